@@ -1,0 +1,14 @@
+// Start-up: from the program's first instruction to the redraw cycle.
+#pragma once
+
+// Runs the program; it ends only through end_program.
+[[noreturn]] void start_program(const char* program_name);
+
+// version_text from the program's own file name.
+void set_version_text(const char* program_name);
+
+// server_path and map_list_path from map_path.
+void derive_list_paths();
+
+// The splash screen: five centred rows, then the joke line scrolling until a key.
+void show_splash(const char* program_name);

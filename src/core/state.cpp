@@ -1,0 +1,3 @@
+#include "core/state.h"
+
+program_state state;

@@ -1,0 +1,62 @@
+#include "geo/geo.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/numbers.h"
+#include "core/state.h"
+
+void grid_to_latlon() {
+    int c[6];
+    for (int i = 0; i < 6; ++i) c[i] = toupper(static_cast<unsigned char>(state.grid_input[i]));
+    int lon_field = 'I' - c[0], lon_square = '9' - c[2], lon_sub = 'X' - c[4];
+    int lat_field = c[1] - 'J', lat_square = c[3] - '0', lat_sub = c[5] - 'A';
+    state.work_lon = static_cast<float>(20.0 * lon_field + 2.0 * lon_square + (5.0 * lon_sub + 2.5) / 60.0);
+    state.work_lat = static_cast<float>(10.0 * lat_field + lat_square + (2.5 * lat_sub + 1.25) / 60.0);
+}
+
+void latlon_to_grid() {
+    double v = state.work_lon;
+    if (v < 0) v += 360;
+    v = 180 - v;
+    if (v < 0) v += 360;
+    int f = trunc32(v / 20);
+    char grid[6];
+    grid[0] = static_cast<char>('A' + f);
+    grid[2] = static_cast<char>('0' + trunc32((v - 20.0 * f) / 2));
+    grid[4] = static_cast<char>('A' + trunc32(24 * (v / 2 - trunc32(v / 2))));
+    double t = state.work_lat + 90.0;
+    int g = trunc32(t / 10);
+    int d = trunc32(t - 10.0 * g);
+    grid[1] = static_cast<char>('A' + g);
+    grid[3] = static_cast<char>('0' + d);
+    grid[5] = static_cast<char>('A' + trunc32(24 * (t - 10.0 * g - d)));
+    for (int i = 0; i < 6; ++i) state.grid_square[i] = static_cast<char>(tolower(static_cast<unsigned char>(grid[i])));
+    state.grid_square[6] = '\0';
+}
+
+void distance_miles_to(float lat, float lon) {
+    const double k = 0.017453;  // degrees to radians, as rounded here
+    float d_lon = static_cast<float>(static_cast<double>(state.work_lon) - lon);
+    float d_lat = static_cast<float>(static_cast<double>(state.work_lat) - lat);
+    double mean = (static_cast<double>(lat) + state.work_lat) * k / 2;
+    double arc = acos(cos(d_lon * k * cos(mean)) * cos(d_lat * k));
+    float degrees = static_cast<float>(arc * 57.29578);
+    state.distance_miles = 66.0 * degrees;
+}
+
+view_point latlon_to_view(float lat, float lon) {
+    double x = (-state.pan_x + (static_cast<double>(state.map_ref_lon) - lon) * state.map_scale) / state.zoom;
+    double y = (-state.pan_y + (static_cast<double>(state.map_ref_lat) - lat) * state.map_scale) / state.zoom;
+    return {trunc32(x), trunc32(y)};
+}
+
+lat_lon view_to_latlon(double vx, double vy) {
+    return {state.map_ref_lat - (state.pan_y + vy * state.zoom) / state.map_scale,
+            state.map_ref_lon - (state.pan_x + vx * state.zoom) / state.map_scale};
+}
+
+void recentre_view(int32_t vx, int32_t vy) {
+    state.pan_x = trunc16(state.pan_x + static_cast<double>(vx) * state.zoom);
+    state.pan_y = trunc16(state.pan_y + static_cast<double>(vy) * state.zoom);
+}

@@ -1,0 +1,34 @@
+// Positions in their four forms: degrees (latitude north, longitude west positive),
+// six-character grid squares, map pixels and view coordinates, and the distance
+// measure of the maps. The grid and distance routines work on the geography work
+// area of the program state.
+#pragma once
+
+#include <cstdint>
+
+// The six characters of grid_input (either letter case) to work_lat and work_lon: the
+// centre of the subsquare.
+void grid_to_latlon();
+
+// work_lat and work_lon to grid_square: six lower-case characters.
+void latlon_to_grid();
+
+// distance_miles from (lat, lon) to (work_lat, work_lon), at 66 miles per degree.
+void distance_miles_to(float lat, float lon);
+
+struct view_point {
+    int32_t x, y;  // pixels from the view origin, x to the right, y downwards
+};
+
+struct lat_lon {
+    double lat, lon;  // degrees north, degrees west
+};
+
+// Where a position lies on the screen, with the current map, pan and zoom.
+view_point latlon_to_view(float lat, float lon);
+
+// The position shown at view (vx, vy): the exact inverse of latlon_to_view.
+lat_lon view_to_latlon(double vx, double vy);
+
+// Moves the pan so that what is shown at (vx, vy) comes to the view origin.
+void recentre_view(int32_t vx, int32_t vy);

@@ -1,0 +1,295 @@
+#include "platform/graphics.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/font.h"
+#include "platform/screen.h"
+
+screen_buffer screen;
+
+const uint32_t palette_rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                  0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                  0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+
+namespace {
+
+struct drawing_state {
+    int origin_x = 0, origin_y = 0;  // physical pixel of view (0, 0)
+    int colour = 15;                 // lines and ellipses
+    int64_t pos_x = 0, pos_y = 0;    // current graphics position, view coordinates
+    int text_colour = 15;
+    int win_top = 1, win_left = 1, win_bottom = screen_rows, win_right = screen_cols;
+    int row = 1, col = 1;        // text position within the window, from 1
+    bool wrap_pending = false;   // the last character filled the window's last column
+};
+
+drawing_state g;
+
+int palette_index(int colour) { return ((colour % 16) + 16) % 16; }
+
+void plot(int64_t x, int64_t y) {
+    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height)
+        screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
+}
+
+// A horizontal run of pixels in physical coordinates, clipped.
+void span(int64_t x1, int64_t x2, int64_t y) {
+    if (y < 0 || y >= screen_height) return;
+    if (x1 < 0) x1 = 0;
+    if (x2 > screen_width - 1) x2 = screen_width - 1;
+    for (int64_t x = x1; x <= x2; ++x) screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
+}
+
+// The pixels of the line (x0, y0)-(x1, y1), physical coordinates, both ends
+// included. Step i along the major axis puts the minor coordinate at the nearest
+// pixel of the ideal line, so the visible steps can be found directly: only those
+// are visited, however far off the screen the ends lie.
+void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    int64_t dx = x1 > x0 ? x1 - x0 : x0 - x1;
+    int64_t dy = y1 > y0 ? y1 - y0 : y0 - y1;
+    int sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+    bool x_major = dx >= dy;
+    int64_t major0 = x_major ? x0 : y0, minor0 = x_major ? y0 : x0;
+    int64_t d_major = x_major ? dx : dy, d_minor = x_major ? dy : dx;
+    int s_major = x_major ? sx : sy, s_minor = x_major ? sy : sx;
+    int64_t limit = x_major ? screen_width - 1 : screen_height - 1;
+    // steps i in [first, last] keep the major coordinate on the screen
+    int64_t first, last;
+    if (s_major > 0) {
+        first = major0 < 0 ? -major0 : 0;
+        last = limit - major0 < d_major ? limit - major0 : d_major;
+    } else {
+        first = major0 > limit ? major0 - limit : 0;
+        last = major0 < d_major ? major0 : d_major;
+    }
+    for (int64_t i = first; i <= last; ++i) {
+        int64_t minor = d_major == 0 ? minor0 : minor0 + s_minor * ((2 * i * d_minor + d_major) / (2 * d_major));
+        int64_t major = major0 + s_major * i;
+        if (x_major)
+            plot(major, minor);
+        else
+            plot(minor, major);
+    }
+}
+
+// The four symmetric points (or row spans) of an ellipse quadrant point (x, y),
+// around the centre pixels cx_left/cx_right and cy_top/cy_bottom (equal for odd boxes).
+struct ellipse_centre {
+    int64_t left, right, top, bottom;
+};
+
+void draw_ellipse_points(const ellipse_centre& c, int64_t x, int64_t y, std::vector<int64_t>* extent) {
+    if (extent) {
+        if (x > (*extent)[y]) (*extent)[y] = x;
+        return;
+    }
+    plot(c.right + x, c.bottom + y);
+    plot(c.left - x, c.bottom + y);
+    plot(c.right + x, c.top - y);
+    plot(c.left - x, c.top - y);
+}
+
+// Midpoint ellipse of whole radii rx, ry; with extent, records each row's outer x.
+void walk_ellipse(const ellipse_centre& c, int64_t rx, int64_t ry, std::vector<int64_t>* extent) {
+    int64_t rx2 = rx * rx, ry2 = ry * ry;
+    int64_t x = 0, y = ry;
+    int64_t px = 0, py = 2 * rx2 * y;
+    // decision values are kept four times their size to stay in whole numbers
+    int64_t p = 4 * ry2 - 4 * rx2 * ry + rx2;
+    while (px < py) {
+        draw_ellipse_points(c, x, y, extent);
+        ++x;
+        px += 2 * ry2;
+        if (p < 0) {
+            p += 4 * (ry2 + px);
+        } else {
+            --y;
+            py -= 2 * rx2;
+            p += 4 * (ry2 + px - py);
+        }
+    }
+    // region 2: p = ry2 (x + 1/2)^2 + rx2 (y - 1)^2 - rx2 ry2, times four
+    p = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+    while (y >= 0) {
+        draw_ellipse_points(c, x, y, extent);
+        --y;
+        py -= 2 * rx2;
+        if (p > 0) {
+            p += 4 * (rx2 - py);
+        } else {
+            ++x;
+            px += 2 * ry2;
+            p += 4 * (rx2 - py + px);
+        }
+    }
+}
+
+int window_rows() { return g.win_bottom - g.win_top + 1; }
+int window_cols() { return g.win_right - g.win_left + 1; }
+
+void next_text_row() {
+    g.col = 1;
+    if (g.row < window_rows()) {
+        ++g.row;
+    } else {
+        scroll_cells_up(g.win_top - 1, g.win_left - 1, g.win_bottom - 1, g.win_right - 1);
+    }
+}
+
+int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
+
+}  // namespace
+
+void paint_cell(int row, int col, uint8_t ch, int colour) {
+    if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return;
+    const uint8_t* rows = glyph_rows(ch);
+    uint8_t ink = static_cast<uint8_t>(palette_index(colour));
+    for (int y = 0; y < cell_height; ++y) {
+        uint8_t* p = &screen.pixels[row * cell_height + y][col * cell_width];
+        for (int x = 0; x < cell_width; ++x) p[x] = (rows[y] & (0x80 >> x)) ? ink : 0;
+    }
+    screen.cell_char[row][col] = ch;
+    screen.cell_colour[row][col] = ink;
+    screen.changed = true;
+}
+
+void scroll_cells_up(int top, int left, int bottom, int right) {
+    int x0 = left * cell_width, width = (right - left + 1) * cell_width;
+    for (int row = top; row < bottom; ++row) {
+        for (int y = 0; y < cell_height; ++y)
+            memmove(&screen.pixels[row * cell_height + y][x0], &screen.pixels[(row + 1) * cell_height + y][x0], width);
+        memmove(&screen.cell_char[row][left], &screen.cell_char[row + 1][left], right - left + 1);
+        memmove(&screen.cell_colour[row][left], &screen.cell_colour[row + 1][left], right - left + 1);
+    }
+    for (int y = 0; y < cell_height; ++y) memset(&screen.pixels[bottom * cell_height + y][x0], 0, width);
+    memset(&screen.cell_char[bottom][left], 0, right - left + 1);
+    memset(&screen.cell_colour[bottom][left], 0, right - left + 1);
+    screen.changed = true;
+}
+
+void blank_screen() {
+    memset(screen.pixels, 0, sizeof screen.pixels);
+    memset(screen.cell_char, 0, sizeof screen.cell_char);
+    memset(screen.cell_colour, 0, sizeof screen.cell_colour);
+    screen.changed = true;
+}
+
+void reset_graphics() {
+    g = drawing_state{};
+    blank_screen();
+}
+
+int set_graphics_mode() {
+    char reason[200];
+    if (!load_font(reason, sizeof reason) || !device_open(reason, sizeof reason)) {
+        fprintf(stderr, "packetplan: no graphics mode: %s\n", reason);
+        return 0;
+    }
+    reset_graphics();
+    return 1;
+}
+
+video_config get_video_config() { return {screen_width, screen_height, screen_cols, screen_rows}; }
+
+void set_view_origin(int x, int y) {
+    g.origin_x = x;
+    g.origin_y = y;
+}
+
+int set_color(int colour) {
+    int previous = g.colour;
+    g.colour = palette_index(colour);
+    return previous;
+}
+
+void move_to(int x, int y) {
+    g.pos_x = x;
+    g.pos_y = y;
+}
+
+void line_to(int x, int y) {
+    draw_line(g.pos_x + g.origin_x, g.pos_y + g.origin_y, int64_t{x} + g.origin_x, int64_t{y} + g.origin_y);
+    g.pos_x = x;
+    g.pos_y = y;
+    screen.changed = true;
+}
+
+void draw_ellipse(int kind, int x1, int y1, int x2, int y2) {
+    int64_t left = (x1 < x2 ? x1 : x2) + int64_t{g.origin_x}, right = (x1 < x2 ? x2 : x1) + int64_t{g.origin_x};
+    int64_t top = (y1 < y2 ? y1 : y2) + int64_t{g.origin_y}, bottom = (y1 < y2 ? y2 : y1) + int64_t{g.origin_y};
+    if (right < 0 || left >= screen_width || bottom < 0 || top >= screen_height) return;
+    int64_t rx = (right - left) / 2, ry = (bottom - top) / 2;
+    // Radii beyond a million pixels would overflow the midpoint arithmetic; such an
+    // ellipse has no visible curvature on a 640-pixel screen and is not drawn.
+    if (rx > 1000000 || ry > 1000000) return;
+    ellipse_centre c{left + rx, right - rx, top + ry, bottom - ry};
+    if (ry == 0) {  // a box one or two pixels high holds a flat run
+        span(left, right, top);
+        span(left, right, bottom);
+    } else if (kind == ellipse_fill) {
+        std::vector<int64_t> extent(static_cast<size_t>(ry) + 1, -1);
+        walk_ellipse(c, rx, ry, &extent);
+        for (int64_t y = 0; y <= ry; ++y) {
+            if (extent[y] < 0) continue;
+            span(c.left - extent[y], c.right + extent[y], c.bottom + y);
+            if (c.top - y != c.bottom + y) span(c.left - extent[y], c.right + extent[y], c.top - y);
+        }
+    } else {
+        walk_ellipse(c, rx, ry, nullptr);
+    }
+    screen.changed = true;
+}
+
+int set_text_color(int colour) {
+    int previous = g.text_colour;
+    g.text_colour = palette_index(colour);
+    return previous;
+}
+
+void set_text_position(int row, int col) {
+    g.row = clamp(row, 1, window_rows());
+    g.col = clamp(col, 1, window_cols());
+    g.wrap_pending = false;
+}
+
+void out_text(const char* text) {
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        if (*p == '\n') {
+            g.wrap_pending = false;
+            next_text_row();
+        } else if (*p == '\r') {
+            g.wrap_pending = false;
+            g.col = 1;
+        } else {
+            if (g.wrap_pending) {
+                g.wrap_pending = false;
+                next_text_row();
+            }
+            paint_cell(g.win_top + g.row - 2, g.win_left + g.col - 2, *p, g.text_colour);
+            if (g.col < window_cols())
+                ++g.col;
+            else
+                g.wrap_pending = true;
+        }
+    }
+}
+
+void set_text_window(int top, int left, int bottom, int right) {
+    top = clamp(top, 1, screen_rows);
+    bottom = clamp(bottom, 1, screen_rows);
+    left = clamp(left, 1, screen_cols);
+    right = clamp(right, 1, screen_cols);
+    g.win_top = top < bottom ? top : bottom;
+    g.win_bottom = top < bottom ? bottom : top;
+    g.win_left = left < right ? left : right;
+    g.win_right = left < right ? right : left;
+    g.row = g.col = 1;
+    g.wrap_pending = false;
+}
+
+void clear_screen(int) { blank_screen(); }

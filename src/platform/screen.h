@@ -1,0 +1,37 @@
+// The picture itself: the framebuffer of palette indices and the grid of text
+// cells laid over it. Only the platform layer (graphics, console, devices) uses it.
+#pragma once
+
+#include <cstdint>
+
+constexpr int screen_width = 640;
+constexpr int screen_height = 480;
+constexpr int cell_width = 8;
+constexpr int cell_height = 16;
+constexpr int screen_cols = screen_width / cell_width;    // 80
+constexpr int screen_rows = screen_height / cell_height;  // 30
+
+struct screen_buffer {
+    uint8_t pixels[screen_height][screen_width];  // palette index 0 to 15
+    uint8_t cell_char[screen_rows][screen_cols];   // byte last written into a cell; 0 when none
+    uint8_t cell_colour[screen_rows][screen_cols]; // text colour it was written in
+    bool changed;                                  // something was drawn since the last showing
+};
+
+extern screen_buffer screen;
+
+// The 16 colours of the PC palette as 0xRRGGBB.
+extern const uint32_t palette_rgb[16];
+
+// Paints one text cell opaquely (glyph in colour on colour 0); row and col count from 0.
+void paint_cell(int row, int col, uint8_t ch, int colour);
+
+// Scrolls the cells of rows top..bottom, columns left..right (from 0, inclusive) up by
+// one row, and blanks the bottom row of that block.
+void scroll_cells_up(int top, int left, int bottom, int right);
+
+// Blanks every pixel and every text cell.
+void blank_screen();
+
+// Puts the graphics library back to its state before set_graphics_mode (for tests).
+void reset_graphics();

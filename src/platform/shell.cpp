@@ -1,0 +1,64 @@
+#include "platform/shell.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/files.h"
+
+namespace {
+
+// Copies a file byte for byte, as "copy" does.
+void copy_file(const std::string& from, const std::string& to) {
+    std::string content;
+    if (!read_whole_file(from.c_str(), content)) return;
+    FILE* out = open_data_file(to.c_str(), "wb");
+    if (!out) return;
+    fwrite(content.data(), 1, content.size(), out);
+    fclose(out);
+}
+
+// Sorts the lines of a text file by byte value into another, each ended by "\n".
+void sort_file(const std::string& from, const std::string& to) {
+    FILE* in = open_data_file(from.c_str(), "r");
+    if (!in) return;
+    std::vector<std::string> lines;
+    std::string line;
+    int c;
+    while ((c = read_text_char(in)) != EOF) {
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (!line.empty()) lines.push_back(line);
+    fclose(in);
+    std::stable_sort(lines.begin(), lines.end());  // std::string compares bytes as unsigned
+    FILE* out = open_data_file(to.c_str(), "w");
+    if (!out) return;
+    for (const std::string& l : lines) {
+        fputs(l.c_str(), out);
+        fputc('\n', out);
+    }
+    fclose(out);
+}
+
+}  // namespace
+
+void run_shell(const char* command_line) {
+    std::istringstream words(command_line);
+    std::string command, first, second;
+    words >> command >> first >> second;
+    if (command == "cls" && first.empty()) {
+        console_clear();
+    } else if (command == "copy" && !first.empty() && !second.empty()) {
+        copy_file(first, second);
+    } else if (command == "sort" && first.size() > 1 && first[0] == '<' && second.size() > 1 && second[0] == '>') {
+        sort_file(first.substr(1), second.substr(1));
+    }
+}

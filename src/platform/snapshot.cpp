@@ -1,0 +1,64 @@
+#include "platform/snapshot.h"
+
+#include <png.h>
+
+#include <cstdio>
+
+#include "platform/cp437.h"
+#include "platform/screen.h"
+
+bool write_screen_png(const std::string& path) {
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[16];
+    for (int i = 0; i < 16; ++i) {
+        colours[i].red = static_cast<png_byte>(palette_rgb[i] >> 16);
+        colours[i].green = static_cast<png_byte>(palette_rgb[i] >> 8);
+        colours[i].blue = static_cast<png_byte>(palette_rgb[i]);
+    }
+    png_set_PLTE(png, info, colours, 16);
+    png_write_info(png, info);
+    for (int y = 0; y < screen_height; ++y) png_write_row(png, screen.pixels[y]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return fclose(f) == 0;
+}
+
+std::string screen_text(bool colours) {
+    std::string out;
+    for (int row = 0; row < screen_rows; ++row) {
+        int end = screen_cols;
+        auto blank = [&](int col) { return screen.cell_char[row][col] == 0 || screen.cell_char[row][col] == ' '; };
+        while (end > 0 && blank(end - 1)) --end;
+        for (int col = 0; col < end; ++col) {
+            if (colours)
+                out += blank(col) ? '.' : "0123456789abcdef"[screen.cell_colour[row][col] & 15];
+            else
+                append_utf8(out, screen.cell_char[row][col] ? screen.cell_char[row][col] : ' ');
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+void write_snapshot(const std::string& dir, const std::string& name) {
+    std::string base = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    write_screen_png(base + ".png");
+    for (bool colours : {false, true}) {
+        FILE* f = fopen((base + (colours ? ".attr.txt" : ".txt")).c_str(), "w");
+        if (!f) continue;
+        std::string text = screen_text(colours);
+        fwrite(text.data(), 1, text.size(), f);
+        fclose(f);
+    }
+}

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/state.h"
+#include "geo/geo.h"
+
+namespace {
+
+struct geo_test : ::testing::Test {
+    void SetUp() override { state = program_state{}; }
+};
+
+TEST_F(geo_test, grid_squares_convert_to_subsquare_centres_and_back) {
+    struct {
+        const char* grid;
+        double lat, lon;
+        const char* back;
+    } cases[] = {
+        {"FN42ab", 42 + 1.0 / 16, 71 + 23.0 / 24, "fn42ab"},
+        {"fn42li", 42 + 17.0 / 48, 71 + 1.0 / 24, "fn42li"},
+        {"JJ00aa", 1.25 / 60, -2.5 / 60, "jj00aa"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        memcpy(state.grid_input, c.grid, 6);
+        grid_to_latlon();
+        EXPECT_FLOAT_EQ(state.work_lat, static_cast<float>(c.lat));
+        EXPECT_FLOAT_EQ(state.work_lon, static_cast<float>(c.lon));
+        latlon_to_grid();
+        EXPECT_STREQ(state.grid_square, c.back);
+    }
+}
+
+TEST_F(geo_test, positions_fall_into_the_square_to_their_north_east) {
+    struct {
+        float lat, lon;
+        const char* grid;
+    } cases[] = {
+        {42.4f, 71.1f, "fn42kj"},  {42.4f, -71.1f, "mn52nj"}, {0, 0, "jj00aa"},
+        {0, -0.01f, "jj00aa"},     {0, 0.01f, "ij90xa"},      {42.0f, 72.0f, "fn42aa"},
+        {41.99f, 71.99f, "fn41ax"}, {-89.99f, 179.99f, "aa00aa"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        state.work_lat = c.lat;
+        state.work_lon = c.lon;
+        latlon_to_grid();
+        EXPECT_STREQ(state.grid_square, c.grid);
+    }
+}
+
+TEST_F(geo_test, distance_uses_66_miles_per_degree) {
+    memcpy(state.grid_input, "FN42li", 6);
+    grid_to_latlon();
+    distance_miles_to(43.5f, 71.5f);
+    EXPECT_NEAR(state.distance_miles, 78.8, 0.05);
+    distance_miles_to(state.work_lat, state.work_lon);
+    EXPECT_EQ(state.distance_miles, 0.0);
+}
+
+TEST_F(geo_test, projection_truncates_toward_zero_and_inverts) {
+    state.map_ref_lat = 45;
+    state.map_ref_lon = 74;
+    state.map_scale = 200;
+    state.pan_x = 639;
+    state.pan_y = 479;
+    memcpy(state.grid_input, "FN42li", 6);
+    grid_to_latlon();
+    view_point p = latlon_to_view(state.work_lat, state.work_lon);
+    EXPECT_EQ(p.x, -47);
+    EXPECT_EQ(p.y, 50);
+    lat_lon back = view_to_latlon(-47, 50);
+    EXPECT_DOUBLE_EQ(back.lat, 45 - 529.0 / 200);
+    EXPECT_DOUBLE_EQ(back.lon, 74 - 592.0 / 200);
+
+    state.zoom = 2;
+    p = latlon_to_view(state.work_lat, state.work_lon);
+    EXPECT_EQ(p.x, -23);
+    EXPECT_EQ(p.y, 25);
+    recentre_view(p.x, p.y);
+    EXPECT_EQ(state.pan_x, 593);
+    EXPECT_EQ(state.pan_y, 529);
+}
+
+TEST_F(geo_test, far_positions_project_without_wrapping) {
+    state.map_scale = 32000;
+    state.zoom = 0.125f;
+    view_point p = latlon_to_view(-10, -10);
+    EXPECT_EQ(p.x, 2560000);
+    EXPECT_EQ(p.y, 2560000);
+}
+
+}  // namespace
