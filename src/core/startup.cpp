@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/redraw.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/config.h"
+#include "files/server_list.h"
 #include "platform/clock.h"
 #include "platform/end.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "screens/frequency_screen.h"
 
 namespace {
 
@@ -22,13 +24,6 @@ const char* base_name(const char* path) {
     for (const char* p = path; *p; ++p)
         if (*p == '/' || *p == '\\') base = p + 1;
     return base;
-}
-
-[[noreturn]] void wait_for_escape() {
-    for (;;) {
-        poll_keyboard();
-        if (state.key_ready && state.key_ascii == 27) end_program(0);
-    }
 }
 
 }  // namespace
@@ -86,11 +81,13 @@ void start_program(const char* program_name) {
     state.pan_x = state.screen_maxx;
     state.pan_y = state.screen_maxy;
     set_view_origin(state.pan_x / 2, state.pan_y / 2);
+    load_servers();
     show_splash(program_name);
     clear_screen(0);
+    frequency_screen();
     // link.lst is only scratch: where it cannot be created, an unnamed temporary
     // file serves instead, so that the link plot still works.
     state.link_file = open_data_file(state.link_scratch_path, "w+");
     if (!state.link_file) state.link_file = tmpfile();
-    wait_for_escape();
+    run_redraw_cycle();
 }

@@ -1,0 +1,4 @@
+#include "screens/help.h"
+
+// Not built yet: the routines of this file come with their own change.
+void show_help() {}

@@ -1,0 +1,4 @@
+// The help screen: the help file shown over the map.
+#pragma once
+
+void show_help();
