@@ -1,0 +1,105 @@
+#include "map_list.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The name and radius of a list line as the program reads an entry; false for a
+// comment or a line without ".map".
+bool parse_entry(const std::string& line, std::string& name, int& radius) {
+    if (line.empty() || line[0] == '*' || line.find(".map") == std::string::npos) return false;
+    std::string text = line;
+    int commas = 0;
+    for (char& c : text)
+        if (c == ',' && commas < 3) {
+            c = ' ';
+            ++commas;
+        }
+    std::istringstream fields(text);
+    std::string lat, lon, radius_text;
+    if (!(fields >> name >> lat >> lon >> radius_text)) return false;
+    radius = static_cast<int>(strtol(radius_text.c_str(), nullptr, 0));
+    return true;
+}
+
+}  // namespace
+
+std::string map_list_line(const map_list_entry& entry) {
+    char line[128];
+    snprintf(line, sizeof line, "%s,%.4f,%.4f,%d", entry.name.c_str(), entry.lat, entry.lon_west, entry.radius_miles);
+    return line;
+}
+
+std::string add_to_map_list(const std::string& whole, const map_list_entry& entry) {
+    std::string content = whole.substr(0, whole.find('\x1a'));  // Ctrl-Z ends a DOS text
+    std::string line_end = content.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < content.size();) {
+        size_t at = content.find('\n', start);
+        if (at == std::string::npos) at = content.size();
+        std::string line = content.substr(start, at - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = at + 1;
+    }
+    if (lines.empty()) lines.push_back("* maps, the largest first: " + std::string("name,lat,lon,radius"));
+    std::string new_line = map_list_line(entry);
+    size_t insert_at = lines.size();
+    bool replaced = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string name;
+        int radius;
+        if (!parse_entry(lines[i], name, radius)) continue;
+        if (upper(name) == upper(entry.name)) {
+            lines[i] = new_line;
+            replaced = true;
+            break;
+        }
+        if (radius < entry.radius_miles && insert_at == lines.size()) insert_at = i;
+    }
+    if (!replaced) lines.insert(lines.begin() + static_cast<long>(insert_at), new_line);
+    std::string out;
+    for (const std::string& line : lines) out += line + line_end;
+    return out;
+}
+
+bool add_map_list_entry(const std::string& path, const map_list_entry& entry, std::string& error) {
+    std::string content;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::stringstream buffer;
+            buffer << in.rdbuf();
+            content = buffer.str();
+        } else if (errno != ENOENT) {
+            error = "cannot read the map list " + path + ": " + strerror(errno);
+            return false;
+        }
+    }
+    std::string temporary = path + ".new";
+    FILE* file = fopen(temporary.c_str(), "wb");
+    if (!file) {
+        error = "cannot write " + temporary + ": " + strerror(errno);
+        return false;
+    }
+    std::string out = add_to_map_list(content, entry);
+    bool failed = fwrite(out.data(), 1, out.size(), file) != out.size();
+    failed = fclose(file) != 0 || failed;
+    if (failed || rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "cannot write the map list " + path + ": " + strerror(errno);
+        remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
