@@ -1,1 +1,73 @@
+// packetplan-mkmap as a user runs it: help, mistakes, and a map with its list entry.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+struct run_result {
+    int status;
+    std::string out, err;
+};
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+run_result run(const std::string& arguments) {
+    std::string dir = testing::TempDir();
+    std::string command = "cd '" + dir + "' && '" MKMAP "' " + arguments + " >mkmap.out 2>mkmap.err";
+    int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir + "mkmap.out"), slurp(dir + "mkmap.err")};
+}
+
+}  // namespace
+
+TEST(mkmap_tool, help_shows_the_usage) {
+    run_result r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("Usage: packetplan-mkmap --centre LAT,LON --radius MILES"), std::string::npos);
+    EXPECT_NE(r.out.find("--map-list FILE"), std::string::npos);
+}
+
+TEST(mkmap_tool, a_mistake_is_named_and_nothing_is_written) {
+    struct mistake {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--centre 42,71 -o none.map", "packetplan-mkmap: --radius MILES is missing"},
+        {"--centre 42,71 --radius 20 -o none.map --coast missing.nc", "cannot open missing.nc (the coast layer)"},
+        {"--centre 42,71 --radius 20 -o none.map --places missing.csv", "cannot open the place list missing.csv"},
+        {"--centre 42,71 --radius 200 --scale 20000 -o none.map", "beyond the program's map pixels"},
+        {"--centre 42,71 --radius 20 -o a_name_much_too_long.map --map-list list.usa", "at most 19 characters"},
+    };
+    std::remove((testing::TempDir() + "none.map").c_str());
+    for (const mistake& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        run_result r = run(c.arguments);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_FALSE(std::ifstream(testing::TempDir() + "none.map").good());
+    }
+}
+
+TEST(mkmap_tool, writes_the_map_and_its_map_list_entry) {
+    std::string dir = testing::TempDir();
+    std::ofstream(dir + "own.csv") << "Hilltop,42.5,71.25,64\nFaraway,10,10,64\n";
+    std::remove((dir + "maplist.usa").c_str());
+    std::ofstream(dir + "maplist.usa") << "* ours\nworld.map,0,0,6000\n";
+    run_result r = run("--centre 42.5N,71.0W --radius 60 --fit 640x480 -o hills.map --places own.csv "
+                       "--map-list maplist.usa --heading 'Hills and more'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("hills.map: scale 271, 0 points (no layers), 1 names"), std::string::npos) << r.out;
+    std::string map = slurp(dir + "hills.map");
+    EXPECT_EQ(map.substr(0, map.find("0,0\n")), "44.267528\n73.357934\n271\n42.5000\n71.0000\n60\n0\nHills and more\n");
+    EXPECT_NE(map.find("0,-1\nplaces\nHilltop,42.5000,71.2500,64\n"), std::string::npos) << map;
+    EXPECT_EQ(slurp(dir + "maplist.usa"), "* ours\nworld.map,0,0,6000\nhills.map,42.5000,71.0000,60\n");
+}
