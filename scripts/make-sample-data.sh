@@ -30,13 +30,14 @@ own=US.MA,US.NH,US.VT,US.ME,US.CT,US.RI
 cd "$top/data"
 rm -f maplist.usa
 
-# make NAME CENTRE RADIUS SCALE RESOLUTION HEADING
+# make NAME CENTRE RADIUS SCALE RESOLUTION RIVER-LEVELS HEADING: GSHHG high for the
+# regions, full for the city; the city map takes the minor rivers too.
 make() {
   "$mkmap" --centre "$2" --radius "$3" --scale "$4" --output "$1" \
-    --coast "$gshhg/binned_GSHHS_$5.nc" --rivers "$gshhg/binned_river_$5.nc" \
+    --coast "$gshhg/binned_GSHHS_$5.nc" --rivers "$gshhg/binned_river_$5.nc" --levels "rivers=$6" \
     --borders "$gshhg/binned_border_$5.nc" --states "$us" --counties "$us" \
-    --places "$cities" --own-regions "$own" --heading "$6" --map-list maplist.usa
+    --places "$cities" --own-regions "$own" --heading "$7" --map-list maplist.usa
 }
-make neweng.map 44.0,70.6 250 70 h "New England: coast, states, counties, rivers"
-make mass.map 42.2,71.7 110 165 h "Massachusetts and its neighbours"
-make boston.map 42.38,71.12 28 700 f "The Boston area"
+make neweng.map 44.0,70.6 250 70 h 0-2 "New England: coast, states, counties, rivers"
+make mass.map 42.2,71.7 110 165 h 0-2 "Massachusetts and its neighbours"
+make boston.map 42.38,71.12 28 700 f 0-4 "The Boston area"
