@@ -122,7 +122,7 @@ TEST_F(map_draw_test, only_the_first_three_characters_make_an_end_marker) {
     struct {
         const char* line;
         bool ends_section;
-    } cases[] = {{" 0,5", true}, {"0,-7", true}, {"0,-1", true}, {"0,0 ", false}, {"0,5", false}};
+    } cases[] = {{" 0,5", true}, {"0,-7", true}, {"0,-1", true}, {"0,0 ", false}, {"0,5", false}, {" 0 5", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         clear_screen(0);
