@@ -1,35 +1,56 @@
 #include "core/number_text.h"
 
-#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-int digit_value(char c) {
-    if (is_digit(c)) return c - '0';
-    c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
-}
+// The value of each character as a digit of a base up to 16; 99 for a non-digit.
+struct digit_table {
+    unsigned char value[256];
+    constexpr digit_table() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = 99;
+        for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<unsigned char>(c - '0');
+        for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<unsigned char>(c - 'a' + 10);
+        for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<unsigned char>(c - 'A' + 10);
+    }
+};
+constexpr digit_table digits_of;
 
+int digit_value(char c) { return digits_of.value[static_cast<unsigned char>(c)]; }
+
+// White space as the C library's isspace knows it in the "C" locale.
 const char* skip_space(const char* p) {
-    while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     return p;
 }
+
+// Powers of ten that a double holds exactly.
+const double exact_powers_of_ten[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 
 double leading_decimal(const char* text, const char** end) {
     const char* p = skip_space(text);
     const char* start = p;
+    bool negative = *p == '-';
     if (*p == '+' || *p == '-') ++p;
-    int digits = 0;
-    while (is_digit(*p)) ++p, ++digits;
+    int digits = 0, fraction_digits = 0;
+    uint64_t mantissa = 0;
+    bool exact = true;  // the digits so far make a whole number below 2^53
+    for (; is_digit(*p); ++p, ++digits) {
+        mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+        exact = exact && mantissa < (uint64_t{1} << 53);
+    }
     if (*p == '.') {
-        ++p;
-        while (is_digit(*p)) ++p, ++digits;
+        for (++p; is_digit(*p); ++p, ++digits, ++fraction_digits) {
+            mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+            exact = exact && mantissa < (uint64_t{1} << 53);
+        }
     }
     if (digits == 0) {
         if (end) *end = text;
@@ -41,11 +62,23 @@ double leading_decimal(const char* text, const char** end) {
         if (is_digit(*q)) {
             while (is_digit(*q)) ++q;
             p = q;
+            exact = false;
         }
     }
     if (end) *end = p;
-    // strtod on exactly the text found, so that it cannot read further than this syntax
-    return strtod(std::string(start, p).c_str(), nullptr);
+    // A whole number and a power of ten that are both exact give the correctly rounded
+    // quotient, as strtod does; strtod reads the others, from a copy of exactly the
+    // text found so that it cannot read further than this syntax.
+    if (exact && fraction_digits <= 22) {
+        double value = static_cast<double>(mantissa) / exact_powers_of_ten[fraction_digits];
+        return negative ? -value : value;
+    }
+    size_t length = static_cast<size_t>(p - start);
+    char copy[64];
+    if (length >= sizeof copy) return strtod(std::string(start, p).c_str(), nullptr);
+    memcpy(copy, start, length);
+    copy[length] = '\0';
+    return strtod(copy, nullptr);
 }
 
 int32_t leading_integer(const char* text, int base, const char** end) {
@@ -61,11 +94,9 @@ int32_t leading_integer(const char* text, int base, const char** end) {
         }
     }
     const char* digits = p;
+    const int64_t limit = int64_t{INT32_MAX} + 1;
     int64_t value = 0;
-    for (; digit_value(*p) < base; ++p) {
-        value = value * base + digit_value(*p);
-        if (value > int64_t{INT32_MAX} + 1) value = int64_t{INT32_MAX} + 1;
-    }
+    for (int d; (d = digit_value(*p)) < base; ++p) value = value < limit ? value * base + d : limit;
     if (p == digits) {
         if (end) *end = text;
         return 0;

@@ -124,8 +124,12 @@ struct pen_state {
 // A point line in the comma form (map pixels) or the blank form (offset by half the
 // pan): joined to the previous point when it lies strictly inside the screen.
 void draw_point(const char* line, pen_state& pen) {
-    const char* comma = strchr(line, ',');
-    const char* blank = strchr(line, ' ');
+    const char* comma = nullptr;
+    const char* blank = nullptr;
+    for (const char* p = line; *p && !comma; ++p) {
+        if (*p == ',') comma = p;
+        if (*p == ' ' && !blank) blank = p;
+    }
     double pan_x = state.pan_x, pan_y = state.pan_y;
     const char* y_text;
     if (comma) {
