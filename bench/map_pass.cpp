@@ -23,6 +23,8 @@ namespace {
 
 const int polylines = 80, points_per_polyline = 50, places = 300;
 
+std::string work_directory;  // made by the first benchmark, removed at the end
+
 // A small fixed pseudo-random sequence, so that every run draws the same map.
 uint32_t next_random(uint32_t& seed) {
     seed = seed * 1664525u + 1013904223u;
@@ -70,6 +72,7 @@ void set_up_program() {
     ready = true;
     char pattern[] = "/tmp/packetplan-bench-XXXXXX";
     if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
+    work_directory = pattern;
     std::ofstream("real.map") << make_map(false);
     std::ofstream("alike.map") << make_map(true);
     std::string error;
@@ -105,4 +108,9 @@ BENCHMARK(redraw_pass_at_zoom)
     ->Repetitions(20)
     ->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!work_directory.empty()) std::filesystem::remove_all(work_directory);
+}
