@@ -1,7 +1,6 @@
 #include "core/key_table.h"
 
 #include "core/cursor_move.h"
-#include "core/numbers.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/add_server.h"
@@ -58,7 +57,7 @@ void cursor_down() { move_cursor(cursor_direction::down); }
 void cursor_left() { move_cursor(cursor_direction::left); }
 void cursor_right() { move_cursor(cursor_direction::right); }
 
-void hold_view() {
+void redraw_held() {
     clear_screen(0);
     hold_mode(" hold");
 }
@@ -77,7 +76,7 @@ void zoom_in() {
     hold_mode("hold");
 }
 
-void centre_on_cursor() {
+void centre_view_at_cursor() {
     recentre_on_cursor();
     clear_screen(0);
     hold_mode("hold");
@@ -105,7 +104,7 @@ void bbs_mode() { set_mode("BBS"); }
 void delta_mode() { set_mode("DELTA"); }
 void node_mode() { set_mode("node"); }
 
-void centre_on_home() {
+void centre_view_at_home() {
     recentre_view(state.home_x, state.home_y);
     clear_screen(0);
     hold_mode("hold");
@@ -138,12 +137,12 @@ const key_row key_rows[] = {
     {key_test::extended, 80, 0, nullptr, cursor_down, key_outcome::stay},
     {key_test::extended, 75, 0, nullptr, cursor_left, key_outcome::stay},
     {key_test::extended, 77, 0, nullptr, cursor_right, key_outcome::stay},
-    {key_test::scan_with_character, 57, 0, nullptr, hold_view, key_outcome::redraw},  // Space
+    {key_test::scan_with_character, 57, 0, nullptr, redraw_held, key_outcome::redraw},  // Space
     {key_test::extended, 73, 0, nullptr, zoom_out, key_outcome::redraw},              // PgUp
     {key_test::extended, 81, 0, nullptr, zoom_in, key_outcome::redraw},               // PgDn
-    {key_test::extended, 71, 0, nullptr, centre_on_cursor, key_outcome::redraw},      // Home
+    {key_test::extended, 71, 0, nullptr, centre_view_at_cursor, key_outcome::redraw},      // Home
     {key_test::scan_any_character, 34, 0, nullptr, graticule, key_outcome::stay},     // the G key
-    {key_test::character, 27, 0, nullptr, leave_program, key_outcome::stay},          // Escape
+    {key_test::character, 27, 0, nullptr, leave_program, key_outcome::stay},          // Escape: does not return
     {key_test::character, '+', 0, nullptr, channel_up, key_outcome::redraw},
     {key_test::character, '-', 0, nullptr, channel_down, key_outcome::redraw},
     {key_test::character, 'y', 'Y', nullptr, yccc_mode, key_outcome::redraw},
@@ -154,7 +153,7 @@ const key_row key_rows[] = {
     {key_test::character, 'L', 0, "BBS", bbs_lans_mode, key_outcome::redraw},
     {key_test::character, 'i', 'I', nullptr, add_server_at_cursor, key_outcome::redraw},
     {key_test::character, 'b', 'B', nullptr, bbs_mode, key_outcome::redraw},
-    {key_test::character, 'c', 'C', nullptr, centre_on_home, key_outcome::redraw},
+    {key_test::character, 'c', 'C', nullptr, centre_view_at_home, key_outcome::redraw},
     {key_test::character, 'd', 'D', nullptr, delta_mode, key_outcome::redraw},
     {key_test::character, 'h', 'H', nullptr, show_help, key_outcome::stay},
     {key_test::character, 'f', 'F', nullptr, frequency_screen, key_outcome::redraw},
