@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gshhg.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::string write_binned(const std::string& name, bool coast, const std::vector<
             ++next_segment;
         }
     }
-    std::string path = testing::TempDir() + name;
+    std::string path = test_dir() + name;
     int id, scalar, bin_dim, segment_dim, point_dim;
     EXPECT_EQ(nc_create(path.c_str(), NC_CLOBBER, &id), NC_NOERR);
     nc_def_dim(id, "Dimension_of_scalar", 1, &scalar);
@@ -128,7 +129,7 @@ TEST(read_gshhg, reads_the_layout_of_border_and_river_files) {
 }
 
 TEST(read_gshhg, says_what_is_missing_from_a_file_of_another_layout) {
-    std::string path = testing::TempDir() + "other.nc";
+    std::string path = test_dir() + "other.nc";
     int id, dim, var;
     ASSERT_EQ(nc_create(path.c_str(), NC_CLOBBER, &id), NC_NOERR);
     nc_def_dim(id, "x", 1, &dim);
@@ -138,6 +139,6 @@ TEST(read_gshhg, says_what_is_missing_from_a_file_of_another_layout) {
     std::string error;
     EXPECT_FALSE(read_gshhg(path, -72, 42, -71, 43, 0, 2, lines, error));
     EXPECT_NE(error.find("N_bins_in_360_longitude_range"), std::string::npos) << error;
-    EXPECT_FALSE(read_gshhg(testing::TempDir() + "none.nc", -72, 42, -71, 43, 0, 2, lines, error));
+    EXPECT_FALSE(read_gshhg(test_dir() + "none.nc", -72, 42, -71, 43, 0, 2, lines, error));
     EXPECT_NE(error.find("cannot open the GSHHG file"), std::string::npos) << error;
 }

@@ -7,11 +7,12 @@
 #include "frame.h"
 #include "place_sizes.h"
 #include "places.h"
+#include "temp_dir.h"
 
 namespace {
 
 std::string temp_file(const std::string& name, const std::string& content) {
-    std::string path = testing::TempDir() + name;
+    std::string path = test_dir() + name;
     std::ofstream(path, std::ios::binary) << content;
     return path;
 }
@@ -64,7 +65,7 @@ TEST(read_geonames, refuses_a_file_that_is_not_the_dump) {
     std::string path = temp_file("short.txt", geonames_line("A", "A", 1, 1, "P", "PPL", "MA", 1) + "x\ty\n");
     EXPECT_FALSE(read_geonames(path, -180, -90, 180, 90, places, error));
     EXPECT_NE(error.find("line 2"), std::string::npos) << error;
-    EXPECT_FALSE(read_geonames(testing::TempDir() + "missing.txt", -180, -90, 180, 90, places, error));
+    EXPECT_FALSE(read_geonames(test_dir() + "missing.txt", -180, -90, 180, 90, places, error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 

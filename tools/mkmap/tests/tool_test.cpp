@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "temp_dir.h"
+
 namespace {
 
 struct run_result {
@@ -21,7 +23,7 @@ std::string slurp(const std::string& path) {
 }
 
 run_result run(const std::string& arguments) {
-    std::string dir = testing::TempDir();
+    std::string dir = test_dir();
     std::string command = "cd '" + dir + "' && '" MKMAP "' " + arguments + " >mkmap.out 2>mkmap.err";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir + "mkmap.out"), slurp(dir + "mkmap.err")};
@@ -47,18 +49,18 @@ TEST(mkmap_tool, a_mistake_is_named_and_nothing_is_written) {
         {"--centre 42,71 --radius 200 --scale 20000 -o none.map", "beyond the program's map pixels"},
         {"--centre 42,71 --radius 20 -o a_name_much_too_long.map --map-list list.usa", "at most 19 characters"},
     };
-    std::remove((testing::TempDir() + "none.map").c_str());
+    std::remove((test_dir() + "none.map").c_str());
     for (const mistake& c : cases) {
         SCOPED_TRACE(c.arguments);
         run_result r = run(c.arguments);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_FALSE(std::ifstream(testing::TempDir() + "none.map").good());
+        EXPECT_FALSE(std::ifstream(test_dir() + "none.map").good());
     }
 }
 
 TEST(mkmap_tool, writes_the_map_and_its_map_list_entry) {
-    std::string dir = testing::TempDir();
+    std::string dir = test_dir();
     std::ofstream(dir + "own.csv") << "Hilltop,42.5,71.25,64\nFaraway,10,10,64\n";
     std::remove((dir + "maplist.usa").c_str());
     std::ofstream(dir + "maplist.usa") << "* ours\nworld.map,0,0,6000\n";

@@ -6,6 +6,7 @@
 
 #include "layers.h"
 #include "topojson.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ const char* const fixture = R"({
 })";
 
 std::string fixture_path() {
-    std::string path = testing::TempDir() + "three.json";
+    std::string path = test_dir() + "three.json";
     std::ofstream(path) << fixture;
     return path;
 }
@@ -85,7 +86,7 @@ TEST(read_topojson, asks_which_object_when_it_cannot_tell) {
     std::string error;
     EXPECT_FALSE(read_topojson(fixture_path(), {"countries"}, arc_choice::shared, "", lines, error));
     EXPECT_NE(error.find("holds the objects counties, states"), std::string::npos) << error;
-    std::string broken = testing::TempDir() + "broken.json";
+    std::string broken = test_dir() + "broken.json";
     std::ofstream(broken) << "{\"type\": \"Topology\", \"objects\": {\"a\": {\"arcs\": [[7]]}}, \"arcs\": []}";
     EXPECT_FALSE(read_topojson(broken, {"a"}, arc_choice::outline, "", lines, error));
     EXPECT_NE(error.find("names arc 7"), std::string::npos) << error;

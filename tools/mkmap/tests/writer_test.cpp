@@ -6,6 +6,7 @@
 
 #include "map_list.h"
 #include "map_writer.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -50,11 +51,11 @@ TEST(map_file_lines, a_map_without_polylines_still_has_its_first_colour_line) {
 }
 
 TEST(write_lines, replaces_the_file_whole_or_reports_why_not) {
-    std::string path = testing::TempDir() + "written.map";
+    std::string path = test_dir() + "written.map";
     std::string error;
     ASSERT_TRUE(write_lines(path, {"1", "2"}, error)) << error;
     EXPECT_EQ(slurp(path), "1\n2\n");
-    EXPECT_FALSE(write_lines(testing::TempDir() + "no/such/dir/x.map", {"1"}, error));
+    EXPECT_FALSE(write_lines(test_dir() + "no/such/dir/x.map", {"1"}, error));
     EXPECT_NE(error.find("cannot write"), std::string::npos);
 }
 
@@ -78,7 +79,7 @@ TEST(add_to_map_list, keeps_the_largest_maps_first_and_replaces_an_entry_of_the_
 }
 
 TEST(add_map_list_entry, makes_the_list_when_missing) {
-    std::string path = testing::TempDir() + "maplist.usa";
+    std::string path = test_dir() + "maplist.usa";
     std::remove(path.c_str());
     std::string error;
     ASSERT_TRUE(add_map_list_entry(path, {"neweng.map", 43.5, 71, 250}, error)) << error;

@@ -1,0 +1,21 @@
+// A scratch directory of the test process's own, removed when the process ends, so
+// that tests run in parallel (ctest runs each test in a process of its own) never
+// share a file.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+inline std::string test_dir() {
+    static std::string dir = [] {
+        std::string pattern = testing::TempDir() + "mkmap-test-XXXXXX";
+        if (!mkdtemp(pattern.data())) return testing::TempDir();
+        static std::string made = pattern;
+        std::atexit([] { std::filesystem::remove_all(made); });
+        return pattern + "/";
+    }();
+    return dir;
+}
