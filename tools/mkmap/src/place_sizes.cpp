@@ -41,11 +41,11 @@ name_box box_at(const place& p, const pixel_point& at, double zoom) {
     return {at.x - 8 * zoom * static_cast<double>(p.name.size()), at.x, at.y};
 }
 
-// Two names collide unless they stand a cell apart (which leaves a blank cell between
-// them once the program truncates to whole cells) or two rows apart: the program's
-// truncation toward zero makes the row at the screen centre two rows high.
+// Two names collide unless they stand two cells or two rows apart: the program's
+// truncation toward zero makes the column and the row at the screen centre two cells
+// wide and high, so one cell of room may come to nothing there.
 bool collide(const name_box& a, const name_box& b, double zoom) {
-    double gap = 8 * zoom;
+    double gap = 16 * zoom;
     return a.left < b.right + gap && b.left < a.right + gap && std::fabs(a.y - b.y) < 32 * zoom;
 }
 

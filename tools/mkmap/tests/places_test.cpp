@@ -135,7 +135,7 @@ TEST(size_cut, is_half_the_power_of_two_below_radius_times_zoom) {
 
 // A map of radius 100 at 100 pixels a degree: cuts 128, 64, 32, 16, 8 and 4 from zoom 4
 // to zoom 1/8. Two four-letter names 20 map pixels apart on one row collide while their
-// boxes (32 x zoom wide, a blank cell of 8 x zoom between) do not fit: above zoom 1/2.
+// boxes (32 x zoom wide, with two cells of 8 x zoom between) do not fit: above 20 / 48.
 TEST(declutter, the_lesser_of_two_colliding_names_waits_for_a_closer_zoom) {
     map_frame frame = make_frame(42, -72, 100, 100);
     std::vector<place> places = {make_place("Bcde", 42, -71.8, 5000, 128), make_place("Abcd", 42, -72, 9000, 128),
@@ -145,7 +145,7 @@ TEST(declutter, the_lesser_of_two_colliding_names_waits_for_a_closer_zoom) {
     EXPECT_EQ(places[1].name, "Abcd");  // the more important name is written last
     EXPECT_EQ(places[1].size, 128);
     EXPECT_EQ(places[0].name, "Bcde");
-    EXPECT_EQ(places[0].size, 16);
+    EXPECT_EQ(places[0].size, 8);
 }
 
 TEST(declutter, names_that_never_fit_and_sizes_below_every_zoom_are_dropped) {

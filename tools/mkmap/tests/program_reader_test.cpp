@@ -62,12 +62,12 @@ place named(const std::string& name, double lat, double lon_east, double populat
 
 TEST_F(mkmap_map_test, the_program_reads_the_header_lines_and_names_the_tool_wrote) {
     map_frame frame = make_frame(42.354, -71.042, 60, 200);
-    layer_lines coast{"coast", 11, 4, {{{600.2, 420}, {680, 419.8}, {680, 470}}}};
+    layer_lines coast{"coast", 11, 4, {{{600.2, 420}, {680, 419.8}, {680, 440}}}};
     layer_lines states{"states", 14, 2, {{{639, 400}, {639.4, 480}, {639, 560}}}};
     std::vector<layer_result> layers = fit_to_budget({coast, states}, 4000);
-    // Two names on one row, 50 map pixels apart: Bravo's box runs into Alpha's at zoom 2
+    // Two names on one row, 60 map pixels apart: Bravo's box runs into Alpha's at zoom 2
     // and beyond, so it waits for zoom 1.
-    std::vector<place> places = {named("Alpha", 42.354, -71.042, 5000, 32), named("Bravo", 42.354, -70.792, 900, 32)};
+    std::vector<place> places = {named("Alpha", 42.354, -71.042, 5000, 32), named("Bravo", 42.354, -70.742, 900, 32)};
     declutter(places, frame, {});
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[0].size, 16);
@@ -84,12 +84,12 @@ TEST_F(mkmap_map_test, the_program_reads_the_header_lines_and_names_the_tool_wro
     EXPECT_EQ(state.map_radius_miles, 60);
     // Map pixel (x, y) stands at screen pixel (x - 320, y - 240).
     EXPECT_EQ(pixel(300, 180), 11);
-    EXPECT_EQ(pixel(360, 220), 11);
+    EXPECT_EQ(pixel(360, 190), 11);
     EXPECT_EQ(pixel(319, 170), 14);
     EXPECT_EQ(pixel(319, 300), 14);
-    EXPECT_EQ(count_pixels(11) + count_pixels(14), 81 + 51 - 1 + 161 - 1) << "two lines of coast and a state line";
+    EXPECT_EQ(count_pixels(11) + count_pixels(14), 81 + 21 - 1 + 161 - 1) << "two lines of coast and a state line";
     // Each name ends left of its place's cell, on the row above it.
-    EXPECT_EQ(screen_row(14), std::string(34, ' ') + "Alpha Bravo");
+    EXPECT_EQ(screen_row(14), std::string(34, ' ') + "Alpha  Bravo");
 
     state.zoom_out_request = 1;
     state.pan_x = 639;
