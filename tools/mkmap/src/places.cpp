@@ -1,5 +1,7 @@
 #include "places.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -134,7 +136,6 @@ bool read_geonames(const std::string& path, double west, double south, double ea
     long long total = ftell(file);
     fseek(file, 0, SEEK_SET);
     progress_line progress = start_progress("Reading " + path, total);
-    std::string line;
     char buffer[1 << 16];
     long long done = 0;
     size_t got;

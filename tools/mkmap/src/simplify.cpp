@@ -44,12 +44,9 @@ double line_length(const map_line& line) {
     return length;
 }
 
-struct layer_fit {
-    std::vector<map_line> lines;
-    double tolerance;
-};
-
-layer_fit fit_layer(const std::vector<pixel_line>& lines, size_t share) {
+// The layer's lines with the smallest tolerance (found by bisection) that keeps them
+// within the share.
+std::vector<map_line> fit_layer(const std::vector<pixel_line>& lines, size_t share) {
     double hi = 0.5;
     std::vector<map_line> at_hi = simplify_lines(lines, hi);
     while (count_points(at_hi) > share && hi < 1e6) {
@@ -66,7 +63,7 @@ layer_fit fit_layer(const std::vector<pixel_line>& lines, size_t share) {
             points += line.size();
             kept.push_back(std::move(line));
         }
-        return {kept, hi};
+        return kept;
     }
     double lo = 0;
     for (int step = 0; step < 30 && hi - lo > 0.01; ++step) {
@@ -79,7 +76,7 @@ layer_fit fit_layer(const std::vector<pixel_line>& lines, size_t share) {
             lo = mid;
         }
     }
-    return {at_hi, hi};
+    return at_hi;
 }
 
 }  // namespace
@@ -170,9 +167,7 @@ std::vector<layer_result> fit_to_budget(const std::vector<layer_lines>& layers, 
             results[i].lines = std::move(finest[i]);
         } else {
             size_t share = static_cast<size_t>(remaining * layers[i].weight / weights);
-            layer_fit fit = fit_layer(layers[i].lines, share);
-            results[i].lines = std::move(fit.lines);
-            results[i].tolerance = fit.tolerance;
+            results[i].lines = fit_layer(layers[i].lines, share);
         }
         results[i].points = count_points(results[i].lines);
     }

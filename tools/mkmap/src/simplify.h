@@ -26,7 +26,6 @@ struct layer_result {
     int colour = 15;
     std::vector<map_line> lines;
     size_t points = 0;
-    double tolerance = 0;  // the Douglas-Peucker tolerance used, in map pixels
 };
 
 // Douglas-Peucker: the points that keep the line within the tolerance of the original.

@@ -21,8 +21,8 @@ std::string slurp(const std::string& path) {
 
 TEST(map_file_lines, header_polylines_end_marker_and_places) {
     map_frame frame = make_frame(42.5, -71.0, 60, 200);
-    layer_result coast{"coast", 11, {{{0, 0}, {0, -5}, {10, 12}}}, 3, 0};
-    layer_result states{"states", 14, {{{100, 50}, {120, 60}}}, 2, 0};
+    layer_result coast{"coast", 11, {{{0, 0}, {0, -5}, {10, 12}}}, 3};
+    layer_result states{"states", 14, {{{100, 50}, {120, 60}}}, 2};
     place alpha;
     alpha.name = "Alpha";
     alpha.lat = 42.4;
