@@ -108,6 +108,10 @@ TEST_F(mkmap_map_test, the_sample_maps_are_drawn_by_the_program) {
         const char* name;
         const char* town;  // a name the map writes at zoom 1 around home
     } samples[] = {{"neweng.map", "Boston"}, {"mass.map", "Worcester"}, {"boston.map", "Newton"}};
+    std::ifstream config(std::string(SAMPLE_DATA) + "/sample.ini");
+    std::string home;
+    config >> home;
+    ASSERT_EQ(home.size(), 6u) << "a grid square";
     std::ifstream list_file(std::string(SAMPLE_DATA) + "/maplist.usa");
     std::stringstream list;
     list << list_file.rdbuf();
@@ -137,7 +141,7 @@ TEST_F(mkmap_map_test, the_sample_maps_are_drawn_by_the_program) {
         state.pan_y = 479;
         state.centre_on_home = 1;
         clear_screen(0);
-        draw(s.name, "FN42ji");
+        draw(s.name, home.c_str());
         EXPECT_EQ(state.off_map_acknowledged, 0) << "home lies on the map";
         EXPECT_GT(count_pixels(11), 300) << "the coast";
         EXPECT_GT(count_pixels(8), 300) << "the county lines";
