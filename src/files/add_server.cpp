@@ -16,9 +16,11 @@ namespace {
 
 const char ctrl_z = 0x1A;
 
+// Blanks the whole top row: the answers echo after their prompts and may reach past
+// the 75 columns of the prompts.
 void clear_top_row() {
-    char blanks[76];
-    format_text(blanks, "%75s", "");
+    char blanks[256];
+    format_text(blanks, "%*s", static_cast<int>(state.text_cols), "");
     set_text_position(0, 0);
     out_text(blanks);
     set_text_position(0, 0);
