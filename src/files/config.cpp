@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/state.h"
 #include "core/text.h"
@@ -15,28 +16,26 @@
 namespace {
 
 const int word_count = 6;
-const int word_size = 64;  // longer words are cut; every store is smaller still
 
-// Reads the next blank-separated word; false at the end of the file.
-bool read_word(FILE* file, char (&word)[word_size]) {
+// Reads the next blank-separated word; false at the end of the file. The words are
+// tested whole and cut only where they are stored.
+bool read_word(FILE* file, std::string& word) {
     int c;
     do c = read_text_char(file);
     while (c != EOF && isspace(c));
     if (c == EOF) return false;
-    int n = 0;
     while (c != EOF && !isspace(c)) {
-        if (n < word_size - 1) word[n++] = static_cast<char>(c);
+        word += static_cast<char>(c);
         c = read_text_char(file);
     }
-    word[n] = '\0';
     return true;
 }
 
-bool is_grid_square(const char* word) {
+bool is_grid_square(const std::string& word) {
     int digits = 0;
-    for (const char* p = word; *p; ++p)
-        if (*p >= '0' && *p <= '9') ++digits;
-    return strlen(word) == 6 && digits == 2;
+    for (char c : word)
+        if (c >= '0' && c <= '9') ++digits;
+    return word.size() == 6 && digits == 2;
 }
 
 }  // namespace
@@ -56,19 +55,19 @@ void read_config() {
         end_program(1);
     }
     state.home_antenna_ft = 50;
-    char words[word_count][word_size] = {};
+    std::string words[word_count];
     for (int i = 0; i < word_count && read_word(file, words[i]); ++i) {
     }
     fclose(file);
 
-    copy_text(state.home_location_text, words[0]);
-    copy_text(state.home_longitude_text, words[1]);
+    copy_text(state.home_location_text, words[0].c_str());
+    copy_text(state.home_longitude_text, words[1].c_str());
     if (is_grid_square(words[0])) state.home_is_grid = 1;
 
     for (int i = 1; i < word_count; ++i) {
-        if (contains(words[i], "{") && contains(words[i], "}")) {
+        if (words[i].find('{') != std::string::npos && words[i].find('}') != std::string::npos) {
             // A height word without "/" gives no height; the default stays.
-            if (const char* slash = strchr(words[i], '/')) {
+            if (const char* slash = strchr(words[i].c_str(), '/')) {
                 long feet = strtol(slash + 1, nullptr, 10);
                 state.home_antenna_ft = static_cast<int16_t>(feet < -32768 ? -32768 : feet > 32767 ? 32767 : feet);
             }
@@ -76,8 +75,8 @@ void read_config() {
         }
     }
     for (int i = 1; i < word_count; ++i) {
-        if (contains(words[i], ".map")) {
-            copy_text(state.map_path, words[i]);
+        if (words[i].find(".map") != std::string::npos) {
+            copy_text(state.map_path, words[i].c_str());
             break;
         }
     }

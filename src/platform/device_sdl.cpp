@@ -18,11 +18,10 @@
 namespace {
 
 SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
-uint32_t argb[screen_height * screen_width];
+SDL_Surface* surface = nullptr;  // the window's own pixels; fetched again after a resize
+uint32_t colour_of[16];          // the palette in the surface's pixel format
 Uint32 start_ticks = 0;
-bool must_present = true;   // the window needs the picture again (exposed, resized)
+bool must_present = true;   // the window needs the whole picture again (exposed, resized)
 bool fullscreen = true;
 
 std::deque<std::pair<int, int>> keys;  // (character, scan code) waiting to be read
@@ -34,6 +33,11 @@ bool swallow_text = false;  // the key-down was handed over already; drop its te
 bool trace = false;
 bool waiting_reported = false;
 unsigned frames_presented = 0;
+
+// Polls in a row that found no key. A caller that does nothing but poll is waiting
+// for a key, and each poll may then sleep longer: an event ends the sleep at once,
+// so keys are not delayed, and the waiting program costs no processor time.
+int empty_polls = 0;
 
 struct scan_entry {
     SDL_Scancode sdl;
@@ -85,27 +89,54 @@ bool is_keypad_digit(SDL_Scancode code) {
     return (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) || code == SDL_SCANCODE_KP_PERIOD;
 }
 
-void present() {
-    for (int y = 0; y < screen_height; ++y)
-        for (int x = 0; x < screen_width; ++x) argb[y * screen_width + x] = 0xFF000000u | palette_rgb[screen.pixels[y][x]];
-    SDL_UpdateTexture(texture, nullptr, argb, screen_width * 4);
-    int w, h;
-    SDL_GetRendererOutputSize(renderer, &w, &h);
-    int scale = w / screen_width < h / screen_height ? w / screen_width : h / screen_height;
+// Copies pixel rows top..bottom of the framebuffer into the window, scaled by the
+// largest whole factor that fits and centred, and shows just those rows.
+void present_rows(int top, int bottom) {
+    if (!surface || SDL_MUSTLOCK(surface)) {
+        surface = SDL_GetWindowSurface(window);
+        if (!surface) return;
+        for (int i = 0; i < 16; ++i)
+            colour_of[i] = SDL_MapRGB(surface->format, palette_rgb[i] >> 16, (palette_rgb[i] >> 8) & 0xFF,
+                                      palette_rgb[i] & 0xFF);
+        SDL_FillRect(surface, nullptr, colour_of[0]);
+        top = 0;
+        bottom = screen_height - 1;
+    }
+    int scale = surface->w / screen_width < surface->h / screen_height ? surface->w / screen_width
+                                                                       : surface->h / screen_height;
     if (scale < 1) scale = 1;
-    SDL_Rect target = {(w - screen_width * scale) / 2, (h - screen_height * scale) / 2, screen_width * scale,
-                       screen_height * scale};
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, &target);
-    SDL_RenderPresent(renderer);
-    screen.changed = false;
-    must_present = false;
+    int x0 = (surface->w - screen_width * scale) / 2, y0 = (surface->h - screen_height * scale) / 2;
+    for (int y = top; y <= bottom; ++y) {
+        for (int k = 0; k < scale; ++k) {
+            int sy = y0 + y * scale + k;
+            if (sy < 0 || sy >= surface->h) continue;
+            uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + sy * surface->pitch);
+            for (int x = 0; x < screen_width; ++x) {
+                uint32_t c = colour_of[screen.pixels[y][x]];
+                for (int j = 0; j < scale; ++j) {
+                    int sx = x0 + x * scale + j;
+                    if (sx >= 0 && sx < surface->w) out[sx] = c;
+                }
+            }
+        }
+    }
+    SDL_Rect band = {0, y0 + top * scale, surface->w, (bottom - top + 1) * scale};
+    SDL_UpdateWindowSurfaceRects(window, &band, 1);
     if (trace) fprintf(stderr, "trace: frame %u presented at %u ms\n", ++frames_presented, SDL_GetTicks() - start_ticks);
 }
 
 void present_if_changed() {
-    if (screen.changed || must_present) present();
+    if (must_present) {
+        must_present = false;
+        if (surface) SDL_FillRect(surface, nullptr, colour_of[0]);
+        present_rows(0, screen_height - 1);
+    } else if (screen.changed_top <= screen.changed_bottom) {
+        present_rows(screen.changed_top, screen.changed_bottom);
+    } else {
+        return;
+    }
+    screen.changed_top = screen_height;
+    screen.changed_bottom = -1;
 }
 
 void toggle_fullscreen() {
@@ -122,6 +153,7 @@ void toggle_fullscreen() {
         SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     SDL_ShowCursor(fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    surface = nullptr;
     must_present = true;
 }
 
@@ -212,6 +244,8 @@ void handle_event(const SDL_Event& e) {
         handle_text(e.text.text);
         break;
     case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+            surface = nullptr;
         must_present = true;
         break;
     default:
@@ -243,7 +277,9 @@ const char* device_start(int, char** argv) {
 bool device_open(char* reason, int reason_size) {
     // Without this hint SDL quietly falls back to an invisible offscreen display.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's pixels go to the display as they are (shared memory on X11):
+    // cheaper than a renderer for a picture that changes a few rows at a time.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         snprintf(reason, reason_size, "no graphics display can be opened (%s)", SDL_GetError());
         return false;
@@ -251,32 +287,25 @@ bool device_open(char* reason, int reason_size) {
     start_ticks = SDL_GetTicks();
     SDL_DisplayMode desktop;
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) desktop.w = screen_width, desktop.h = screen_height;
-    // Created at the desktop's place and size so that every pixel lands where it
-    // should also without a window manager; OpenGL spares SDL rebuilding the window.
-    Uint32 flags = SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_OPENGL;
-    window = SDL_CreateWindow("packetplan", 0, 0, desktop.w, desktop.h, flags);
-    if (!window) window = SDL_CreateWindow("packetplan", 0, 0, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (renderer)
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, screen_width,
-                                    screen_height);
-    if (!texture) {
+    // Created at the desktop's place and size, so that every pixel lands where it
+    // should also without a window manager.
+    window = SDL_CreateWindow("packetplan", 0, 0, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (window) surface = SDL_GetWindowSurface(window);
+    if (!surface) {
         snprintf(reason, reason_size, "the window cannot be opened (%s)", SDL_GetError());
         SDL_Quit();
         return false;
     }
+    surface = nullptr;  // fetched with its colours at the first showing
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     return true;
 }
 
 void device_close(int) {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
+    surface = nullptr;
     SDL_Quit();
 }
 
@@ -288,9 +317,13 @@ bool device_next_key(int* ascii, int* scan) {
             fprintf(stderr, "trace: waiting for a key at %u ms\n", SDL_GetTicks() - start_ticks);
             waiting_reported = true;
         }
-        wait_events(10);
-        if (keys.empty()) return false;
+        wait_events(empty_polls < 5 ? 2 : empty_polls < 50 ? 20 : 250);
+        if (keys.empty()) {
+            ++empty_polls;
+            return false;
+        }
     }
+    empty_polls = 0;
     *ascii = keys.front().first;
     *scan = keys.front().second;
     keys.pop_front();
@@ -302,6 +335,7 @@ bool device_next_key(int* ascii, int* scan) {
 uint32_t device_clock_ms() { return SDL_GetTicks() - start_ticks; }
 
 void device_wait_until(uint32_t ms) {
+    empty_polls = 0;
     for (;;) {
         present_if_changed();
         int32_t remaining = static_cast<int32_t>(ms - device_clock_ms());

@@ -33,8 +33,10 @@ drawing_state g;
 int palette_index(int colour) { return ((colour % 16) + 16) % 16; }
 
 void plot(int64_t x, int64_t y) {
-    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height)
+    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) {
         screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
+        mark_changed(static_cast<int>(y), static_cast<int>(y));
+    }
 }
 
 // A horizontal run of pixels in physical coordinates, clipped.
@@ -42,7 +44,9 @@ void span(int64_t x1, int64_t x2, int64_t y) {
     if (y < 0 || y >= screen_height) return;
     if (x1 < 0) x1 = 0;
     if (x2 > screen_width - 1) x2 = screen_width - 1;
+    if (x1 > x2) return;
     for (int64_t x = x1; x <= x2; ++x) screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
+    mark_changed(static_cast<int>(y), static_cast<int>(y));
 }
 
 // The pixels of the line (x0, y0)-(x1, y1), physical coordinates, both ends
@@ -155,7 +159,7 @@ void paint_cell(int row, int col, uint8_t ch, int colour) {
     }
     screen.cell_char[row][col] = ch;
     screen.cell_colour[row][col] = ink;
-    screen.changed = true;
+    mark_changed(row * cell_height, row * cell_height + cell_height - 1);
 }
 
 void scroll_cells_up(int top, int left, int bottom, int right) {
@@ -169,14 +173,14 @@ void scroll_cells_up(int top, int left, int bottom, int right) {
     for (int y = 0; y < cell_height; ++y) memset(&screen.pixels[bottom * cell_height + y][x0], 0, width);
     memset(&screen.cell_char[bottom][left], 0, right - left + 1);
     memset(&screen.cell_colour[bottom][left], 0, right - left + 1);
-    screen.changed = true;
+    mark_changed(top * cell_height, bottom * cell_height + cell_height - 1);
 }
 
 void blank_screen() {
     memset(screen.pixels, 0, sizeof screen.pixels);
     memset(screen.cell_char, 0, sizeof screen.cell_char);
     memset(screen.cell_colour, 0, sizeof screen.cell_colour);
-    screen.changed = true;
+    mark_changed(0, screen_height - 1);
 }
 
 void reset_graphics() {
@@ -216,7 +220,6 @@ void line_to(int x, int y) {
     draw_line(g.pos_x + g.origin_x, g.pos_y + g.origin_y, int64_t{x} + g.origin_x, int64_t{y} + g.origin_y);
     g.pos_x = x;
     g.pos_y = y;
-    screen.changed = true;
 }
 
 void draw_ellipse(int kind, int x1, int y1, int x2, int y2) {
@@ -242,7 +245,6 @@ void draw_ellipse(int kind, int x1, int y1, int x2, int y2) {
     } else {
         walk_ellipse(c, rx, ry, nullptr);
     }
-    screen.changed = true;
 }
 
 int set_text_color(int colour) {

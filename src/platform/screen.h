@@ -15,10 +15,16 @@ struct screen_buffer {
     uint8_t pixels[screen_height][screen_width];  // palette index 0 to 15
     uint8_t cell_char[screen_rows][screen_cols];   // byte last written into a cell; 0 when none
     uint8_t cell_colour[screen_rows][screen_cols]; // text colour it was written in
-    bool changed;                                  // something was drawn since the last showing
+    int changed_top, changed_bottom;               // pixel rows drawn on since the last showing
 };
 
 extern screen_buffer screen;
+
+// Notes that pixel rows y0..y1 (on the screen) have been drawn on.
+inline void mark_changed(int y0, int y1) {
+    if (y0 < screen.changed_top) screen.changed_top = y0;
+    if (y1 > screen.changed_bottom) screen.changed_bottom = y1;
+}
 
 // The 16 colours of the PC palette as 0xRRGGBB.
 extern const uint32_t palette_rgb[16];

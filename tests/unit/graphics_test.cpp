@@ -1,0 +1,193 @@
+// The graphics library: text cells, the text window, lines and ellipses.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/graphics.h"
+#include "platform/screen.h"
+#include "test_support.h"
+
+namespace {
+
+using graphics_test = program_test;
+
+TEST_F(graphics_test, text_positions_count_from_the_window_and_are_clamped) {
+    set_text_window(0, 4, 28, 157);  // clamped to rows 1-28, columns 4-80
+    struct {
+        int row, col;
+        int screen_row, screen_col;  // from 1
+    } cases[] = {{0, 4, 1, 7}, {1, 1, 1, 4}, {-5, 0, 1, 4}, {99, 99, 28, 80}, {28, 77, 28, 80}, {3, 2, 3, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << "," << c.col);
+        set_text_position(c.row, c.col);
+        out_text("X");
+        EXPECT_EQ(screen.cell_char[c.screen_row - 1][c.screen_col - 1], 'X');
+        screen.cell_char[c.screen_row - 1][c.screen_col - 1] = 0;
+    }
+    set_text_window(5, 10, 2, 3);  // reversed bounds are swapped: rows 2-5, columns 3-10
+    out_text("Y");
+    EXPECT_EQ(screen.cell_char[1][2], 'Y');
+}
+
+TEST_F(graphics_test, text_wraps_lazily_at_the_window_edge) {
+    set_text_window(1, 4, 10, 10);  // seven columns
+    out_text("abcdefg");           // fills the row exactly
+    out_text("\nh");               // one new row, not two
+    EXPECT_EQ(screen_row(1), "   abcdefg");
+    EXPECT_EQ(screen_row(2), "   h");
+    out_text("ijklmnopq");  // wraps after g's column into row 3
+    EXPECT_EQ(screen_row(2), "   hijklmn");
+    EXPECT_EQ(screen_row(3), "   opq");
+}
+
+TEST_F(graphics_test, carriage_return_and_line_feed_move_without_drawing) {
+    set_text_position(2, 5);
+    out_text("abc\rX\nY");
+    EXPECT_EQ(screen_row(2), "X   abc");
+    EXPECT_EQ(screen_row(3), "Y");
+}
+
+TEST_F(graphics_test, a_full_window_scrolls_up_and_leaves_the_rest_alone) {
+    set_text_position(1, 1);
+    out_text("outside");
+    set_text_window(2, 3, 4, 20);
+    out_text("one\ntwo\nthree\nfour");
+    EXPECT_EQ(screen_row(1), "outside");
+    EXPECT_EQ(screen_row(2), "  two");
+    EXPECT_EQ(screen_row(3), "  three");
+    EXPECT_EQ(screen_row(4), "  four");
+    // the pixels moved with the cells: the cell of "t" in row 2 is not blank
+    EXPECT_LT(count_pixels(0, 16, 16, 23, 31), 128);
+    EXPECT_EQ(count_pixels(0, 16, 48, 639, 63) + count_pixels(15, 16, 48, 639, 63), 624 * 16);
+}
+
+TEST_F(graphics_test, cells_are_painted_opaquely_in_the_text_colour) {
+    set_color(14);
+    move_to(-319, -239);
+    line_to(319, 239);  // a diagonal through the top-left cells
+    EXPECT_GT(count_pixels(14, 0, 0, 7, 15), 0);
+    set_text_color(13);
+    set_text_position(1, 1);
+    out_text(" ");
+    EXPECT_EQ(count_pixels(0, 0, 0, 7, 15), 128);
+    out_text("\rW");
+    EXPECT_GT(count_pixels(13, 0, 0, 7, 15), 0);
+    EXPECT_EQ(count_pixels(13, 0, 0, 7, 15) + count_pixels(0, 0, 0, 7, 15), 128);
+    EXPECT_EQ(screen_row_colours(1), "d");
+    EXPECT_EQ(set_text_color(20), 13);  // colours are taken modulo 16
+    EXPECT_EQ(set_text_color(7), 4);
+}
+
+TEST_F(graphics_test, lines_include_both_ends_and_are_clipped_never_wrapped) {
+    set_view_origin(319, 239);
+    set_color(9);
+    move_to(0, 0);
+    line_to(3, 0);
+    EXPECT_EQ(count_pixels(9), 4);
+    EXPECT_EQ(pixel(319, 239), 9);
+    EXPECT_EQ(pixel(322, 239), 9);
+
+    clear_screen(0);
+    move_to(-100000, 0);
+    line_to(100000, 0);  // across the whole screen, from far off it
+    EXPECT_EQ(count_pixels(9), 640);
+    EXPECT_EQ(count_pixels(9, 0, 239, 639, 239), 640);
+
+    clear_screen(0);
+    move_to(-319, 65536 - 239 + 10);  // 16-bit wrapping would land this on row 10
+    line_to(319, 65536 - 239 + 10);
+    move_to(70000, -70000);
+    line_to(80000, 70000);
+    EXPECT_EQ(count_pixels(9), 0);
+}
+
+TEST_F(graphics_test, clipped_lines_match_a_pixel_by_pixel_reference) {
+    // The reference steps along the whole line with the classic error term and keeps
+    // only the pixels on the screen.
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<int> coordinate(-1500, 1500);
+    for (int n = 0; n < 300; ++n) {
+        int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+        SCOPED_TRACE(testing::Message() << "line " << x0 << "," << y0 << " to " << x1 << "," << y1);
+        clear_screen(0);
+        set_color(15);
+        move_to(x0, y0);
+        line_to(x1, y1);
+        static uint8_t expected[480][640];
+        memset(expected, 0, sizeof expected);
+        int dx = abs(x1 - x0), dy = abs(y1 - y0), sx = x1 >= x0 ? 1 : -1, sy = y1 >= y0 ? 1 : -1;
+        bool x_major = dx >= dy;
+        int major = x_major ? dx : dy, minor = x_major ? dy : dx;
+        int x = x0, y = y0, err = 2 * minor - major;
+        for (int i = 0; i <= major; ++i) {
+            if (x >= 0 && x < 640 && y >= 0 && y < 480) expected[y][x] = 15;
+            if (err >= 0 && major > 0) {
+                (x_major ? y : x) += x_major ? sy : sx;
+                err -= 2 * major;
+            }
+            err += 2 * minor;
+            (x_major ? x : y) += x_major ? sx : sy;
+        }
+        ASSERT_EQ(memcmp(expected, screen.pixels, sizeof expected), 0);
+    }
+}
+
+TEST_F(graphics_test, ellipses_fill_their_box_in_either_corner_order) {
+    set_view_origin(319, 239);
+    set_color(12);
+    draw_ellipse(ellipse_fill, 10, 10, -10, -10);
+    int filled = count_pixels(12);
+    // inside the box, touching each of its edges at the middle, symmetric
+    EXPECT_EQ(count_pixels(12, 309, 229, 329, 249), filled);
+    for (auto [x, y] : {std::pair{309, 239}, {329, 239}, {319, 229}, {319, 249}, {319, 239}}) EXPECT_EQ(pixel(x, y), 12);
+    for (int y = 229; y <= 249; ++y)
+        for (int x = 309; x <= 329; ++x) {
+            ASSERT_EQ(pixel(x, y), pixel(638 - x, y)) << x << "," << y;
+        }
+    // every row is one unbroken run
+    for (int y = 229; y <= 249; ++y) {
+        int runs = 0;
+        for (int x = 309; x <= 330; ++x) runs += pixel(x, y) == 12 && pixel(x - 1, y) != 12;
+        EXPECT_EQ(runs, 1) << "row " << y;
+    }
+    std::vector<uint8_t> first(&screen.pixels[0][0], &screen.pixels[0][0] + sizeof screen.pixels);
+    clear_screen(0);
+    draw_ellipse(ellipse_fill, -10, -10, 10, 10);
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), &screen.pixels[0][0]));
+
+    // the outline lies on the filled shape's edge
+    clear_screen(0);
+    draw_ellipse(ellipse_outline, -10, 10, 10, -10);
+    int outline = count_pixels(12);
+    EXPECT_GT(outline, 40);
+    EXPECT_LT(outline, filled / 3);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            if (pixel(x, y) == 12) {
+                ASSERT_EQ(first[y * 640 + x], 12) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_EQ(pixel(319, 239), 0);
+}
+
+TEST_F(graphics_test, small_and_huge_ellipses) {
+    set_view_origin(319, 239);
+    set_color(12);
+    draw_ellipse(ellipse_outline, -2, -2, 2, 2);  // the cursor: a ring five pixels across
+    EXPECT_EQ(count_pixels(12, 317, 237, 321, 241), count_pixels(12));
+    EXPECT_EQ(pixel(319, 239), 0);
+    EXPECT_EQ(pixel(317, 239), 12);
+    EXPECT_EQ(pixel(319, 237), 12);
+    clear_screen(0);
+    draw_ellipse(ellipse_outline, 0, 0, 0, 0);
+    EXPECT_EQ(count_pixels(12), 1);
+    clear_screen(0);
+    draw_ellipse(ellipse_outline, -655, -655, 655, 655);  // a range ring larger than the screen
+    EXPECT_EQ(count_pixels(12), 0);
+    draw_ellipse(ellipse_outline, -300, -300, 300, 300);
+    EXPECT_EQ(pixel(19, 239), 12);
+    EXPECT_EQ(pixel(619, 239), 12);
+}
+
+}  // namespace

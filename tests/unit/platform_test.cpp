@@ -1,0 +1,143 @@
+// The platform services below the program: data files, the shell, the console and
+// the keyboard.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/state.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+#include "test_support.h"
+
+namespace {
+
+using files_test = program_test;
+
+std::vector<std::pair<bool, std::string>> read_lines(const char* name, int size) {
+    std::vector<std::pair<bool, std::string>> lines;
+    FILE* f = open_data_file(name, "r");
+    char buffer[100];
+    for (;;) {
+        bool whole = read_text_line(f, buffer, size);
+        lines.emplace_back(whole, buffer);
+        if (!whole) break;
+    }
+    fclose(f);
+    return lines;
+}
+
+TEST_F(files_test, lines_read_as_dos_text_with_fgets_limits) {
+    struct {
+        const char* content;
+        int size;
+        std::vector<std::pair<bool, std::string>> lines;  // (read whole, text)
+    } cases[] = {
+        {"one\r\ntwo\n", 10, {{true, "one\n"}, {true, "two\n"}, {false, ""}}},
+        {"last without end", 100, {{false, "last without end"}}},
+        {"a\nb\x1a" "c\nd\n", 10, {{true, "a\n"}, {false, "b"}}},
+        {"abcdefg\n", 4, {{true, "abc"}, {true, "def"}, {true, "g\n"}, {false, ""}}},
+        {"cr\ralone\r\r\n", 20, {{true, "cr\ralone\r\n"}, {false, ""}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        write_file("text.txt", c.content);
+        EXPECT_EQ(read_lines("text.txt", c.size), c.lines);
+    }
+}
+
+TEST_F(files_test, names_are_found_regardless_of_case_and_separator) {
+    write_file("maps/NewEng.map", "x");
+    write_file("plan.ini", "y");
+    EXPECT_EQ(resolve_data_name("MAPS\\NEWENG.MAP"), "maps/NewEng.map");
+    EXPECT_EQ(resolve_data_name("Plan.INI"), "plan.ini");
+    EXPECT_EQ(resolve_data_name("maps/missing.map"), "maps/missing.map");
+    EXPECT_TRUE(data_file_exists("maps\\neweng.MAP"));
+    FILE* f = open_data_file("MAPS/NEWENG.MAP", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fgetc(f), 'x');
+    fclose(f);
+}
+
+TEST_F(files_test, replacing_a_file_leaves_no_temporary_behind) {
+    write_file("twometer.pln", "old\n");
+    ASSERT_TRUE(replace_file_content("TWOMETER.PLN", "new\n"));
+    EXPECT_EQ(read_file("twometer.pln"), "new\n");
+    EXPECT_FALSE(file_exists("twometer.pln.new"));
+    EXPECT_FALSE(file_exists("TWOMETER.PLN"));
+    EXPECT_FALSE(replace_file_content("no/such/dir/list.pln", "x"));
+}
+
+using shell_test = program_test;
+
+TEST_F(shell_test, runs_its_three_command_lines_and_nothing_else) {
+    write_file("sample.ini", "FN42li\r\n{0/35}\r\n");
+    run_shell("copy sample.ini plan.ini\n");
+    EXPECT_EQ(read_file("plan.ini"), "FN42li\r\n{0/35}\r\n");
+
+    write_file("sort.one", "145.05 a\r\n144.93 b\n\tx\nB\n145.01 c\nunended");
+    run_shell("sort <sort.one >sort.two\n");
+    EXPECT_EQ(read_file("sort.two"), "\tx\n144.93 b\n145.01 c\n145.05 a\nB\nunended\n");
+
+    console_print("text");
+    run_shell("cls");
+    EXPECT_EQ(screen_row(1), "");
+    console_print("x");
+    EXPECT_EQ(screen_row(1), "x");  // the cursor went home
+
+    run_shell("del plan.ini");
+    run_shell("copy sample.ini");
+    run_shell("sort sort.one sort.two");
+    EXPECT_TRUE(file_exists("plan.ini"));
+}
+
+using console_test = program_test;
+
+TEST_F(console_test, prints_in_grey_wraps_and_scrolls_the_whole_screen) {
+    set_text_cursor(27, 75);
+    testing::internal::CaptureStderr();
+    console_print("abcdefg\370\n%d", 42);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "abcdefg\u00b0\n42");
+    EXPECT_EQ(screen_row(28), std::string(75, ' ') + "abcde");
+    EXPECT_EQ(screen_row(29), "fg\u00b0");
+    EXPECT_EQ(screen_row_colours(29), "777");
+    EXPECT_EQ(screen_row(30), "42");
+    console_print("\n");  // past the last row: everything moves up
+    EXPECT_EQ(screen_row(27), std::string(75, ' ') + "abcde");
+    EXPECT_EQ(screen_row(28), "fg\u00b0");
+    EXPECT_EQ(screen_row(29), "42");
+    EXPECT_EQ(screen_row(30), "");
+}
+
+TEST_F(console_test, reads_a_line_with_echo_and_backspace) {
+    set_keys("type ALIAS2\nkey Backspace\ntype 1 x\nkey Return\nkey y\n");
+    set_text_cursor(0, 10);
+    char answer[8];
+    read_line(answer, sizeof answer);
+    EXPECT_STREQ(answer, "ALIAS1 ");  // cut to what the buffer holds
+    EXPECT_EQ(screen_row(1), "          ALIAS1");
+    EXPECT_EQ(read_key_echo(), 'y');
+    EXPECT_EQ(screen_row(2), "y");
+}
+
+using keyboard_test = program_test;
+
+TEST_F(keyboard_test, a_poll_without_a_key_keeps_the_last_key) {
+    set_keys("key PgUp\nwait 5\nkey Space\n");
+    poll_keyboard();
+    EXPECT_EQ(state.key_ready, 1);
+    EXPECT_EQ(state.key_ascii, 0);
+    EXPECT_EQ(state.key_scan, 73);
+    poll_keyboard();
+    EXPECT_EQ(state.key_ready, 0);
+    EXPECT_EQ(state.key_scan, 73);
+    while (!state.key_ready) poll_keyboard();
+    EXPECT_EQ(state.key_ascii, 32);
+    EXPECT_EQ(state.key_scan, 57);
+    EXPECT_THROW(poll_keyboard(), program_exit);  // the script is used up
+}
+
+}  // namespace
