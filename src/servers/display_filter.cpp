@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "core/state.h"
 #include "core/text.h"
@@ -22,6 +23,19 @@ bool is_bbs(const char* kind) {
 // In a LAN mode, a record with a link list takes part in the link plot; one without
 // is shown as the mode's plain form would show it.
 server_choice lan_member(const char* location) { return contains(location, "~") ? server_show_and_link : server_show; }
+
+// The record's four fields joined by single blanks; returns the length.
+size_t join_fields(int32_t index, char* line) {
+    size_t length = 0;
+    for (int f = 0; f < 4; ++f) {
+        if (f > 0) line[length++] = ' ';
+        size_t n = strnlen(state.server_table[index + f], sizeof state.server_table[0] - 1);
+        memcpy(line + length, state.server_table[index + f], n);
+        length += n;
+    }
+    line[length] = '\0';
+    return length;
+}
 
 void prepare_delta() {
     if (!contains(state.filter_mode, "DELTA")) {
@@ -67,13 +81,16 @@ server_choice select_server(int32_t index) {
 
 void draw_servers() {
     prepare_delta();
-    char server_line[4 * 34 + 3 + 1];
+    char server_line[4 * 34 + 3 + 2];
     for (int32_t i = 0; i < state.server_string_count; i += 4) {
         server_choice choice = select_server(i);
         if (choice == server_skip) continue;
-        format_text(server_line, "%s %s %s %s", state.server_table[i], state.server_table[i + 1],
-                    state.server_table[i + 2], state.server_table[i + 3]);
-        if (choice == server_show_and_link && state.link_file) fprintf(state.link_file, "%s\n", server_line);
+        size_t length = join_fields(i, server_line);
+        if (choice == server_show_and_link && state.link_file) {
+            server_line[length] = '\n';
+            fwrite(server_line, 1, length + 1, state.link_file);
+            server_line[length] = '\0';
+        }
         draw_server(i, server_line);
     }
 }
