@@ -105,11 +105,15 @@ void add_server_at_cursor() {
     if (strlen(record) > static_cast<size_t>(server_line_size - 1))
         return refuse("The record would be longer than a line of the list may be.");
 
-    char question[sizeof record + 30];
-    format_text(question, "%s Is that correct? y/n: ", record);
+    // The question stands on the row below the record; the rest of that row is
+    // blanked, so that nothing left there reads as an answer.
+    const char* const question_end = " Is that correct? y/n: ";
+    int question_length = static_cast<int>(strlen(question_end));
+    char question[sizeof record + 256];
+    format_text(question, "%s%s%*s", record, question_end, state.text_cols - question_length, "");
     clear_top_row();
     out_text(question);
-    set_text_cursor(1, static_cast<int>(strlen(" Is that correct? y/n: ")));
+    set_text_cursor(1, question_length);
     int answer = read_key_echo();
     if (answer != 'Y' && answer != 'y') return;
 

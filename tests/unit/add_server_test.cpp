@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "files/add_server.h"
 #include "files/server_list.h"
+#include "platform/graphics.h"
 #include "test_support.h"
 
 namespace {
@@ -37,13 +38,15 @@ struct add_server_test : program_test {
 TEST_F(add_server_test, a_confirmed_server_is_appended_and_the_list_reloaded) {
     write_file("twometer.pln", list);
     load_servers();
+    set_text_position(2, 1);
+    out_text("Servers at this position; as a query left it");
     add("ALIAS1 extra words", "Anytown Common");
     EXPECT_EQ(read_file("twometer.pln"), std::string(list) + "145.01 ALIAS1 Anytown [fn42li]\n");
     EXPECT_EQ(state.list_modified, 1);
     EXPECT_EQ(state.server_string_count, 8);
     EXPECT_STREQ(state.server_table[7], "[fn42li]");
     EXPECT_STREQ(state.standard_usage[5], "B");
-    // the question stands on the top row, the record above it
+    // the record on the top row, the question below it on a row of its own
     EXPECT_EQ(screen_row(1), "145.01 ALIAS1 Anytown [fn42li]");
     EXPECT_EQ(screen_row(2), " Is that correct? y/n: y");
 }
