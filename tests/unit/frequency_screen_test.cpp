@@ -21,7 +21,7 @@ struct frequency_screen_test : program_test {
     }
     // Runs the screen until the script's last key, which must leave it.
     void run(const std::string& keys) {
-        set_keys(keys + "snap unused\n");
+        set_keys(keys);
         frequency_screen();
     }
     // Shows the screen and stops at the first wait for a key, with the table drawn.
