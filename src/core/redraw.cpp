@@ -1,14 +1,40 @@
 #include "core/redraw.h"
 
-#include "core/state.h"
-#include "platform/end.h"
-#include "platform/keyboard.h"
+#include <cstdio>
 
-// Not built yet: until the redraw cycle comes, a plain wait in which Escape ends
-// the program.
+#include "core/key_table.h"
+#include "core/state.h"
+#include "core/status.h"
+#include "core/text.h"
+#include "map/map_draw.h"
+#include "platform/keyboard.h"
+#include "servers/display_filter.h"
+#include "servers/link_plot.h"
+#include "servers/symbols.h"
+
+void redraw_pass() {
+    // the server stage writes this pass's link candidates from the start of link.lst
+    if (state.link_file) rewind(state.link_file);
+    load_and_draw_map();
+    draw_servers();
+    draw_home_and_circles();
+    if (contains(state.filter_mode, "LAN")) plot_links();
+}
+
+void run_key_loop() {
+    for (;;) {
+        show_status();
+        do poll_keyboard();
+        while (!state.key_ready);
+        if (contains(state.filter_mode, "DELTA")) state.filter_mode[0] = '\0';
+        state.range_circles_on = 0;
+        if (handle_key() == key_outcome::redraw) return;
+    }
+}
+
 void run_redraw_cycle() {
     for (;;) {
-        poll_keyboard();
-        if (state.key_ready && state.key_ascii == 27) end_program(0);
+        redraw_pass();
+        run_key_loop();
     }
 }

@@ -3,3 +3,10 @@
 
 // Runs pass after pass; the program leaves it only through end_program.
 [[noreturn]] void run_redraw_cycle();
+
+// The drawing stage of a pass: the map, the servers, home and its circles, and the
+// links in the LAN modes.
+void redraw_pass();
+
+// Refreshes the status line and handles keys until one asks for a new pass.
+void run_key_loop();

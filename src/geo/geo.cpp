@@ -15,6 +15,15 @@ void grid_to_latlon() {
     state.work_lat = static_cast<float>(10.0 * lat_field + lat_square + (2.5 * lat_sub + 1.25) / 60.0);
 }
 
+namespace {
+
+// The grid character offset places after base. The offset is summed in 64 bits: for a
+// position beyond the globe (an infinite cursor latitude on a map of scale 0) it is
+// far outside the alphabet, and the character is then arbitrary but well defined.
+char grid_char(char base, int32_t offset) { return static_cast<char>(base + int64_t{offset}); }
+
+}  // namespace
+
 void latlon_to_grid() {
     double v = state.work_lon;
     if (v < 0) v += 360;
@@ -22,15 +31,15 @@ void latlon_to_grid() {
     if (v < 0) v += 360;
     int f = trunc32(v / 20);
     char grid[6];
-    grid[0] = static_cast<char>('A' + f);
-    grid[2] = static_cast<char>('0' + trunc32((v - 20.0 * f) / 2));
-    grid[4] = static_cast<char>('A' + trunc32(24 * (v / 2 - trunc32(v / 2))));
+    grid[0] = grid_char('A', f);
+    grid[2] = grid_char('0', trunc32((v - 20.0 * f) / 2));
+    grid[4] = grid_char('A', trunc32(24 * (v / 2 - trunc32(v / 2))));
     double t = state.work_lat + 90.0;
     int g = trunc32(t / 10);
     int d = trunc32(t - 10.0 * g);
-    grid[1] = static_cast<char>('A' + g);
-    grid[3] = static_cast<char>('0' + d);
-    grid[5] = static_cast<char>('A' + trunc32(24 * (t - 10.0 * g - d)));
+    grid[1] = grid_char('A', g);
+    grid[3] = grid_char('0', d);
+    grid[5] = grid_char('A', trunc32(24 * (t - 10.0 * g - d)));
     for (int i = 0; i < 6; ++i) state.grid_square[i] = static_cast<char>(tolower(static_cast<unsigned char>(grid[i])));
     state.grid_square[6] = '\0';
 }

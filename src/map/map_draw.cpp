@@ -1,4 +1,267 @@
 #include "map/map_draw.h"
 
-// Not built yet: the routines of this file come with their own change.
-void load_and_draw_map() {}
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+#include "core/number_text.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "geo/geo.h"
+#include "platform/console.h"
+#include "platform/end.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/shell.h"
+
+namespace {
+
+const int line_size = 80;      // 79 characters of a map line and the terminator
+const int point_limit = 4000;  // point lines drawn at most, which bounds a redraw
+
+using map_line = char[line_size];
+
+// The next line of the map without its line end; false at the end of the file.
+bool next_line(map_line& line) {
+    if (!read_text_line(state.map_file, line, line_size)) return false;
+    size_t n = strlen(line);
+    if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
+    return true;
+}
+
+bool is_end_marker(const char* line) { return strncmp(line, " 0,", 3) == 0 || strncmp(line, "0,-", 3) == 0; }
+
+bool is_separator(const char* line) { return strcmp(line, "0,0") == 0; }
+
+// Opens map_path unless map_file is open; a missing map is offered the choice of
+// quitting or falling back to previous_map_path.
+void open_map() {
+    for (;;) {
+        run_shell("cls");
+        if (state.map_file) break;
+        state.map_file = open_data_file(state.map_path, "r");
+        if (state.map_file) break;
+        console_print("Cannot find file %s.", state.map_path);
+        console_print("\nShall we quit?\n");
+        int answer = read_key_echo();
+        if (answer == 'y' || answer == 'Y') end_program(1);
+        copy_text(state.map_path, state.previous_map_path);
+    }
+    rewind(state.map_file);
+}
+
+// Header lines 1 to 8; each field is set as its line is read, so that a short file
+// leaves the fields it did not reach as they were.
+bool read_header() {
+    map_line line;
+    if (!next_line(line)) return false;
+    state.map_ref_lat = static_cast<float>(leading_decimal(line));
+    if (!next_line(line)) return false;
+    state.map_ref_lon = static_cast<float>(leading_decimal(line));
+    if (!next_line(line)) return false;
+    state.map_scale = leading_int16(line);
+    if (!next_line(line)) return false;
+    state.map_center_lat = static_cast<float>(leading_decimal(line));
+    if (!next_line(line)) return false;
+    state.map_center_lon = static_cast<float>(leading_decimal(line));
+    if (!next_line(line)) return false;
+    state.map_radius_miles = leading_int16(line);
+    return next_line(line) && next_line(line);  // line 7 and line 8 are not used
+}
+
+void apply_zoom_step() {
+    if (state.zoom_in_request && state.zoom > state.zoom_min)
+        state.zoom /= 2;
+    else if (state.zoom_out_request && state.zoom < state.zoom_max)
+        state.zoom *= 2;
+    state.zoom_in_request = state.zoom_out_request = 0;
+    state.place_size_threshold = trunc16(base_place_threshold(state.map_radius_miles) * static_cast<double>(state.zoom));
+}
+
+// Home always stands at the centre of its grid subsquare, also when the configuration
+// gives it in degrees.
+void place_home() {
+    const char* square = state.home_location_text;
+    if (!state.home_is_grid) {
+        state.work_lat = static_cast<float>(leading_decimal(state.home_location_text));
+        state.work_lon = static_cast<float>(leading_decimal(state.home_longitude_text));
+        latlon_to_grid();
+        square = state.grid_square;
+    }
+    for (int i = 0; i < 6; ++i)
+        state.grid_input[i] = square[i] ? static_cast<char>(toupper(static_cast<unsigned char>(square[i]))) : ' ';
+    state.grid_input[6] = '\0';
+    grid_to_latlon();
+
+    distance_miles_to(state.map_center_lat, state.map_center_lon);
+    if (state.distance_miles > state.map_radius_miles) {
+        state.home_x = state.home_y = 0;
+        clear_screen(0);
+        if (!state.off_map_acknowledged) {
+            console_print("Your location does not fall on the map. Shall we continue? y/n: ");
+            int answer = read_key_echo();
+            if (answer != 'y' && answer != 'Y') end_program(1);
+            state.off_map_acknowledged = 1;
+        }
+    } else {
+        view_point home = latlon_to_view(state.work_lat, state.work_lon);
+        state.home_x = trunc16(home.x);
+        state.home_y = trunc16(home.y);
+        state.off_map_acknowledged = 0;
+    }
+    if (state.centre_on_home) {
+        recentre_view(state.home_x, state.home_y);
+        state.home_x = state.home_y = 0;
+    }
+}
+
+struct pen_state {
+    bool down = false;
+    int points = 0;
+};
+
+// A point line in the comma form (map pixels) or the blank form (offset by half the
+// pan): joined to the previous point when it lies strictly inside the screen.
+void draw_point(const char* line, pen_state& pen) {
+    const char* comma = nullptr;
+    const char* blank = nullptr;
+    for (const char* p = line; *p && !comma; ++p) {
+        if (*p == ',') comma = p;
+        if (*p == ' ' && !blank) blank = p;
+    }
+    double pan_x = state.pan_x, pan_y = state.pan_y;
+    const char* y_text;
+    if (comma) {
+        y_text = comma + 1;
+    } else if (blank) {
+        y_text = blank + 1;
+        pan_x = trunc32(state.pan_x / 2.0);
+        pan_y = trunc32(state.pan_y / 2.0);
+    } else {
+        return;  // no coordinates on the line: nothing to draw
+    }
+    int32_t vx = trunc32((leading_integer(line) - pan_x) / state.zoom);
+    int32_t vy = trunc32((leading_integer(y_text) - pan_y) / state.zoom);
+    int32_t half_x = state.screen_maxx / 2, half_y = state.screen_maxy / 2;
+    if (pen.down && -half_x < vx && vx < half_x && -half_y < vy && vy < half_y) {
+        line_to(vx, vy);
+    } else {
+        move_to(vx, vy);
+        pen.down = true;
+    }
+    ++pen.points;
+}
+
+enum class section_end { places, drawing_ends };
+
+// Passes over the rest of the polyline section after the point limit, so that the
+// place names still follow.
+section_end pass_over_section() {
+    map_line line;
+    while (next_line(line))
+        if (is_end_marker(line)) return section_end::places;
+    return section_end::drawing_ends;
+}
+
+// In the LAN modes only the first polyline and those of colours 11 and 6 are drawn.
+bool polyline_shown(const char* colour_line) {
+    return !contains(state.filter_mode, "LAN") || contains(colour_line, "11 ,") || contains(colour_line, "6 ,");
+}
+
+enum class polyline_start { started, section_ends, drawing_ends };
+
+// After a separator: the colour line of the next polyline (passing over those not
+// shown, up to a separator or the end marker) and its first point.
+polyline_start start_polyline(pen_state& pen) {
+    map_line line;
+    for (;;) {
+        if (!next_line(line)) return polyline_start::drawing_ends;
+        if (polyline_shown(line)) break;
+        do {
+            if (!next_line(line)) return polyline_start::drawing_ends;
+            if (is_end_marker(line)) return polyline_start::section_ends;
+        } while (!is_separator(line));
+    }
+    set_color(leading_integer(line));
+    if (!next_line(line)) return polyline_start::drawing_ends;
+    pen.down = false;
+    draw_point(line, pen);
+    return polyline_start::started;
+}
+
+section_end draw_polylines() {
+    map_line line;
+    if (!next_line(line) || !next_line(line)) return section_end::drawing_ends;  // lines 9 and 10
+    set_color(leading_integer(line));
+    pen_state pen;
+    while (pen.points < point_limit) {
+        if (!next_line(line) || is_end_marker(line)) return section_end::places;
+        if (!is_separator(line)) {
+            draw_point(line, pen);
+            continue;
+        }
+        polyline_start start = start_polyline(pen);
+        if (start == polyline_start::drawing_ends) return section_end::drawing_ends;
+        if (start == polyline_start::section_ends) return section_end::places;
+    }
+    return pass_over_section();
+}
+
+// One place line: the name left of and above its point, when the place is large enough
+// for the zoom and the name fits in the text area. Lines without a name and three
+// numbers are passed over.
+void write_place_name(char* line) {
+    char* comma = strchr(line, ',');
+    if (!comma) return;
+    *comma = '\0';
+    const char* name = line;
+    char* rest = comma + 1;
+    for (int commas = 0; commas < 2; ++commas) {
+        char* next = strchr(rest, ',');
+        if (!next) break;
+        *next = ' ';
+    }
+    const char* p = rest;
+    const char* end;
+    double values[3];
+    for (double& value : values) {
+        value = static_cast<float>(leading_decimal(p, &end));
+        if (end == p) return;
+        p = end;
+    }
+    view_point point = latlon_to_view(static_cast<float>(values[0]), static_cast<float>(values[1]));
+    int32_t row = trunc32(point.y * static_cast<double>(state.text_rows) / (state.screen_maxy + 1)) +
+                  state.text_rows / 2 - 1;
+    int32_t col = trunc32(point.x * static_cast<double>(state.text_cols) / (state.screen_maxx + 1)) +
+                  state.text_cols / 2;
+    int32_t length = static_cast<int32_t>(strlen(name));
+    if (col < 0 || col >= state.text_cols - length) return;
+    if (row <= 0 || row >= state.text_rows - 1) return;
+    if (values[2] < state.place_size_threshold / 2) return;
+    set_text_position(row, col - length);
+    out_text(name);
+}
+
+void write_place_names() {
+    map_line line;
+    if (!next_line(line)) return;  // the line after the end marker is not used
+    while (next_line(line)) write_place_name(line);
+}
+
+}  // namespace
+
+int16_t base_place_threshold(int16_t radius_miles) {
+    int exponent = 0;
+    frexp(static_cast<double>(radius_miles), &exponent);
+    return static_cast<int16_t>(trunc32(ldexp(1.0, exponent - 1)));
+}
+
+void load_and_draw_map() {
+    open_map();
+    if (!read_header()) return;
+    state.cursor_box = {-2, -2, 2, 2};
+    apply_zoom_step();
+    place_home();
+    if (draw_polylines() == section_end::places) write_place_names();
+}

@@ -1,4 +1,13 @@
 // Reading and drawing the map file at every redraw.
 #pragma once
 
+#include <cstdint>
+
+// Opens (or rewinds) map_file, reads its header, applies a pending zoom step, places
+// home, recentres on it when asked, and draws the polylines and the place names. Ends
+// the program when the user chooses to quit at a missing map or an off-map home.
 void load_and_draw_map();
+
+// The base place-name threshold of a map radius: the largest power of two not above
+// it (0 for a radius of 0).
+int16_t base_place_threshold(int16_t radius_miles);

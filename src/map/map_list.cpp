@@ -1,4 +1,134 @@
 #include "map/map_list.h"
 
-// Not built yet: the routines of this file come with their own change.
-void choose_map_from_list() {}
+#include <cctype>
+#include <cstring>
+
+#include "core/number_text.h"
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "geo/geo.h"
+#include "platform/files.h"
+
+namespace {
+
+const int line_size = 80;  // 79 characters of a list line and the terminator
+
+struct map_entry {
+    char name[20];  // file name of the map, at most 19 characters
+    float lat, lon;
+    int16_t radius;
+};
+
+template <size_t N>
+void to_upper(char (&text)[N]) {
+    for (size_t i = 0; i < N && text[i]; ++i) text[i] = static_cast<char>(toupper(static_cast<unsigned char>(text[i])));
+}
+
+// Name, latitude, longitude and radius, the first three commas counting as blanks.
+// A line whose four values cannot all be read, or whose name is longer than a name
+// may be, is no entry.
+bool read_entry(char* line, map_entry& entry) {
+    for (int commas = 0; commas < 3; ++commas) {
+        char* comma = strchr(line, ',');
+        if (!comma) break;
+        *comma = ' ';
+    }
+    const char* p = line;
+    while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
+    size_t length = 0;
+    while (p[length] && !isspace(static_cast<unsigned char>(p[length]))) ++length;
+    if (length == 0 || length >= sizeof entry.name) return false;
+    memcpy(entry.name, p, length);
+    entry.name[length] = '\0';
+    p += length;
+
+    const char* end;
+    entry.lat = static_cast<float>(leading_decimal(p, &end));
+    if (end == p) return false;
+    p = end;
+    entry.lon = static_cast<float>(leading_decimal(p, &end));
+    if (end == p) return false;
+    p = end;
+    int32_t radius = leading_integer(p, 0, &end);
+    if (end == p) return false;
+    entry.radius = radius > INT16_MAX ? INT16_MAX : radius < INT16_MIN ? INT16_MIN : static_cast<int16_t>(radius);
+    return true;
+}
+
+// Whether the entry names the current map; map_path is upper-cased for the comparison
+// and stays so.
+bool is_current_map(const map_entry& entry) {
+    to_upper(state.map_path);
+    char name[sizeof entry.name];
+    copy_text(name, entry.name);
+    to_upper(name);
+    return contains(state.map_path, name);
+}
+
+// The chosen map takes the place of the current one: in the current map's MAPS
+// directory, or without one in the current map's own directory.
+void make_current(const char* chosen) {
+    const char* path = state.map_path;
+    const char* maps = strstr(path, "MAPS");
+    size_t keep = 0;
+    if (maps) {
+        keep = static_cast<size_t>(maps - path) + 4;
+        if (path[keep]) ++keep;
+    } else {
+        for (size_t i = 0; path[i]; ++i)
+            if (path[i] == '/' || path[i] == '\\') keep = i + 1;
+    }
+    if (keep + strlen(chosen) >= sizeof state.map_path) return;  // the new path would not fit: no choice
+
+    char new_path[sizeof state.map_path];
+    format_text(new_path, "%.*s%s", static_cast<int>(keep), path, chosen);
+    copy_text(state.previous_map_path, state.map_path);
+    copy_text(state.map_path, new_path);
+    state.centre_on_home = 1;
+    state.zoom = 1;
+    state.off_map_acknowledged = 1;
+}
+
+}  // namespace
+
+void choose_map_from_list() {
+    if (state.zoom == 1) return;
+    int16_t best = 10000;
+    FILE* list = open_data_file(state.map_list_path, "r");
+    if (!list) return;
+    char chosen[20] = "";
+    state.work_lat = state.cursor_lat;
+    state.work_lon = state.cursor_lon;
+
+    char line[line_size];
+    map_entry entry;
+    while (read_text_line(list, line, line_size)) {
+        if (line[0] == '*' || !contains(line, ".map") || !read_entry(line, entry)) continue;
+        bool current = is_current_map(entry);
+        if (state.zoom > 1) {
+            if (current) break;
+            distance_miles_to(entry.lat, entry.lon);
+            if (state.distance_miles <= entry.radius && state.distance_miles < best) {
+                copy_text(chosen, entry.name);
+                to_upper(chosen);
+                best = trunc16(state.distance_miles);
+            }
+        } else {
+            distance_miles_to(entry.lat, entry.lon);
+            if (best == 10000 && !current) continue;  // entries above the current map's own
+            best = 0;
+            if (entry.radius > state.map_radius_miles) continue;
+            if (state.distance_miles >= entry.radius) continue;
+            if (!current) {
+                copy_text(chosen, entry.name);
+                to_upper(chosen);
+                break;
+            }
+        }
+    }
+    fclose(list);
+    if (state.map_file) fclose(state.map_file);
+    state.map_file = nullptr;
+    if (chosen[0]) make_current(chosen);
+}

@@ -1,4 +1,5 @@
-// The help screen: the help file shown over the map.
+// The help screen: the help file, read afresh at every call, shown over the map in
+// the frequency screen's text window until the next redraw.
 #pragma once
 
 void show_help();

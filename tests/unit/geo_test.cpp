@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 #include "core/state.h"
@@ -81,6 +82,19 @@ TEST_F(geo_test, projection_truncates_toward_zero_and_inverts) {
     recentre_view(p.x, p.y);
     EXPECT_EQ(state.pan_x, 593);
     EXPECT_EQ(state.pan_y, 529);
+}
+
+TEST_F(geo_test, positions_beyond_the_globe_still_give_six_characters) {
+    // an empty map file leaves the scale at 0, which puts the cursor at infinity
+    const float huge = 1e30f, infinite = HUGE_VALF;
+    float cases[][2] = {{infinite, 71}, {-infinite, 71}, {42, infinite}, {42, -infinite}, {huge, -huge}, {NAN, NAN}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c[0] << " " << c[1]);
+        state.work_lat = c[0];
+        state.work_lon = c[1];
+        latlon_to_grid();
+        EXPECT_EQ(strlen(state.grid_square), 6u);
+    }
 }
 
 TEST_F(geo_test, far_positions_project_without_wrapping) {

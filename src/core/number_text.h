@@ -1,0 +1,18 @@
+// Numbers read from the start of a text, as the data files write them: leading white
+// space skipped, and 0 when no number stands there. Only plain decimal notation is
+// taken (no hexadecimal, infinity or not-a-number words), and integers beyond their
+// type's range are held at its ends.
+#pragma once
+
+#include <cstdint>
+
+// A decimal: optional sign, digits with an optional fraction, an optional exponent.
+// end, when given, is set past the number, or to text when there is none.
+double leading_decimal(const char* text, const char** end = nullptr);
+
+// A whole number: optional sign and digits. With base 0, a leading 0x makes it
+// hexadecimal and a leading 0 octal, as the map list writes radii.
+int32_t leading_integer(const char* text, int base = 10, const char** end = nullptr);
+
+// leading_integer held at the ends of the 16-bit range.
+int16_t leading_int16(const char* text);

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "core/status.h"
+#include "core/text.h"
+#include "viewer_fixture.h"
+
+namespace {
+
+// The cursor at the screen centre shows the map's reference point, 45 N 74 W.
+class status_test : public viewer_test {
+protected:
+    void SetUp() override {
+        viewer_test::SetUp();
+        state.map_ref_lat = 45;
+        state.map_ref_lon = 74;
+        state.map_scale = 200;
+        state.map_radius_miles = 60;
+        state.pan_x = state.pan_y = 0;
+        state.cursor_box = {-2, -2, 2, 2};
+    }
+};
+
+// Characters (not bytes) of a UTF-8 text.
+size_t chars(const std::string& text) {
+    size_t n = 0;
+    for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+std::string pad(std::string text, size_t width) { return text + std::string(width - chars(text), ' '); }
+
+const std::string position = "Cursor position: 74°0.00\"W  45°0.00\"N  fn35aa ";
+
+TEST_F(status_test, the_cursor_at_the_centre_lies_at_the_reference_point) {
+    show_status();
+    EXPECT_FLOAT_EQ(state.cursor_lat, 45);
+    EXPECT_FLOAT_EQ(state.cursor_lon, 74);
+    EXPECT_FLOAT_EQ(state.view_centre_lat, 45);
+    EXPECT_FLOAT_EQ(state.view_centre_lon, 74);
+    EXPECT_STREQ(state.cursor_grid, "fn35aa");
+    EXPECT_EQ(screen_row(1), pad(position + "144.91 Mhz", 62) + " [zoom = 1]");
+}
+
+TEST_F(status_test, the_cursor_and_the_centre_are_worked_out_apart) {
+    state.cursor_box = {8, -6, 12, -2};  // centre (10, -4)
+    state.pan_x = 200;
+    state.zoom = 2;
+    show_status();
+    EXPECT_FLOAT_EQ(state.cursor_lon, 74 - (200 + 20) / 200.0f);
+    EXPECT_FLOAT_EQ(state.cursor_lat, 45 + 8 / 200.0f);
+    EXPECT_FLOAT_EQ(state.view_centre_lon, 73);
+    EXPECT_FLOAT_EQ(state.view_centre_lat, 45);
+    EXPECT_FLOAT_EQ(state.work_lon, state.cursor_lon);
+    EXPECT_STREQ(state.cursor_grid, "fn35na");
+}
+
+TEST_F(status_test, the_cursor_is_drawn_in_light_red_and_the_colour_kept) {
+    set_color(5);
+    show_status();
+    EXPECT_EQ(set_color(0), 5);
+    EXPECT_GT(count_pixels(12, 317, 237, 321, 241), 0);
+    EXPECT_EQ(count_pixels(12), count_pixels(12, 317, 237, 321, 241));
+}
+
+TEST_F(status_test, longitudes_are_brought_into_0_to_360_and_minutes_rounded) {
+    struct {
+        float ref_lon;
+        float cursor_lon;
+        const char* row_start;
+    } cases[] = {
+        {-1, 359, "Cursor position:359°0.00\"W  45°0.00\"N  jn05ma "},
+        {361, 1, "Cursor position:  1°0.00\"W  45°0.00\"N  in95ma "},
+        {73.99999f, 73.99999f, "Cursor position: 73°60.00\"W  45°0.00\"N  fn35aa "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ref_lon);
+        state.map_ref_lon = c.ref_lon;
+        show_status();
+        EXPECT_FLOAT_EQ(state.cursor_lon, c.cursor_lon);
+        EXPECT_EQ(screen_row(1).substr(0, std::string(c.row_start).size()), c.row_start);
+    }
+}
+
+TEST_F(status_test, each_display_mode_has_its_label_and_the_zoom_text_stays_in_column_63) {
+    struct {
+        const char* mode;
+        const char* label;
+        const char* mode_after;
+    } cases[] = {
+        {"everything", "(ALL)", ""},
+        {"YCCC", "(YCCCs)", "YCCC"},
+        {"switch LANs", "(switch LANs)", "switch LANs"},
+        {"node LANs", "(node LANs)", "node LANs"},
+        {"node LANs hold", "(node LANs)", "node LANs hold"},
+        {"BBS LANs", "(BBS LANs)", "BBS LANs"},
+        {"switch", "(switches)", "switch"},
+        {"node", "(nodes)", "node"},
+        {"BBS", "(BBSes)", "BBS"},
+        {"lighthouse", "(lighthouses)", "lighthouse"},
+        {"DELTA", "144.91 Mhz", ""},
+        {" hold", "144.91 Mhz", " hold"},
+        {"everythinghold", "(ALL)", "everythinghold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        copy_text(state.filter_mode, c.mode);
+        show_status();
+        EXPECT_EQ(screen_row(1), pad(position + c.label, 62) + " [zoom = 1]");
+        EXPECT_STREQ(state.filter_mode, c.mode_after);
+    }
+}
+
+TEST_F(status_test, after_everything_lapses_the_channel_of_the_index_is_shown) {
+    copy_text(state.filter_mode, "everything");
+    copy_text(state.selected_freq, "14");
+    state.freq_index = 22;
+    state.freq_alternate = 1;
+    show_status();
+    show_status();
+    EXPECT_EQ(screen_row(1), pad(position + "145.78 Mhz", 62) + " [zoom = 1]");
+    state.freq_alternate = 0;
+    show_status();
+    EXPECT_EQ(screen_row(1), pad(position + "145.75 Mhz", 62) + " [zoom = 1]");
+}
+
+TEST_F(status_test, zoom_texts_and_scale_bar_follow_the_zoom) {
+    struct {
+        float zoom;
+        const char* zoom_text;
+        const char* scale_bar;
+    } cases[] = {
+        {0.125f, " [zoom-in = 8]", "|<------   2 miles-------->|"},
+        {0.25f, " [zoom-in = 4]", "|<------   4 miles-------->|"},
+        {0.5f, " [zoom-in = 2]", "|<------   8 miles-------->|"},
+        {1, " [zoom = 1]", "|<------  15 miles-------->|"},
+        {2, " [zoom-out = 2]", "|<------  30 miles-------->|"},
+        {4, " [zoom-out = 4]", "|<------  60 miles-------->|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        clear_screen(0);  // as every zoom step does; a shorter zoom text leaves the rest standing
+        state.zoom = c.zoom;
+        show_status();
+        std::string top = screen_row(1);
+        ASSERT_GE(top.size(), std::string(c.zoom_text).size());
+        EXPECT_EQ(top.substr(top.size() - std::string(c.zoom_text).size()), c.zoom_text);
+        EXPECT_EQ(chars(top), 62 + std::string(c.zoom_text).size());
+        EXPECT_EQ(screen_row(29).substr(39), c.scale_bar);
+    }
+}
+
+TEST_F(status_test, bottom_rows_name_the_map_or_the_range_circles) {
+    show_status();
+    EXPECT_EQ(screen_row(29), pad("Map is neweng.map", 39) + "|<------  15 miles-------->|");
+    EXPECT_EQ(screen_row_colours(29).substr(0, 6), "fff.ff");
+    EXPECT_EQ(screen_row(30), "(Arrows·U/D·HOME·ESC·RET·+/-·b·d·c·f·g·h·i·l·L·n·p·r·s·y·?):");
+
+    state.range_circles_on = 1;
+    set_text_color(14);
+    show_status();
+    EXPECT_EQ(screen_row(29), pad("Range circles at 10 mile intervals.", 39) + "|<------  15 miles-------->|");
+    EXPECT_EQ(screen_row_colours(29).substr(0, 5), "ccccc");
+    EXPECT_EQ(screen_row_colours(29).substr(39, 3), "eee") << "the scale bar in the text colour of before";
+    EXPECT_EQ(set_text_color(15), 14);
+}
+
+TEST_F(status_test, a_long_map_path_is_partly_covered_by_the_scale_bar) {
+    copy_text(state.map_path, "maps/a-rather-long-directory/neweng.map");
+    show_status();
+    EXPECT_EQ(screen_row(29), "Map is maps/a-rather-long-directory/new|<------  15 miles-------->|");
+}
+
+}  // namespace
