@@ -86,6 +86,9 @@ bool append_record(const char* record) {
 }  // namespace
 
 void add_server_at_cursor() {
+    // A list of more records than the table holds could not be loaded again.
+    if (state.server_string_count >= 4 * max_server_records)
+        return refuse("The list is full: 300 servers.");
     char record[server_line_size + 40];
     format_text(record, "%s ", state.selected_freq);
 
@@ -103,7 +106,7 @@ void add_server_at_cursor() {
     append_text(record, state.cursor_grid);
     append_text(record, "]\n");
     if (strlen(record) > static_cast<size_t>(server_line_size - 1))
-        return refuse("The record would be longer than a line of the list may be.");
+        return refuse("The record would be too long for the list.");
 
     // The question stands on the row below the record; the rest of that row is
     // blanked, so that nothing left there reads as an answer.

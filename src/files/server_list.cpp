@@ -13,8 +13,6 @@
 
 namespace {
 
-const int max_records = 300;
-
 // A field is read in pieces of at most this many characters, the rest of a longer
 // run counting as a further field; a piece this long cannot be stored.
 const int field_piece = server_field_length + 1;
@@ -124,7 +122,7 @@ void load_servers() {
     char line[server_line_size];
     while (read_text_line(file, line, sizeof line)) {
         if (is_comment_line(line)) continue;
-        if (records == max_records) refuse(file, "%s", "Data file exceeds array size - data lost.\n");
+        if (records == max_server_records) refuse(file, "%s", "Data file exceeds array size - data lost.\n");
         record_fields fields;
         split_fields(line, fields);
         if (fields.count != 4) refuse(file, "%s does not contain 4 segments", line);

@@ -6,6 +6,9 @@
 // line is taken in pieces of that size.
 constexpr int server_line_size = 100;
 
+// The most records the list may hold.
+constexpr int max_server_records = 300;
+
 // The longest field a record may hold.
 constexpr int server_field_length = 34;
 

@@ -90,7 +90,7 @@ TEST_F(add_server_test, an_answer_that_would_break_the_list_is_refused) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.call + " / " + c.name);
         add(c.call, c.name, "x");  // the key that closes the message
-        EXPECT_EQ(screen_row(1).substr(0, strlen(c.message)), c.message);
+        EXPECT_EQ(screen_row(1), c.message);
         EXPECT_EQ(read_file("twometer.pln"), list);
         EXPECT_EQ(state.list_modified, 0);
     }
@@ -106,8 +106,20 @@ TEST_F(add_server_test, fields_of_34_characters_fit_but_not_a_record_longer_than
     state.list_modified = 0;
     copy_text(state.selected_freq, "145.01145.01145.01145");  // 21 characters: the line would need 101
     add(call, name, "x");
-    EXPECT_EQ(screen_row(1).substr(0, 58), "The record would be longer than a line of the list may be.");
+    EXPECT_EQ(screen_row(1), "The record would be too long for the list. Nothing was added; press a key.");
     EXPECT_EQ(read_file("twometer.pln"), list);
+    EXPECT_EQ(state.list_modified, 0);
+}
+
+TEST_F(add_server_test, a_full_list_takes_no_301st_server) {
+    std::string full;
+    for (int i = 0; i < 300; ++i) full += "145.01 S" + std::to_string(i) + " x [FN42ab]\n";
+    write_file("twometer.pln", full);
+    load_servers();
+    set_keys("key x\n");
+    add_server_at_cursor();
+    EXPECT_EQ(screen_row(1), "The list is full: 300 servers. Nothing was added; press a key.");
+    EXPECT_EQ(read_file("twometer.pln"), full);
     EXPECT_EQ(state.list_modified, 0);
 }
 
