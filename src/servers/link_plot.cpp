@@ -102,6 +102,9 @@ void read_link_lines(link_pass& pass) {
     size_t n;
     while ((n = fread(chunk, 1, sizeof chunk, state.link_file)) > 0) pass.text.append(chunk, n);
     std::string_view all = pass.text;
+    size_t line_ends = std::count(all.begin(), all.end(), '\n');
+    pass.lines.reserve(line_ends);
+    pass.entries.reserve(3 * line_ends);
     for (size_t at = 0; at < all.size();) {
         size_t end = all.find('\n', at);
         end = end == std::string_view::npos ? all.size() : end + 1;
@@ -125,6 +128,7 @@ void read_link_lines(link_pass& pass) {
 }
 
 void index_partners(link_pass& pass) {
+    pass.partners.reserve(pass.entries.size());
     for (int p = 0; p < static_cast<int>(pass.lines.size()); ++p) {
         const link_line& line = pass.lines[p];
         for (int k = 0; k < line.entry_count; ++k)
