@@ -1,4 +1,113 @@
 #include "files/sort_list.h"
 
-// Not built yet: the routines of this file come with their own change.
-void sort_server_list() {}
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "core/text.h"
+#include "files/server_list.h"
+#include "platform/files.h"
+#include "platform/shell.h"
+
+namespace {
+
+const int max_sorted_lines = 250;
+
+// The record part of the list: where its first line begins in the file, where the
+// last line taken for sorting ends, and the text of the lines taken.
+struct record_part {
+    long start = -1, end = -1;
+    std::string text;
+};
+
+// Reads the record part from the list: the lines from the first one that is not a
+// comment, up to 250 pieces of a line and whole lines only, so that the sorted text
+// can take their place exactly.
+record_part read_record_part(FILE* list) {
+    record_part part;
+    char line[server_line_size];
+    long at = ftell(list);
+    while (read_text_line(list, line, sizeof line)) {
+        if (!is_comment_line(line)) {
+            part.start = at;
+            break;
+        }
+        at = ftell(list);
+    }
+    if (part.start < 0) return part;
+    part.end = part.start;
+    std::string pending = line;  // pieces of a line whose end is not read yet
+    int pieces = 1;
+    for (;;) {
+        if (pending.back() == '\n') {
+            part.text += pending;
+            pending.clear();
+            part.end = ftell(list);
+        }
+        if (pieces == max_sorted_lines || !read_text_line(list, line, sizeof line)) break;
+        ++pieces;
+        pending += line;
+    }
+    if (part.text.empty()) part.start = -1;
+    return part;
+}
+
+std::vector<std::string> sorted_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// The sort's output, read as the list is read; empty when it cannot be read.
+std::string read_sort_output() {
+    FILE* in = open_data_file(state.sort_out_path, "r");
+    if (!in) return "";
+    std::string text;
+    char line[server_line_size];
+    for (int pieces = 0; pieces < max_sorted_lines && read_text_line(in, line, sizeof line); ++pieces) text += line;
+    fclose(in);
+    return text;
+}
+
+}  // namespace
+
+void sort_server_list() {
+    remove_data_file(state.sort_out_path);
+    // Opened for update as the test that the list may be written at all.
+    FILE* list = open_data_file(state.server_path, "r+b");
+    if (!list) return;
+    FILE* scratch = open_data_file(state.sort_in_path, "w");
+    if (!scratch) {
+        fclose(list);
+        return;
+    }
+    record_part part = read_record_part(list);
+    fclose(list);
+    bool written = fputs(part.text.c_str(), scratch) >= 0;
+    written = fclose(scratch) == 0 && written;
+    if (part.start < 0 || !written) return;
+
+    char command[40];
+    format_text(command, "sort <%s >%s\n", state.sort_in_path, state.sort_out_path);
+    run_shell(command);
+
+    std::string sorted = read_sort_output();
+    if (sorted.empty() || !isdigit(static_cast<unsigned char>(sorted[0]))) return;
+    // Only the same lines in another order may take the place of the old ones.
+    if (sorted_lines(sorted) != sorted_lines(part.text)) return;
+
+    std::string content;
+    if (!read_whole_file(state.server_path, content) || content.size() < static_cast<size_t>(part.end)) return;
+    std::string replaced = content.substr(0, part.start) + sorted + content.substr(part.end);
+    if (replaced != content) replace_file_content(state.server_path, replaced);
+}

@@ -1,4 +1,8 @@
 // Sorting the server list's records when the program ends after an addition.
 #pragma once
 
+// Puts the first 250 lines of the list's record part into the order of the shell's
+// line sort, through the scratch files sort.one and sort.two, and leaves the leading
+// comment lines and everything after those lines as they were. The list is replaced
+// whole, so an interruption leaves it either as it was or sorted.
 void sort_server_list();

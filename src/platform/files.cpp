@@ -67,14 +67,15 @@ bool data_file_exists(const char* name) { return exists(resolve_data_name(name))
 
 void remove_data_file(const char* name) { remove(resolve_data_name(name).c_str()); }
 
+// The program is single-threaded, so the stream needs no locking per character.
 int read_text_char(FILE* file) {
-    int c = getc(file);
+    int c = getc_unlocked(file);
     if (c == ctrl_z) {
         ungetc(c, file);  // every later read meets the end as well
         return EOF;
     }
     if (c == '\r') {
-        int next = getc(file);
+        int next = getc_unlocked(file);
         if (next == '\n') return '\n';
         if (next != EOF) ungetc(next, file);
     }

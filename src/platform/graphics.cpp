@@ -71,13 +71,27 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         first = major0 > limit ? major0 - limit : 0;
         last = major0 < d_major ? major0 : d_major;
     }
+    if (first > last) return;
+    if (d_major == 0) {
+        plot(x0, y0);
+        return;
+    }
+    // The minor offset at step i is (2 i d_minor + d_major) / (2 d_major): one division
+    // for the first visible step, then the remainder is carried along.
+    int64_t two_major = 2 * d_major;
+    int64_t numerator = 2 * first * d_minor + d_major;
+    int64_t offset = numerator / two_major, remainder = numerator % two_major;
     for (int64_t i = first; i <= last; ++i) {
-        int64_t minor = d_major == 0 ? minor0 : minor0 + s_minor * ((2 * i * d_minor + d_major) / (2 * d_major));
-        int64_t major = major0 + s_major * i;
+        int64_t major = major0 + s_major * i, minor = minor0 + s_minor * offset;
         if (x_major)
             plot(major, minor);
         else
             plot(minor, major);
+        remainder += 2 * d_minor;
+        if (remainder >= two_major) {
+            remainder -= two_major;
+            ++offset;
+        }
     }
 }
 
@@ -151,11 +165,20 @@ int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v
 
 void paint_cell(int row, int col, uint8_t ch, int colour) {
     if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return;
+    // Each glyph row of eight bits becomes eight pixel bytes at once: the bit
+    // pattern spread to a byte mask, and the ink colour in every masked byte.
+    static uint64_t spread[256];
+    if (spread[255] == 0) {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int x = 0; x < 8; ++x)
+                if (bits & (0x80 >> x)) spread[bits] |= uint64_t{0xFF} << (8 * x);
+    }
     const uint8_t* rows = glyph_rows(ch);
     uint8_t ink = static_cast<uint8_t>(palette_index(colour));
+    uint64_t ink_bytes = ink * 0x0101010101010101ull;
     for (int y = 0; y < cell_height; ++y) {
-        uint8_t* p = &screen.pixels[row * cell_height + y][col * cell_width];
-        for (int x = 0; x < cell_width; ++x) p[x] = (rows[y] & (0x80 >> x)) ? ink : 0;
+        uint64_t eight = spread[rows[y]] & ink_bytes;
+        memcpy(&screen.pixels[row * cell_height + y][col * cell_width], &eight, 8);
     }
     screen.cell_char[row][col] = ch;
     screen.cell_colour[row][col] = ink;

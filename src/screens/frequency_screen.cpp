@@ -1,4 +1,135 @@
 #include "screens/frequency_screen.h"
 
-// Not built yet: the routines of this file come with their own change.
-void frequency_screen() {}
+#include <cstring>
+
+#include "core/state.h"
+#include "core/text.h"
+#include "platform/graphics.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+const int row_width = 75;
+const int plain_colour = 13;
+const int highlight_colour = 14;
+const char* const star_row =
+    "***************************************************************************\n";
+
+// Where each cell's channel text starts on a table row; its usage entry follows at
+// the same offset in every cell.
+const int cell_start[4] = {1, 19, 38, 57};
+const int usage_offset[4] = {8, 9, 9, 9};
+
+struct table_row {
+    char text[row_width + 2];
+};
+
+void place(table_row& row, int at, const char* text, size_t length) { memcpy(row.text + at, text, length); }
+
+void place_cell(table_row& row, int cell, const char* channel, const char* usage) {
+    int at = cell_start[cell];
+    place(row, at, channel, strlen(channel));
+    place(row, at + usage_offset[cell], usage, strnlen(usage, 7));
+    // The space station's channel is named for what uses it, whatever the list says.
+    if (strcmp(channel, "145.55") == 0) place(row, at + 8, "MIR/SAREX", 9);
+}
+
+table_row build_row(int k) {
+    table_row row;
+    memset(row.text, ' ', row_width);
+    row.text[row_width] = '\n';
+    row.text[row_width + 1] = '\0';
+    int i = 2 * k;
+    if (i == 24) {
+        copy_text(row.text, " 145.79  APRS                                                   \n");
+        return row;
+    }
+    place_cell(row, 0, program_state::standard_freqs[i], state.standard_usage[i]);
+    place_cell(row, 1, program_state::standard_freqs[i + 1], state.standard_usage[i + 1]);
+    place_cell(row, 2, program_state::alternate_freqs[i], state.alternate_usage[i]);
+    if (i + 1 < 23) place_cell(row, 3, program_state::alternate_freqs[i + 1], state.alternate_usage[i + 1]);
+    return row;
+}
+
+void draw_table() {
+    set_text_window(0, 4, state.text_rows - 2, state.screen_maxx / 4 - 2);
+    set_text_position(0, 4);
+    int previous = set_text_color(plain_colour);
+    out_text("\n\n                 PACKET FREQUENCIES and LOCAL USE                   \n");
+    out_text(" ------Standard Frequencies-------    -----Alternate Frequencies-------- \n");
+    out_text(star_row);
+    for (int k = 0; k < 13; ++k) out_text(build_row(k).text);
+    out_text("              B = BBS  N = node  S = switch  Y = YCCC                    \n");
+    out_text(star_row);
+    set_text_color(previous);
+    out_text(" Type SPACE to (re)draw map - Arrows to select frequency - RETURN to accept");
+}
+
+// Moves the current channel by one arrow key (scan code), across both tables.
+void move_channel(int scan) {
+    int n = state.freq_index;
+    bool alternate = state.freq_alternate != 0;
+    int last = alternate ? 22 : 24;
+    switch (scan) {
+    case 72:  // up
+        n -= 2;
+        if (n < 0) n = last;
+        break;
+    case 80:  // down
+        n += 2;
+        if (n > last) n = 0;
+        break;
+    case 75:  // left
+        if (alternate && n % 2 == 0) {
+            alternate = false;
+            n += 1;
+        } else if (n > 0) {
+            n -= 1;
+        }
+        break;
+    case 77:  // right
+        if (!alternate && n % 2 == 1) {
+            alternate = true;
+            n -= 1;
+        } else if (n < last) {
+            n += 1;
+        }
+        break;
+    }
+    state.freq_index = static_cast<int16_t>(n);
+    state.freq_alternate = alternate ? 1 : 0;
+    copy_text(state.selected_freq, alternate ? program_state::alternate_freqs[n] : program_state::standard_freqs[n]);
+}
+
+bool is_arrow(int scan) { return scan == 72 || scan == 80 || scan == 75 || scan == 77; }
+
+}  // namespace
+
+void mark_frequency_cell(int colour) {
+    int n = state.freq_index;
+    bool alternate = state.freq_alternate != 0;
+    int column = alternate ? (n % 2 ? 57 : 38) : (n % 2 ? 19 : 1);
+    const char* channel = alternate ? program_state::alternate_freqs[n] : program_state::standard_freqs[n];
+    bool lit = colour == highlight_colour;
+    char cell[10];
+    format_text(cell, "%c%s%c ", lit ? '<' : ' ', channel, lit ? '>' : ' ');
+    int previous = set_text_color(colour);
+    set_text_position(6 + n / 2, column);
+    out_text(cell);
+    set_text_color(previous);
+}
+
+void frequency_screen() {
+    draw_table();
+    for (;;) {
+        mark_frequency_cell(highlight_colour);
+        do poll_keyboard();
+        while (!state.key_ready);
+        if (state.key_ascii != 0 || !is_arrow(state.key_scan)) break;
+        mark_frequency_cell(plain_colour);
+        move_channel(state.key_scan);
+    }
+    if (state.key_ascii == 13) state.filter_mode[0] = '\0';
+    clear_screen(0);
+    set_text_window(0, 0, state.text_rows, state.screen_maxx / 4);
+}

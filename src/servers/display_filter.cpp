@@ -1,4 +1,96 @@
 #include "servers/display_filter.h"
 
-// Not built yet: the routines of this file come with their own change.
-void draw_servers() {}
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "core/state.h"
+#include "core/text.h"
+#include "servers/symbols.h"
+#include "servers/text_values.h"
+
+namespace {
+
+bool leading_sw(const char* kind) {
+    return tolower(static_cast<unsigned char>(kind[0])) == 's' && tolower(static_cast<unsigned char>(kind[1])) == 'w';
+}
+
+bool is_bbs(const char* kind) {
+    return !contains(kind, "YCCC") && !contains(kind, "node") && !contains(kind, "~") && !contains(kind, "ampr") &&
+           !contains(kind, "LH") && !leading_sw(kind);
+}
+
+// In a LAN mode, a record with a link list takes part in the link plot; one without
+// is shown as the mode's plain form would show it.
+server_choice lan_member(const char* location) { return contains(location, "~") ? server_show_and_link : server_show; }
+
+// The record's four fields joined by single blanks; returns the length.
+size_t join_fields(int32_t index, char* line) {
+    size_t length = 0;
+    for (int f = 0; f < 4; ++f) {
+        if (f > 0) line[length++] = ' ';
+        size_t n = strnlen(state.server_table[index + f], sizeof state.server_table[0] - 1);
+        memcpy(line + length, state.server_table[index + f], n);
+        length += n;
+    }
+    line[length] = '\0';
+    return length;
+}
+
+void prepare_delta() {
+    if (!contains(state.filter_mode, "DELTA")) {
+        state.delta_low_text[0] = state.delta_high_text[0] = '\0';
+        return;
+    }
+    double channel = text_value(state.selected_freq);
+    state.delta_low = static_cast<float>(channel - 0.01);
+    state.delta_high = static_cast<float>(channel + 0.01);
+    format_text(state.delta_low_text, "%3.2f", static_cast<double>(state.delta_low));
+    format_text(state.delta_high_text, "%3.2f", static_cast<double>(state.delta_high));
+}
+
+}  // namespace
+
+server_choice select_server(int32_t index) {
+    const char* mode = state.filter_mode;
+    const char* channel = state.server_table[index];
+    const char* kind = state.server_table[index + 1];
+    const char* name = state.server_table[index + 2];
+    const char* location = state.server_table[index + 3];
+    bool lan = contains(mode, "LAN");
+
+    if (contains(mode, "DELTA") && (contains(channel, state.selected_freq) ||
+                                    contains(channel, state.delta_low_text) || contains(channel, state.delta_high_text)))
+        return server_show;
+    if (!contains(mode, "YCCC") && !contains(mode, "switch") && !contains(mode, "node") && !contains(mode, "BBS") &&
+        !contains(mode, "lighthouse") && contains(channel, state.selected_freq))
+        return server_show;
+    if (contains(mode, "YCCC") && contains(kind, "YCCC")) return server_show;
+    if (contains(mode, "switch") && !lan && contains(kind, "~")) return server_show;
+    if (contains(mode, "switch") && lan && (contains(kind, "~") || (kind[0] == 'I' && kind[1] == 'P')))
+        return lan_member(location);
+    if (contains(mode, "node") && lan && contains(kind, "node") && !contains(name, "<APRS>") &&
+        !contains(location, "(KA"))
+        return lan_member(location);
+    if (contains(mode, "node") && !lan && contains(kind, "node")) return server_show;
+    if (contains(mode, "lighthouse") && contains(kind, "LH")) return server_show;
+    if (contains(mode, "BBS") && !lan && is_bbs(kind)) return server_show;
+    if (contains(mode, "BBS") && lan && is_bbs(kind)) return lan_member(location);
+    return server_skip;
+}
+
+void draw_servers() {
+    prepare_delta();
+    char server_line[4 * 34 + 3 + 2];
+    for (int32_t i = 0; i < state.server_string_count; i += 4) {
+        server_choice choice = select_server(i);
+        if (choice == server_skip) continue;
+        size_t length = join_fields(i, server_line);
+        if (choice == server_show_and_link && state.link_file) {
+            server_line[length] = '\n';
+            fwrite(server_line, 1, length + 1, state.link_file);
+            server_line[length] = '\0';
+        }
+        draw_server(i, server_line);
+    }
+}

@@ -1,4 +1,14 @@
 // Which servers a redraw shows: the display modes, and link.lst in the LAN modes.
 #pragma once
 
+#include <cstdint>
+
+enum server_choice { server_skip, server_show, server_show_and_link };
+
+// What the current filter_mode does with the record whose first text is
+// server_table[index]. Reads the mode, selected_freq and the DELTA texts only.
+server_choice select_server(int32_t index);
+
+// The server pass of a redraw: works out the DELTA neighbours, then draws every
+// shown record and writes the linked ones to link_file.
 void draw_servers();

@@ -1,4 +1,243 @@
 #include "servers/link_plot.h"
 
-// Not built yet: the routines of this file come with their own change.
-void plot_links() {}
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/numbers.h"
+#include "core/state.h"
+#include "geo/geo.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "servers/symbols.h"
+#include "servers/text_values.h"
+
+namespace {
+
+const size_t partner_entry_length = 15;  // a partner's entries count with this many characters
+
+// One line of link.lst, as views into the text read from it.
+struct link_line {
+    std::string_view text;      // with its line end
+    std::string_view location;  // the fourth word: the record's location field
+    int first_entry = 0, entry_count = 0;  // its link list, in link_pass::entries
+    bool placed = false;        // the location names a grid square
+    view_point at = {0, 0};
+};
+
+// A partner's entry as the matching sees it: its first 15 characters packed into two
+// words, so that their order is that of the texts.
+struct partner_entry {
+    uint64_t high, low;
+    int line, order;  // which line, and which entry of its list
+};
+
+struct link_pass {
+    std::string text;  // link.lst as read
+    std::vector<link_line> lines;
+    std::vector<std::string_view> entries;
+    std::vector<partner_entry> partners;  // ordered by text, then by place
+};
+
+partner_entry pack(std::string_view entry, int line, int order) {
+    partner_entry p{0, 0, line, order};
+    for (size_t i = 0; i < 16; ++i) {
+        uint64_t byte = i < entry.size() ? static_cast<unsigned char>(entry[i]) : 0;
+        if (i < 8)
+            p.high |= byte << (56 - 8 * i);
+        else
+            p.low |= byte << (56 - 8 * (i - 8));
+    }
+    return p;
+}
+
+bool by_text(const partner_entry& a, const partner_entry& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return a.line != b.line ? a.line < b.line : a.order < b.order;
+}
+
+bool by_place(const partner_entry& a, const partner_entry& b) {
+    return a.line != b.line ? a.line < b.line : a.order < b.order;
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view fourth_word(std::string_view line) {
+    size_t at = 0;
+    for (int word = 0;; ++word) {
+        while (at < line.size() && is_blank(line[at])) ++at;
+        size_t end = at;
+        while (end < line.size() && !is_blank(line[end])) ++end;
+        if (word == 3) return line.substr(at, end - at);
+        at = end;
+    }
+}
+
+// The entries between the first "~" of the word and the next one: split at commas,
+// a trailing comma ending the list, an empty list holding one empty entry.
+void add_entries(std::string_view word, link_pass& pass, link_line& line) {
+    std::string_view list;
+    size_t open = word.find('~');
+    if (open != std::string_view::npos) {
+        size_t close = word.find('~', open + 1);
+        list = word.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    }
+    line.first_entry = static_cast<int>(pass.entries.size());
+    do {
+        size_t comma = list.find(',');
+        pass.entries.push_back(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    } while (!list.empty());
+    line.entry_count = static_cast<int>(pass.entries.size()) - line.first_entry;
+}
+
+// Reads link_file from its start up to the line that begins with "EOF".
+void read_link_lines(link_pass& pass) {
+    char chunk[8192];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, state.link_file)) > 0) pass.text.append(chunk, n);
+    std::string_view all = pass.text;
+    size_t line_ends = std::count(all.begin(), all.end(), '\n');
+    pass.lines.reserve(line_ends);
+    pass.entries.reserve(3 * line_ends);
+    for (size_t at = 0; at < all.size();) {
+        size_t end = all.find('\n', at);
+        end = end == std::string_view::npos ? all.size() : end + 1;
+        std::string_view text = all.substr(at, end - at);
+        at = end;
+        if (text.substr(0, 3) == "EOF") break;
+        link_line line;
+        line.text = text;
+        line.location = fourth_word(text);
+        add_entries(line.location, pass, line);
+        char word[160];
+        size_t length = std::min(line.location.size(), sizeof word - 1);
+        line.location.copy(word, length);
+        word[length] = '\0';
+        if (decode_grid_location(word)) {
+            line.placed = true;
+            line.at = work_position_on_screen();
+        }
+        pass.lines.push_back(line);
+    }
+}
+
+void index_partners(link_pass& pass) {
+    pass.partners.reserve(pass.entries.size());
+    for (int p = 0; p < static_cast<int>(pass.lines.size()); ++p) {
+        const link_line& line = pass.lines[p];
+        for (int k = 0; k < line.entry_count; ++k)
+            pass.partners.push_back(pack(pass.entries[line.first_entry + k].substr(0, partner_entry_length), p, k));
+    }
+    std::sort(pass.partners.begin(), pass.partners.end(), by_text);
+}
+
+// Every partner entry that entry t matches, in the order of the lines and of their
+// lists: those equal to it and, for t of "R" and two more characters, the longer ones
+// that t begins. Both stand together in the index, which is ordered by text.
+void find_partners(std::string_view t, const link_pass& pass, std::vector<partner_entry>& found) {
+    found.clear();
+    if (t.size() > partner_entry_length) return;
+    partner_entry key = pack(t, -1, -1);
+    bool prefix_rule = t.size() == 3 && t[0] == 'R';
+    auto it = std::lower_bound(pass.partners.begin(), pass.partners.end(), key, by_text);
+    for (; it != pass.partners.end(); ++it) {
+        bool equal = it->high == key.high && it->low == key.low;
+        bool same_start = (it->high >> 40) == (key.high >> 40);
+        if (!(prefix_rule ? same_start : equal)) break;
+        found.push_back(*it);  // with the same start it is equal or longer
+    }
+    if (prefix_rule) std::sort(found.begin(), found.end(), by_place);
+}
+
+char* put_text(char* out, std::string_view text) { return text.copy(out, text.size()) + out; }
+
+char* put_number(char* out, int32_t value) { return std::to_chars(out, out + 11, value).ptr; }
+
+// "\t%s %s %d/%d %d/%d %i %s\n": the two entries, the two ends, the colour and the
+// partner's location word.
+void write_report_line(FILE* report, std::string_view t, std::string_view n, view_point from, view_point to,
+                       int colour, std::string_view location) {
+    if (!report) return;
+    char line[3 * 160];
+    char* out = line;
+    *out++ = '\t';
+    out = put_text(out, t.substr(0, 160));
+    *out++ = ' ';
+    out = put_text(out, n);
+    *out++ = ' ';
+    out = put_number(out, from.x);
+    *out++ = '/';
+    out = put_number(out, from.y);
+    *out++ = ' ';
+    out = put_number(out, to.x);
+    *out++ = '/';
+    out = put_number(out, to.y);
+    *out++ = ' ';
+    out = put_number(out, colour);
+    *out++ = ' ';
+    out = put_text(out, location.substr(0, 160));
+    *out++ = '\n';
+    fwrite(line, 1, out - line, report);
+}
+
+}  // namespace
+
+int link_colour(const char* entry) {
+    unsigned char first = static_cast<unsigned char>(entry[0]);
+    if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
+        int n = 80 - first;
+        while (n > 15) n -= 15;
+        while (n < 9) n += 7;
+        return n;
+    }
+    // Stepping by sevens into 1 to 7 is taking the remainder, done at once so that a
+    // huge number costs no time.
+    int64_t n = trunc32(8 - text_value(entry));
+    return static_cast<int>(((n - 1) % 7 + 7) % 7 + 1);
+}
+
+void plot_links() {
+    // The report is made as a new file each time: an emptied and rewritten file is
+    // written out to the disk as it is closed on some file systems (ext4), which would
+    // cost more than the whole plot.
+    remove_data_file("lplot.lst");
+    FILE* report = open_data_file("lplot.lst", "w");
+    if (report) fprintf(report, "New plot - %s\n", state.filter_mode);
+    link_pass pass;
+    if (state.link_file) {
+        fputs("EOF", state.link_file);
+        fflush(state.link_file);
+        rewind(state.link_file);
+        read_link_lines(pass);
+    }
+    index_partners(pass);
+
+    std::vector<partner_entry> found;
+    for (const link_line& line : pass.lines) {
+        if (line.text[0] == 'E') break;
+        if (report) fwrite(line.text.data(), 1, line.text.size(), report);
+        if (!line.placed) continue;
+        for (int k = 0; k < line.entry_count; ++k) {
+            std::string_view t = pass.entries[line.first_entry + k];
+            find_partners(t, pass, found);
+            if (found.empty()) continue;
+            int colour = link_colour(std::string(t).c_str());
+            for (const partner_entry& n : found) {
+                const link_line& partner = pass.lines[n.line];
+                if (!partner.placed || partner.text == line.text) continue;
+                set_color(colour);
+                move_to(line.at.x, line.at.y);
+                line_to(partner.at.x, partner.at.y);
+                std::string_view n_text = pass.entries[partner.first_entry + n.order].substr(0, partner_entry_length);
+                write_report_line(report, t, n_text, line.at, partner.at, colour, partner.location);
+            }
+        }
+    }
+    if (report) fclose(report);
+}

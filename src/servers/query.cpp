@@ -1,4 +1,74 @@
 #include "servers/query.h"
 
-// Not built yet: the routines of this file come with their own change.
-void position_query() {}
+#include <cctype>
+#include <cstring>
+
+#include "core/state.h"
+#include "core/text.h"
+#include "geo/geo.h"
+#include "platform/graphics.h"
+#include "servers/text_values.h"
+
+namespace {
+
+template <size_t N>
+void upper_case(char (&text)[N]) {
+    for (size_t i = 0; i < N && text[i]; ++i) text[i] = static_cast<char>(toupper(static_cast<unsigned char>(text[i])));
+}
+
+void write_server_line(int32_t index) {
+    char fields[4 * 34 + 3 + 1];
+    format_text(fields, "%s %s %s %s", state.server_table[index], state.server_table[index + 1],
+                state.server_table[index + 2], state.server_table[index + 3]);
+    char line[sizeof fields + 1];
+    format_text(line, "%-75s\n", fields);
+    out_text(line);
+    ++state.query_line_count;
+}
+
+// The degrees-and-minutes position of a location field that begins with "<", read
+// into work_lat and work_lon; false when the field has no "/" to find the longitude.
+bool degrees_and_minutes(const char* field) {
+    const char* slash = strchr(field, '/');
+    if (!slash) return false;
+    float lat_degrees = static_cast<float>(text_value_of(field + 1, 2));
+    float lon_degrees = static_cast<float>(text_value_of(slash + 1, 3));
+    double lat_minutes = strnlen(field, 3) == 3 ? text_value(field + 3) : 0;
+    double lon_minutes = strnlen(slash + 1, 3) == 3 ? text_value(slash + 4) : 0;
+    state.work_lat = static_cast<float>(lat_degrees + lat_minutes / 60);
+    state.work_lon = static_cast<float>(lon_degrees + lon_minutes / 60);
+    return true;
+}
+
+}  // namespace
+
+void position_query() {
+    char blank_row[71];
+    format_text(blank_row, "%69s\n", "");
+    set_text_position(2, 1);
+    for (int i = 0; i <= state.query_line_count; ++i) out_text(blank_row);
+    state.query_line_count = 0;
+    set_text_position(2, 1);
+    out_text("Servers at this position;\n");
+
+    for (int32_t i = 0; i < state.server_string_count; i += 4) {
+        char (&location)[35] = state.server_table[i + 3];
+        upper_case(location);
+        upper_case(state.cursor_grid);
+        if (contains(location, state.cursor_grid)) write_server_line(i);
+
+        if (!contains(location, "<")) continue;
+        double channel = text_value(state.server_table[i]);
+        if (!(channel > 144 && channel < 146)) continue;
+        if (!degrees_and_minutes(location)) continue;
+        latlon_to_grid();
+        upper_case(state.grid_square);
+        upper_case(state.cursor_grid);
+        if (contains(state.grid_square, state.cursor_grid)) write_server_line(i);
+    }
+    if (state.query_line_count == 0) {
+        char none[56];
+        format_text(none, "No servers at this position.%26s", "");
+        out_text(none);
+    }
+}

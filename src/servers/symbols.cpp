@@ -1,4 +1,195 @@
 #include "servers/symbols.h"
 
-// Not built yet: the routines of this file come with their own change.
-void draw_home_and_circles() {}
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/numbers.h"
+#include "core/state.h"
+#include "core/text.h"
+#include "platform/graphics.h"
+#include "servers/text_values.h"
+
+namespace {
+
+const double circle_divisor = 58;  // miles per degree for every circle
+const int ordinary_colour = 14;
+const int grey_colour = 7;
+const int home_colour = 12;
+const int default_antenna_ft = 50;
+const int32_t far_limit = 100000000;
+
+// Radius in screen pixels of a circle of this many miles.
+int32_t circle_radius(double miles) { return trunc32(state.map_scale / state.zoom * miles / circle_divisor); }
+
+// The radio horizon of an antenna this high. A height below ground counts as none,
+// so its circle shrinks to its centre.
+int32_t coverage_radius(int antenna_ft) {
+    int32_t doubled = antenna_ft > 0 ? 2 * antenna_ft : 0;
+    return circle_radius(sqrt(static_cast<double>(doubled)));
+}
+
+void draw_circle(int32_t x, int32_t y, int32_t r, int colour) {
+    int previous = set_color(colour);
+    draw_ellipse(ellipse_outline, x - r, y - r, x + r, y + r);
+    set_color(previous);
+}
+
+void line(int x0, int y0, int x1, int y1) {
+    move_to(x0, y0);
+    line_to(x1, y1);
+}
+
+// Draws the symbol of the server's kind at (x, y) and cuts the label as the kind asks.
+void draw_symbol(int32_t x, int32_t y, const char* kind, const char* name, char (&label)[37]) {
+    if (contains(kind, "node")) {
+        *strstr(label, "node") = '\0';
+        draw_ellipse(ellipse_fill, x - 4, y - 4, x + 4, y + 4);
+    } else if (contains(kind, "LH")) {
+        *strstr(label, "LH") = '\0';
+        move_to(x, y - 4);
+        line_to(x + 2, y + 4);
+        line_to(x - 2, y + 4);
+        line_to(x, y - 4);
+        line(x - 4, y - 6, x + 4, y - 2);
+        line(x + 4, y - 6, x - 4, y - 2);
+    } else if (contains(kind, "YCCC")) {
+        line(x, y, x + 3, y - 4);
+        line(x - 1, y, x + 4, y - 4);
+        line(x, y, x - 3, y - 4);
+        line(x + 1, y, x - 4, y - 4);
+        line(x, y, x, y + 4);
+        if (contains(state.filter_mode, "YCCC")) {
+            copy_text(label, name[0] ? name + 1 : name);
+            if (char* close = strchr(label, ')')) *close = '\0';
+        }
+    } else {
+        move_to(x - 4, y - 4);
+        line_to(x + 4, y - 4);
+        line_to(x + 4, y + 4);
+        line_to(x - 4, y + 4);
+        line_to(x - 4, y - 4);
+    }
+}
+
+// The antenna height of a record line's "{a/h}" suffix; the default when it has none.
+int antenna_height(const char* server_line) {
+    const char* brace = strchr(server_line, '{');
+    if (!brace) return default_antenna_ft;
+    const char* slash = strchr(brace, '/');
+    if (!slash) return default_antenna_ft;
+    return text_integer16(slash + 1);
+}
+
+void write_label(int32_t x, int32_t y, const char* channel, int colour, char (&label)[37]) {
+    if (!(std::abs(x) < state.screen_maxx / 2 && std::abs(y) < state.screen_maxy / 2)) return;
+    int row = trunc32(static_cast<double>(y) * state.text_rows / (state.screen_maxy + 1)) + state.text_rows / 2;
+    int col = trunc32(static_cast<double>(x) * state.text_cols / (state.screen_maxx + 1)) + state.text_cols / 2;
+    set_text_position(row, col + 2);
+    if (!(col < state.text_cols + 4 - static_cast<int>(strlen(label)) && row < state.text_rows - 1)) return;
+    int previous = set_text_color(colour);
+    bool delta = contains(state.filter_mode, "DELTA");
+    char signed_label[sizeof label];
+    if (delta && contains(channel, state.delta_low_text)) {
+        format_text(signed_label, "-%s", label);
+        copy_text(label, signed_label);
+    }
+    if (delta && contains(channel, state.delta_high_text)) {
+        format_text(signed_label, "+%s", label);
+        copy_text(label, signed_label);
+    }
+    if (char* tilde = strchr(label, '~')) *tilde = '\0';
+    out_text(label);
+    set_text_color(previous);
+}
+
+}  // namespace
+
+bool decode_grid_location(const char* word) {
+    const char* bracket = strchr(word, '[');
+    if (!bracket || strnlen(bracket + 1, 6) < 6) return false;
+    memcpy(state.grid_input, bracket + 1, 6);
+    state.grid_input[6] = '\0';
+    grid_to_latlon();
+    return true;
+}
+
+bool decode_location(const char* field) {
+    if (contains(field, "[")) return decode_grid_location(field);
+    const char* angle = strchr(field, '<');
+    const char* slash = strchr(field, '/');
+    if (!angle || !slash) return false;
+    float lat_degrees = static_cast<float>(text_value_of(angle + 1, 2));
+    float lon_degrees = static_cast<float>(text_value_of(slash + 1, 3));
+    double lat_minutes = strnlen(angle + 1, 2) == 2 ? text_value(angle + 3) : 0;
+    double lon_minutes = strnlen(slash + 1, 3) == 3 ? text_value(slash + 4) : 0;
+    state.work_lat = static_cast<float>(lat_degrees + lat_minutes / 60);
+    state.work_lon = static_cast<float>(lon_degrees + lon_minutes / 60);
+    return true;
+}
+
+view_point work_position_on_screen() {
+    view_point p = latlon_to_view(state.work_lat, state.work_lon);
+    auto hold = [](int32_t v) { return v > far_limit ? far_limit : v < -far_limit ? -far_limit : v; };
+    return {hold(p.x), hold(p.y)};
+}
+
+void draw_server(int32_t index, const char* server_line) {
+    const char* channel = state.server_table[index];
+    const char* kind = state.server_table[index + 1];
+    const char* name = state.server_table[index + 2];
+    const char* location = state.server_table[index + 3];
+    if (!decode_location(location)) return;
+    view_point at = work_position_on_screen();
+
+    char label[37];
+    copy_text(label, kind);
+    bool grey = contains(location, "*") || (state.delta_low_text[0] && contains(channel, state.delta_low_text)) ||
+                (state.delta_high_text[0] && contains(channel, state.delta_high_text));
+    int colour = grey ? grey_colour : ordinary_colour;
+
+    move_to(at.x, at.y);
+    int previous = set_color(colour);
+    draw_symbol(at.x, at.y, kind, name, label);
+    set_color(previous);
+
+    int antenna_ft = antenna_height(server_line);
+    write_label(at.x, at.y, channel, colour, label);
+    if (!state.range_circles_on && state.coverage_circles_on && !contains(kind, "LH"))
+        draw_circle(at.x, at.y, coverage_radius(antenna_ft), ordinary_colour);
+}
+
+void draw_home_and_circles() {
+    int previous = set_color(home_colour);
+    draw_ellipse(ellipse_outline, state.home_x - 5, state.home_y - 5, state.home_x + 5, state.home_y + 5);
+    draw_ellipse(ellipse_outline, state.home_x - 4, state.home_y - 4, state.home_x + 4, state.home_y + 4);
+    set_color(previous);
+
+    cursor_box_t& box = state.cursor_box;
+    if (state.centre_on_home) {
+        box = {static_cast<int16_t>(state.home_x - 2), static_cast<int16_t>(state.home_y - 2),
+               static_cast<int16_t>(state.home_x + 2), static_cast<int16_t>(state.home_y + 2)};
+        state.centre_on_home = 0;
+    }
+    int half_x = state.screen_maxx / 2, half_y = state.screen_maxy / 2;
+    if (!(box.left >= -half_x && box.right <= half_x && box.top >= -half_y && box.bottom <= half_y))
+        box = {-2, -2, 2, 2};
+
+    if (!state.off_map_acknowledged) {
+        if (state.range_circles_on) {
+            for (int miles = 10; miles < 200; miles += 10)
+                draw_circle(state.home_x, state.home_y, circle_radius(miles), home_colour);
+            for (int miles = 10; miles < 200; miles += 10)
+                draw_circle(box.left + 2, box.top + 2, circle_radius(miles), ordinary_colour);
+        } else {
+            draw_circle(state.home_x, state.home_y, coverage_radius(state.home_antenna_ft), home_colour);
+        }
+    }
+
+    if (contains(state.filter_mode, "DELTA")) {
+        set_text_position(2, 0);
+        int previous_text = set_text_color(grey_colour);
+        out_text("Servers shown + and - 10Khz from this frequency.\n");
+        set_text_color(previous_text);
+    }
+}

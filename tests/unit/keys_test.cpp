@@ -94,6 +94,7 @@ TEST_F(keys_test, each_key_sets_its_mode_and_stays_or_redraws) {
         const char* mode_after;
         key_outcome then;
         bool clears;
+        const char* answers = "";  // the keys the key's own routine reads
     } cases[] = {
         {"Up", 0, 72, "node", "node", stay, false},
         {"Space", 32, 57, "", " hold", redraw, true},
@@ -118,13 +119,13 @@ TEST_F(keys_test, each_key_sets_its_mode_and_stays_or_redraws) {
         {"L", 76, 38, "node hold", "node LANs", redraw, true},
         {"L", 76, 38, "switch", "switch LANs", redraw, true},
         {"L", 76, 38, "BBS", "BBS LANs", redraw, true},
-        {"i", 105, 23, "node", "node", redraw, false},
+        {"i", 105, 23, "node", "node", redraw, false, "key Return\nkey x\n"},  // an empty call is refused
         {"b", 98, 48, "", "BBS", redraw, true},
         {"B", 66, 48, "", "BBS", redraw, true},
         {"c", 99, 46, "node", "nodehold", redraw, true},
         {"d", 100, 32, "", "DELTA", redraw, true},
         {"h", 104, 35, "node", "node", stay, false},
-        {"f", 102, 33, "node", "node", redraw, false},
+        {"f", 102, 33, "node", "node", redraw, true, "key Space\n"},
         {"n", 110, 49, "", "node", redraw, true},
         {"N", 78, 49, "", "node", redraw, true},
         {"m", 109, 50, "node", "node", redraw, true},
@@ -143,6 +144,7 @@ TEST_F(keys_test, each_key_sets_its_mode_and_stays_or_redraws) {
         move_to(-319, -39);
         line_to(319, -39);
         copy_text(state.filter_mode, c.mode_before);
+        set_keys(c.answers);
         press(c.ascii, c.scan);
         EXPECT_STREQ(state.filter_mode, c.mode_after);
         EXPECT_EQ(outcome, c.then);
