@@ -8,6 +8,7 @@
 
 #include "core/state.h"
 #include "core/text.h"
+#include "files/server_list.h"
 #include "map/map_draw.h"
 #include "map_writer.h"
 #include "place_sizes.h"
@@ -151,4 +152,23 @@ TEST_F(mkmap_map_test, the_sample_maps_are_drawn_by_the_program) {
                  state.map_radius_miles);
         EXPECT_NE(list.str().find(entry), std::string::npos) << entry;
     }
+}
+
+// The sample server list through the program's loader: every record read, and usage
+// letters on most channels of the plan for the frequency screen.
+TEST_F(mkmap_map_test, the_program_loads_the_sample_server_list) {
+    std::ifstream in(std::string(SAMPLE_DATA) + "/twometer.pln");
+    std::stringstream content;
+    content << in.rdbuf();
+    write_file("twometer.pln", content.str());
+    int records = 0;
+    std::istringstream lines(content.str());
+    for (std::string line; std::getline(lines, line);)
+        records += !line.empty() && line[0] != '#' && line[0] != ' ';
+    load_servers();
+    EXPECT_EQ(state.server_string_count, 4 * records);
+    int used = 0;
+    for (const auto& usage : state.standard_usage) used += strcmp(usage, "nothing") != 0;
+    for (const auto& usage : state.alternate_usage) used += strcmp(usage, "nothing") != 0;
+    EXPECT_GE(used, 40) << "of the 48 channels";
 }
