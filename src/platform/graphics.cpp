@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/device.h"
@@ -32,11 +33,17 @@ drawing_state g;
 
 int palette_index(int colour) { return ((colour % 16) + 16) % 16; }
 
-void plot(int64_t x, int64_t y) {
-    if (x >= 0 && x < screen_width && y >= 0 && y < screen_height) {
+// Sets a pixel when it is on the screen; the caller marks the rows it changed.
+inline void plot(int64_t x, int64_t y) {
+    if (static_cast<uint64_t>(x) < screen_width && static_cast<uint64_t>(y) < screen_height)
         screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
-        mark_changed(static_cast<int>(y), static_cast<int>(y));
-    }
+}
+
+// Marks the screen rows y0..y1 (in either order, clamped) as changed.
+void mark_rows(int64_t y0, int64_t y1) {
+    if (y0 > y1) std::swap(y0, y1);
+    if (y1 < 0 || y0 >= screen_height) return;
+    mark_changed(static_cast<int>(y0 < 0 ? 0 : y0), static_cast<int>(y1 >= screen_height ? screen_height - 1 : y1));
 }
 
 // A horizontal run of pixels in physical coordinates, clipped.
@@ -45,8 +52,7 @@ void span(int64_t x1, int64_t x2, int64_t y) {
     if (x1 < 0) x1 = 0;
     if (x2 > screen_width - 1) x2 = screen_width - 1;
     if (x1 > x2) return;
-    for (int64_t x = x1; x <= x2; ++x) screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
-    mark_changed(static_cast<int>(y), static_cast<int>(y));
+    memset(&screen.pixels[y][x1], g.colour, static_cast<size_t>(x2 - x1 + 1));
 }
 
 // The pixels of the line (x0, y0)-(x1, y1), physical coordinates, both ends
@@ -81,8 +87,10 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     int64_t two_major = 2 * d_major;
     int64_t numerator = 2 * first * d_minor + d_major;
     int64_t offset = numerator / two_major, remainder = numerator % two_major;
+    int64_t first_minor = minor0 + s_minor * offset, minor = first_minor;
     for (int64_t i = first; i <= last; ++i) {
-        int64_t major = major0 + s_major * i, minor = minor0 + s_minor * offset;
+        int64_t major = major0 + s_major * i;
+        minor = minor0 + s_minor * offset;
         if (x_major)
             plot(major, minor);
         else
@@ -93,6 +101,10 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
             ++offset;
         }
     }
+    if (x_major)
+        mark_rows(first_minor, minor);
+    else
+        mark_rows(major0 + s_major * first, major0 + s_major * last);
 }
 
 // The four symmetric points (or row spans) of an ellipse quadrant point (x, y),
@@ -253,6 +265,7 @@ void draw_ellipse(int kind, int x1, int y1, int x2, int y2) {
     // Radii beyond a million pixels would overflow the midpoint arithmetic; such an
     // ellipse has no visible curvature on a 640-pixel screen and is not drawn.
     if (rx > 1000000 || ry > 1000000) return;
+    mark_rows(top, bottom);
     ellipse_centre c{left + rx, right - rx, top + ry, bottom - ry};
     if (ry == 0) {  // a box one or two pixels high holds a flat run
         span(left, right, top);
