@@ -60,6 +60,29 @@ std::string program_test::read_file(const std::string& name) {
 
 bool program_test::file_exists(const std::string& name) { return fs::exists(fs::path(directory) / name); }
 
+void viewer_test::SetUp() {
+    program_test::SetUp();
+    state.screen_maxx = 639;
+    state.screen_maxy = 479;
+    state.text_cols = 80;
+    state.text_rows = 30;
+    state.pan_x = 639;
+    state.pan_y = 479;
+    set_view_origin(319, 239);
+}
+
+void viewer_test::use_example_map_header() {
+    state.map_ref_lat = 45;
+    state.map_ref_lon = 74;
+    state.map_scale = 200;
+}
+
+void viewer_test::write_lines(const std::string& name, const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    write_file(name, text);
+}
+
 namespace {
 std::string nth_line(const std::string& text, int row) {
     std::istringstream lines(text);

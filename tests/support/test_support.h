@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 struct program_exit {
     int code;
@@ -27,6 +28,20 @@ protected:
 
     std::string directory;
     std::string previous_directory;
+};
+
+// A program as start-up leaves it: the 640 x 480 screen of 80 x 30 text cells, the pan
+// at (639, 479) and the view origin at the screen centre.
+class viewer_test : public program_test {
+protected:
+    void SetUp() override;
+
+    // The map header of the projection example: map pixel (0, 0) at 45 N 74 W, 200 map
+    // pixels per degree.
+    void use_example_map_header();
+
+    // Writes a text file of the given lines, each ended by "\n".
+    void write_lines(const std::string& name, const std::vector<std::string>& lines);
 };
 
 // The characters of a text row (from 1), trailing blanks removed, as UTF-8.

@@ -11,19 +11,10 @@
 
 namespace {
 
-struct display_filter_test : program_test {
+struct display_filter_test : viewer_test {
     void SetUp() override {
-        program_test::SetUp();
-        state.screen_maxx = 639;
-        state.screen_maxy = 479;
-        state.text_cols = 80;
-        state.text_rows = 30;
-        state.map_ref_lat = 45;
-        state.map_ref_lon = 74;
-        state.map_scale = 200;
-        state.pan_x = 639;
-        state.pan_y = 479;
-        set_view_origin(319, 239);
+        viewer_test::SetUp();
+        use_example_map_header();
         copy_text(state.selected_freq, "145.01");
     }
     void set_record(int record, const char* channel, const char* kind, const char* name, const char* location) {

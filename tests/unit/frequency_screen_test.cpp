@@ -11,14 +11,7 @@
 
 namespace {
 
-struct frequency_screen_test : program_test {
-    void SetUp() override {
-        program_test::SetUp();
-        state.screen_maxx = 639;
-        state.screen_maxy = 479;
-        state.text_cols = 80;
-        state.text_rows = 30;
-    }
+struct frequency_screen_test : viewer_test {
     // Runs the screen until the script's last key, which must leave it.
     void run(const std::string& keys) {
         set_keys(keys);

@@ -6,7 +6,9 @@
 
 #include "map/graticule.h"
 #include "platform/screen.h"
-#include "viewer_fixture.h"
+#include "core/state.h"
+#include "platform/graphics.h"
+#include "test_support.h"
 
 namespace {
 

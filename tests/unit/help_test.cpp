@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "screens/help.h"
-#include "viewer_fixture.h"
+#include "core/state.h"
+#include "platform/graphics.h"
+#include "test_support.h"
 
 namespace {
 

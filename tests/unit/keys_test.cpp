@@ -5,7 +5,9 @@
 #include "core/redraw.h"
 #include "core/text.h"
 #include "platform/clock.h"
-#include "viewer_fixture.h"
+#include "core/state.h"
+#include "platform/graphics.h"
+#include "test_support.h"
 
 namespace {
 

@@ -15,19 +15,10 @@ namespace {
 
 // The projection example: FN42li's centre projects to (-47, 50), FN42ab's to
 // (-230, 108) and FN42ac's to (-230, 100).
-struct link_plot_test : program_test {
+struct link_plot_test : viewer_test {
     void SetUp() override {
-        program_test::SetUp();
-        state.screen_maxx = 639;
-        state.screen_maxy = 479;
-        state.text_cols = 80;
-        state.text_rows = 30;
-        state.map_ref_lat = 45;
-        state.map_ref_lon = 74;
-        state.map_scale = 200;
-        state.pan_x = 639;
-        state.pan_y = 479;
-        set_view_origin(319, 239);
+        viewer_test::SetUp();
+        use_example_map_header();
         copy_text(state.filter_mode, "node LANs");
         state.link_file = fopen("link.lst", "w+");
     }

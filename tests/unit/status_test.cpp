@@ -2,7 +2,9 @@
 
 #include "core/status.h"
 #include "core/text.h"
-#include "viewer_fixture.h"
+#include "core/state.h"
+#include "platform/graphics.h"
+#include "test_support.h"
 
 namespace {
 

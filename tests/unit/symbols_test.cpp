@@ -16,20 +16,11 @@ namespace {
 const int origin_x = 319, origin_y = 239;
 
 // The screen of the projection example: map_ref 45 N 74 W, 200 pixels per degree.
-struct symbols_test : program_test {
+struct symbols_test : viewer_test {
     void SetUp() override {
-        program_test::SetUp();
-        state.screen_maxx = 639;
-        state.screen_maxy = 479;
-        state.text_cols = 80;
-        state.text_rows = 30;
-        state.map_ref_lat = 45;
-        state.map_ref_lon = 74;
-        state.map_scale = 200;
-        state.pan_x = 639;
-        state.pan_y = 479;
+        viewer_test::SetUp();
+        use_example_map_header();
         state.centre_on_home = 0;
-        set_view_origin(origin_x, origin_y);
     }
     // A map of 64 pixels per degree with no pan, on which a degrees-and-minutes
     // location lands exactly on a chosen view position.
