@@ -18,9 +18,7 @@ class graticule_test : public viewer_test {
 protected:
     void SetUp() override {
         viewer_test::SetUp();
-        state.map_ref_lat = 45;
-        state.map_ref_lon = 74;
-        state.map_scale = 200;
+        use_example_map_header();
         state.view_centre_lon = static_cast<float>(74 - 639 / 200.0);
         state.view_centre_lat = static_cast<float>(45 - 479 / 200.0);
     }

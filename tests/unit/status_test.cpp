@@ -13,9 +13,7 @@ class status_test : public viewer_test {
 protected:
     void SetUp() override {
         viewer_test::SetUp();
-        state.map_ref_lat = 45;
-        state.map_ref_lon = 74;
-        state.map_scale = 200;
+        use_example_map_header();
         state.map_radius_miles = 60;
         state.pan_x = state.pan_y = 0;
         state.cursor_box = {-2, -2, 2, 2};

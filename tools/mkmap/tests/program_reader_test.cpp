@@ -21,18 +21,11 @@ namespace {
 // The program as start-up leaves it: 640 x 480 pixels, 80 x 30 cells, the view origin
 // at the screen centre and the pan at (639, 479), so the map's centre pixel (639, 479)
 // is drawn at the screen centre (319, 239).
-class mkmap_map_test : public program_test {
+class mkmap_map_test : public viewer_test {
 protected:
     void SetUp() override {
-        program_test::SetUp();
-        state.screen_maxx = 639;
-        state.screen_maxy = 479;
-        state.text_cols = 80;
-        state.text_rows = 30;
-        state.pan_x = 639;
-        state.pan_y = 479;
+        viewer_test::SetUp();
         state.centre_on_home = 0;
-        set_view_origin(319, 239);
     }
 
     void draw(const std::string& map_name, const char* home) {
