@@ -67,7 +67,7 @@ TEST_F(mkmap_map_test, the_program_reads_the_header_lines_and_names_the_tool_wro
     EXPECT_EQ(places[0].size, 16);
     write_file("tool.map", "");
     std::string error;
-    ASSERT_TRUE(write_lines(directory + "/tool.map", map_file_lines(frame, "From the tool", layers, places), error));
+    ASSERT_TRUE(::write_lines(directory + "/tool.map", map_file_lines(frame, "From the tool", layers, places), error));
 
     draw("tool.map", "FN42li");
     EXPECT_FLOAT_EQ(state.map_ref_lat, 44.749f);  // 42.354 + 479 / 200
