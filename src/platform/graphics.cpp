@@ -87,14 +87,20 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     int64_t two_major = 2 * d_major;
     int64_t numerator = 2 * first * d_minor + d_major;
     int64_t offset = numerator / two_major, remainder = numerator % two_major;
+    // The major coordinate is on the screen for every step taken; only the minor one
+    // is tested.
+    uint8_t colour = static_cast<uint8_t>(g.colour);
+    uint64_t minor_limit = x_major ? screen_height : screen_width;
     int64_t first_minor = minor0 + s_minor * offset, minor = first_minor;
     for (int64_t i = first; i <= last; ++i) {
         int64_t major = major0 + s_major * i;
         minor = minor0 + s_minor * offset;
-        if (x_major)
-            plot(major, minor);
-        else
-            plot(minor, major);
+        if (static_cast<uint64_t>(minor) < minor_limit) {
+            if (x_major)
+                screen.pixels[minor][major] = colour;
+            else
+                screen.pixels[major][minor] = colour;
+        }
         remainder += 2 * d_minor;
         if (remainder >= two_major) {
             remainder -= two_major;
