@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/redraw.h"
+#include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/device_script.h"
@@ -77,11 +78,8 @@ void set_up_program() {
     std::ofstream("alike.map") << make_map(true);
     std::string error;
     if (!script_reset("", "2026-12-22T12:00:00", error) || !set_graphics_mode()) abort();
-    state.screen_maxx = 639;
-    state.screen_maxy = 479;
-    state.text_cols = 80;
-    state.text_rows = 30;
-    set_view_origin(319, 239);
+    measure_screen();
+    place_start_view();
     copy_text(state.home_location_text, "FN42li");
     state.home_is_grid = 1;
     state.link_file = tmpfile();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/geo.h"
@@ -72,15 +73,10 @@ void servers_pass(benchmark::State& bench) {
     copy_text(state.map_path, "bench.map");
     copy_text(state.home_location_text, "FN42li");
     state.home_is_grid = 1;
-    state.screen_maxx = 639;
-    state.screen_maxy = 479;
-    state.text_cols = 80;
-    state.text_rows = 30;
-    state.pan_x = 639;
-    state.pan_y = 479;
+    measure_screen();
+    place_start_view();
     state.centre_on_home = 0;
     state.coverage_circles_on = 1;
-    set_view_origin(319, 239);
     copy_text(state.filter_mode, "node LANs");
     load_servers_in_memory();
     state.link_file = fopen("link.lst", "w+");

@@ -63,24 +63,32 @@ void derive_list_paths() {
     copy_text(state.map_list_path, list);
 }
 
-void start_program(const char* program_name) {
-    state.last_move_time = calendar_seconds();
-    if (!set_graphics_mode()) end_program(1);
-    // The geometry is known from here on, so that messages of the configuration
-    // reader already stand on the rows they name.
+void measure_screen() {
     video_config video = get_video_config();
     state.screen_maxx = static_cast<int16_t>(video.pixels_x - 1);
     state.screen_maxy = static_cast<int16_t>(video.pixels_y - 1);
     state.text_cols = static_cast<int16_t>(video.text_cols);
     state.text_rows = static_cast<int16_t>(video.text_rows);
+}
+
+void place_start_view() {
+    state.pan_x = state.screen_maxx;
+    state.pan_y = state.screen_maxy;
+    set_view_origin(state.pan_x / 2, state.pan_y / 2);
+}
+
+void start_program(const char* program_name) {
+    state.last_move_time = calendar_seconds();
+    if (!set_graphics_mode()) end_program(1);
+    // The geometry is known from here on, so that messages of the configuration
+    // reader already stand on the rows they name.
+    measure_screen();
     set_version_text(program_name);
     read_config();
     derive_list_paths();
     copy_text(state.selected_freq, "144.91");
     set_color(3);
-    state.pan_x = state.screen_maxx;
-    state.pan_y = state.screen_maxy;
-    set_view_origin(state.pan_x / 2, state.pan_y / 2);
+    place_start_view();
     load_servers();
     show_splash(program_name);
     clear_screen(0);

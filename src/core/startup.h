@@ -4,6 +4,13 @@
 // Runs the program; it ends only through end_program.
 [[noreturn]] void start_program(const char* program_name);
 
+// The screen geometry from the video mode.
+void measure_screen();
+
+// The start-up view: the pan at (screen_maxx, screen_maxy) and the view origin at the
+// screen centre.
+void place_start_view();
+
 // version_text from the program's own file name.
 void set_version_text(const char* program_name);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/startup.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/device_script.h"
@@ -62,13 +63,8 @@ bool program_test::file_exists(const std::string& name) { return fs::exists(fs::
 
 void viewer_test::SetUp() {
     program_test::SetUp();
-    state.screen_maxx = 639;
-    state.screen_maxy = 479;
-    state.text_cols = 80;
-    state.text_rows = 30;
-    state.pan_x = 639;
-    state.pan_y = 479;
-    set_view_origin(319, 239);
+    measure_screen();
+    place_start_view();
 }
 
 void viewer_test::use_example_map_header() {

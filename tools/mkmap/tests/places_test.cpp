@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "frame.h"
+#include "make_place.h"
 #include "place_sizes.h"
 #include "places.h"
 #include "temp_dir.h"
@@ -24,16 +25,6 @@ std::string geonames_line(const std::string& name, const std::string& ascii, dou
     snprintf(line, sizeof line, "1\t%s\t%s\t\t%.5f\t%.5f\t%s\t%s\tUS\t\t%s\t\t\t\t%ld\t\t10\tAmerica/New_York\t2020-01-01\n",
              name.c_str(), ascii.c_str(), lat, lon, feature_class.c_str(), code.c_str(), admin1.c_str(), population);
     return line;
-}
-
-place make_place(const std::string& name, double lat, double lon_east, double population, int size = 0) {
-    place p;
-    p.name = name;
-    p.lat = lat;
-    p.lon = lon_east;
-    p.population = population;
-    p.size = size;
-    return p;
 }
 
 }  // namespace

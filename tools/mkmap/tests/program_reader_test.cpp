@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "files/server_list.h"
 #include "map/map_draw.h"
+#include "make_place.h"
 #include "map_writer.h"
 #include "place_sizes.h"
 #include "platform/graphics.h"
@@ -42,16 +43,6 @@ protected:
     }
 };
 
-place named(const std::string& name, double lat, double lon_east, double population, int size) {
-    place p;
-    p.name = name;
-    p.lat = lat;
-    p.lon = lon_east;
-    p.population = population;
-    p.size = size;
-    return p;
-}
-
 }  // namespace
 
 TEST_F(mkmap_map_test, the_program_reads_the_header_lines_and_names_the_tool_wrote) {
@@ -61,7 +52,7 @@ TEST_F(mkmap_map_test, the_program_reads_the_header_lines_and_names_the_tool_wro
     std::vector<layer_result> layers = fit_to_budget({coast, states}, 4000);
     // Two names on one row, 60 map pixels apart: Bravo's box runs into Alpha's at zoom 2
     // and beyond, so it waits for zoom 1.
-    std::vector<place> places = {named("Alpha", 42.354, -71.042, 5000, 32), named("Bravo", 42.354, -70.742, 900, 32)};
+    std::vector<place> places = {make_place("Alpha", 42.354, -71.042, 5000, 32), make_place("Bravo", 42.354, -70.742, 900, 32)};
     declutter(places, frame, {});
     ASSERT_EQ(places.size(), 2u);
     EXPECT_EQ(places[0].size, 16);
