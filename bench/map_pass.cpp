@@ -13,12 +13,12 @@
 #include <fstream>
 #include <string>
 
-#include "core/redraw.h"
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/device_script.h"
 #include "platform/graphics.h"
+#include "program/redraw.h"
+#include "program/startup.h"
 
 namespace {
 

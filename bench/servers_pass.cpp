@@ -8,12 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/geo.h"
 #include "map/map_draw.h"
 #include "platform/graphics.h"
+#include "program/startup.h"
 #include "servers/display_filter.h"
 #include "servers/link_plot.h"
 #include "servers/symbols.h"

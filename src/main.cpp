@@ -1,5 +1,5 @@
 // packetplan: the program's entry, the same for both devices.
-#include "core/startup.h"
 #include "platform/device.h"
+#include "program/startup.h"
 
 int main(int argc, char** argv) { start_program(device_start(argc, argv)); }

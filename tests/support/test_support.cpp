@@ -7,13 +7,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/startup.h"
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/device_script.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
+#include "program/startup.h"
 
 namespace fs = std::filesystem;
 

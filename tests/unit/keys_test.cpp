@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/cursor_move.h"
-#include "core/key_table.h"
-#include "core/redraw.h"
+#include "core/state.h"
 #include "core/text.h"
 #include "platform/clock.h"
-#include "core/state.h"
 #include "platform/graphics.h"
+#include "program/cursor_move.h"
+#include "program/key_table.h"
+#include "program/redraw.h"
 #include "test_support.h"
 
 namespace {

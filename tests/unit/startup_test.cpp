@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "core/startup.h"
 #include "core/state.h"
 #include "files/config.h"
+#include "program/startup.h"
 #include "screens/greeting.h"
 #include "test_support.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "core/status.h"
-#include "core/text.h"
 #include "core/state.h"
+#include "core/text.h"
 #include "platform/graphics.h"
+#include "program/status.h"
 #include "test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/status.h"
+#include "program/status.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,6 +1,5 @@
-#include "core/key_table.h"
+#include "program/key_table.h"
 
-#include "core/cursor_move.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/add_server.h"
@@ -10,6 +9,7 @@
 #include "map/map_list.h"
 #include "platform/end.h"
 #include "platform/graphics.h"
+#include "program/cursor_move.h"
 #include "screens/frequency_screen.h"
 #include "screens/help.h"
 #include "servers/query.h"

@@ -1,13 +1,13 @@
-#include "core/redraw.h"
+#include "program/redraw.h"
 
 #include <cstdio>
 
-#include "core/key_table.h"
 #include "core/state.h"
-#include "core/status.h"
 #include "core/text.h"
 #include "map/map_draw.h"
 #include "platform/keyboard.h"
+#include "program/key_table.h"
+#include "program/status.h"
 #include "servers/display_filter.h"
 #include "servers/link_plot.h"
 #include "servers/symbols.h"

@@ -2,13 +2,13 @@
 #include <cstring>
 #include <string>
 
-#include "core/startup.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keyboard.h"
+#include "program/startup.h"
 #include "screens/greeting.h"
 
 namespace {

@@ -1,9 +1,8 @@
-#include "core/startup.h"
+#include "program/startup.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "core/redraw.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/config.h"
@@ -12,6 +11,7 @@
 #include "platform/end.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "program/redraw.h"
 #include "screens/frequency_screen.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "core/cursor_move.h"
+#include "program/cursor_move.h"
 
 #include "core/state.h"
 #include "platform/clock.h"
