@@ -6,14 +6,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/device.h"
 #include "platform/end.h"
 #include "platform/snapshot.h"
+#include "platform/workdir.h"
 
 namespace {
 
@@ -150,13 +153,29 @@ int64_t local_now() {
     return timegm(&local);
 }
 
-[[noreturn]] void usage(const char* message) {
-    fprintf(stderr,
-            "packetplan-headless: %s\n"
-            "usage: packetplan-headless [--name FILE] [--time YYYY-MM-DDTHH:MM:SS] [--keys SCRIPT] [--snaps DIR]\n",
-            message);
-    exit(2);
-}
+const char help_text[] =
+    "Usage: packetplan-headless [--workdir [DIR]] [--name FILE] [--time YYYY-MM-DDTHH:MM:SS]\n"
+    "                           [--keys SCRIPT] [--snaps DIR]\n"
+    "Runs packetplan on a scripted device: keys from a script, a virtual clock, and\n"
+    "snapshots of the screen (NAME.png, NAME.txt, NAME.attr.txt). It runs in the\n"
+    "current directory, which holds the data files.\n"
+    "\n"
+    "  --workdir [DIR]  run in DIR (default ~/packetplan), made when missing and\n"
+    "                   given every sample file it lacks; no file there is overwritten\n"
+    "  --name FILE      the program's own file name as the program sees it\n"
+    "  --time T         the local time at the start (default: now)\n"
+    "  --keys SCRIPT    the key script, - for standard input (default: none)\n"
+    "  --snaps DIR      where snapshots go (default: the working directory)\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Key script commands, one a line (# starts a comment): key K, raw A S, type TEXT,\n"
+    "wait MS, snap NAME. The snapshot end is written as the program ends.\n"
+    "Exit status: the program's own; 3 when the script is used up while the program\n"
+    "waits for a key; 2 a mistake on the command line or in the key script.\n"
+    "See packetplan-headless(1).\n";
+
+[[noreturn]] void usage(const std::string& message) { usage_mistake("packetplan-headless", message); }
 
 }  // namespace
 
@@ -181,32 +200,56 @@ const char* device_start(int argc, char** argv) {
     program_name = argv[0];
     std::string keys_text;
     start_seconds = local_now();
+    std::string workdir;
+    bool use_workdir = false;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
-        if (i + 1 >= argc) usage(("the option " + option + " needs a value").c_str());
+        if (option == "--help") {
+            fputs(help_text, stdout);
+            exit(0);
+        }
+        if (option == "--version") {
+            print_version("packetplan-headless");
+            exit(0);
+        }
+        if (take_workdir_option(argc, argv, &i, workdir)) {
+            use_workdir = true;
+            --i;
+            continue;
+        }
+        if (option != "--name" && option != "--time" && option != "--keys" && option != "--snaps")
+            usage((option[0] == '-' ? "unknown option " : "unexpected argument ") + option);
+        if (i + 1 >= argc) usage("the option " + option + " needs a value");
         std::string value = argv[++i];
         if (option == "--name") {
             program_name = value;
         } else if (option == "--time") {
-            if (!parse_time(value, &start_seconds)) usage(("the time " + value + " is not of the form YYYY-MM-DDTHH:MM:SS").c_str());
+            if (!parse_time(value, &start_seconds)) usage("the time " + value + " is not of the form YYYY-MM-DDTHH:MM:SS");
         } else if (option == "--keys") {
             std::stringstream buffer;
             if (value == "-") {
                 buffer << std::cin.rdbuf();
             } else {
                 std::ifstream in(value);
-                if (!in) usage(("cannot read the key script " + value).c_str());
+                if (!in) usage("cannot read the key script " + value);
                 buffer << in.rdbuf();
             }
             keys_text = buffer.str();
         } else if (option == "--snaps") {
             snaps_dir = value;
-        } else {
-            usage(("unknown option " + option).c_str());
         }
     }
     std::string error;
-    if (!parse_script(keys_text, script, error)) usage(error.c_str());
+    if (!parse_script(keys_text, script, error)) usage(error);
+    if (use_workdir) {
+        // Snapshots named on the command line stay where the caller meant them.
+        std::error_code ec;
+        snaps_dir = std::filesystem::absolute(snaps_dir, ec).string();
+        if (!enter_working_directory(workdir, error)) {
+            fprintf(stderr, "packetplan-headless: %s\n", error.c_str());
+            exit(1);
+        }
+    }
     return program_name.c_str();
 }
 

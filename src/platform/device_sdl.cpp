@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <utility>
 
+#include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
+#include "platform/workdir.h"
 
 namespace {
 
@@ -269,14 +272,53 @@ void wait_events(int ms) {
 
 }  // namespace
 
-const char* device_start(int, char** argv) {
+const char help_text[] =
+    "Usage: packetplan [--workdir [DIR]]\n"
+    "A keyboard-driven map viewer and planner for a 2-metre packet radio network.\n"
+    "It runs in the current directory, which holds the data files (plan.ini or\n"
+    "sample.ini, the maps, the server list twometer.pln).\n"
+    "\n"
+    "  --workdir [DIR]  run in DIR (default ~/packetplan), made when missing and\n"
+    "                   given every sample file it lacks; no file there is overwritten\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Keys: h shows the help inside the program, Escape ends it. Alt+Enter switches\n"
+    "between full screen and a window, Print Screen saves screenNNN.png.\n"
+    "Exit status: 0 ended by the user, 1 no display or a fatal error in the data,\n"
+    "2 a mistake on the command line. See packetplan(1).\n";
+
+const char* device_start(int argc, char** argv) {
     trace = getenv("PACKETPLAN_TRACE") != nullptr;
+    std::string workdir;
+    bool use_workdir = false;
+    for (int i = 1; i < argc;) {
+        std::string word = argv[i];
+        if (word == "--help") {
+            fputs(help_text, stdout);
+            exit(0);
+        } else if (word == "--version") {
+            print_version("packetplan");
+            exit(0);
+        } else if (take_workdir_option(argc, argv, &i, workdir)) {
+            use_workdir = true;
+        } else {
+            usage_mistake("packetplan", (word[0] == '-' ? "unknown option " : "unexpected argument ") + word);
+        }
+    }
+    std::string error;
+    if (use_workdir && !enter_working_directory(workdir, error)) {
+        fprintf(stderr, "packetplan: %s\n", error.c_str());
+        exit(1);
+    }
     return argv[0];
 }
 
 bool device_open(char* reason, int reason_size) {
     // Without this hint SDL quietly falls back to an invisible offscreen display.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland,kmsdrm");
+    // Wayland is tried only where a compositor is announced: without one its library
+    // prints its own complaint before the program's one line.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, getenv("WAYLAND_DISPLAY") ? "x11,wayland,kmsdrm" : "x11,kmsdrm");
     // The window's pixels go to the display as they are (shared memory on X11):
     // cheaper than a renderer for a picture that changes a few rows at a time.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

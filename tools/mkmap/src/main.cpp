@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame.h"
+#include "platform/command_line.h"
 #include "layers.h"
 #include "map_list.h"
 #include "map_writer.h"
@@ -54,9 +55,16 @@ int main(int argc, char** argv) {
     auto started = std::chrono::steady_clock::now();
     mkmap_options options;
     std::string error;
-    if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) return fail(error);
+    if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+        fail(error);
+        return 2;  // a mistake on the command line, as GNU tools have it
+    }
     if (options.help) {
         fputs(usage_text, stdout);
+        return 0;
+    }
+    if (options.version) {
+        print_version("packetplan-mkmap");
         return 0;
     }
     std::string list_name = base_name(options.output);

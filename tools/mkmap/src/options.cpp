@@ -56,9 +56,20 @@ Other options:
   --map-list FILE      adds the map's entry to this map list (made if missing),
                        replacing an entry of the same name, largest maps first
   --help               shows this text
+  --version            shows the version
+
+Exit status: 0 the map is written, 1 it cannot be made (a source file cannot be
+read, the area does not fit), 2 a mistake on the command line.
+See packetplan-mkmap(1).
 )";
 
 namespace {
+
+// The options that take a value.
+const char* const option_names[] = {"--centre", "--center", "--radius", "--scale", "--fit", "--output", "-o",
+                                    "--coast", "--rivers", "--counties", "--states", "--borders", "--colour",
+                                    "--color", "--levels", "--places", "--own-regions", "--points",
+                                    "--min-feature", "--heading", "--map-list"};
 
 bool parse_int(const std::string& text, int low, int high, int& value) {
     char* end = nullptr;
@@ -112,12 +123,18 @@ bool parse_options(const std::vector<std::string>& words, mkmap_options& options
             options.help = true;
             return true;
         }
+        if (word == "--version") {
+            options.version = true;
+            return true;
+        }
         if (word.rfind("-", 0) != 0) {
             error = "unexpected word \"" + word + "\" (options begin with --; see --help)";
             return false;
         }
         if (i + 1 >= words.size()) {
-            error = word + " needs a value (see --help)";
+            bool known = false;
+            for (const char* name : option_names) known = known || word == name;
+            error = known ? word + " needs a value (see --help)" : "unknown option " + word + " (see --help)";
             return false;
         }
         const std::string& value = words[++i];

@@ -22,6 +22,7 @@ struct mkmap_options {
     std::string heading = "Map made by packetplan-mkmap";
     std::string map_list;
     bool help = false;
+    bool version = false;
 };
 
 // Parses the words after the program's name. On a mistake, returns false with a

@@ -42,18 +42,20 @@ TEST(mkmap_tool, a_mistake_is_named_and_nothing_is_written) {
     struct mistake {
         const char* arguments;
         const char* message;
+        int status;  // 2 for a mistake on the command line, 1 for a map that cannot be made
     } cases[] = {
-        {"--centre 42,71 -o none.map", "packetplan-mkmap: --radius MILES is missing"},
-        {"--centre 42,71 --radius 20 -o none.map --coast missing.nc", "cannot open missing.nc (the coast layer)"},
-        {"--centre 42,71 --radius 20 -o none.map --places missing.csv", "cannot open the place list missing.csv"},
-        {"--centre 42,71 --radius 200 --scale 20000 -o none.map", "beyond the program's map pixels"},
-        {"--centre 42,71 --radius 20 -o a_name_much_too_long.map --map-list list.usa", "at most 19 characters"},
+        {"--centre 42,71 -o none.map", "packetplan-mkmap: --radius MILES is missing (see --help)", 2},
+        {"--centre 42,71 --radius 20 --lakes x.nc -o none.map", "packetplan-mkmap: unknown option --lakes (see --help)", 2},
+        {"--centre 42,71 --radius 20 -o none.map --coast missing.nc", "cannot open missing.nc (the coast layer)", 1},
+        {"--centre 42,71 --radius 20 -o none.map --places missing.csv", "cannot open the place list missing.csv", 1},
+        {"--centre 42,71 --radius 200 --scale 20000 -o none.map", "beyond the program's map pixels", 1},
+        {"--centre 42,71 --radius 20 -o a_name_much_too_long.map --map-list list.usa", "at most 19 characters", 1},
     };
     std::remove((test_dir() + "none.map").c_str());
     for (const mistake& c : cases) {
         SCOPED_TRACE(c.arguments);
         run_result r = run(c.arguments);
-        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_FALSE(std::ifstream(test_dir() + "none.map").good());
     }
