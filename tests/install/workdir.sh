@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# --workdir of the build tree's programs, started from elsewhere:
+#   workdir.sh HEADLESS SAMPLE_DATA
+# A new directory (with parents) is made and filled from the source tree's data, the
+# program runs there; a second start into a directory holding files of the user's
+# own leaves them byte for byte and adds only what is missing.
+set -uo pipefail
+headless=$1
+data=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/elsewhere" "$scratch/snaps"
+cd "$scratch/elsewhere"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+printf 'key Return\nkey F1\nsnap map\nkey Escape\n' >keys
+
+HOME="$scratch/home" "$headless" --workdir --keys keys --snaps ../snaps >/dev/null 2>err
+status=$?
+[ $status -eq 0 ] || fail "--workdir without a directory: status $status: $(cat err)"
+work="$scratch/home/packetplan"
+for file in "$data"/*; do
+  cmp -s "$file" "$work/$(basename "$file")" || fail "$(basename "$file") is not copied to $work"
+done
+[ -f "$work/plan.ini" ] || fail "the program did not run in $work (no plan.ini made there)"
+grep -q "Map is neweng.map" ../snaps/map.txt || fail "the first map is not shown"
+[ -z "$(ls | grep -v -x -e keys -e err)" ] || fail "files were written in the starting directory: $(ls)"
+
+own="$scratch/deep/er/own"
+mkdir -p "$own"
+printf 'FN42ji {0/35} neweng.map\n' >"$own/plan.ini"
+printf '144.91 OWNBBS Keene [FN42ab]\n' >"$own/twometer.pln"
+chmod 444 "$own/twometer.pln"
+cp "$own/plan.ini" "$own/twometer.pln" "$scratch/"
+"$headless" --workdir="$own" --keys keys --snaps ../snaps >/dev/null 2>err
+status=$?
+[ $status -eq 0 ] || fail "--workdir=DIR: status $status: $(cat err)"
+grep -q "OWNBBS" ../snaps/map.txt || fail "the program did not run on the user's own server list"
+cmp -s "$own/plan.ini" "$scratch/plan.ini" || fail "plan.ini of the user's own was changed"
+cmp -s "$own/twometer.pln" "$scratch/twometer.pln" || fail "twometer.pln of the user's own was changed"
+cmp -s "$data/neweng.map" "$own/neweng.map" || fail "a missing map is not added to the user's directory"
+ls "$own" | grep -q "\.new-" && fail "a temporary file is left in $own"
+
+: >"$scratch/a-file"
+"$headless" --workdir "$scratch/a-file/sub" --keys keys >/dev/null 2>err
+status=$?
+[ $status -eq 1 ] && [ "$(wc -l <err)" -eq 1 ] && grep -q "^packetplan-headless: .*cannot be made" err ||
+  fail "a working directory that cannot be made: status $status: $(cat err)"
+
+[ $failures -eq 0 ] && echo "--workdir makes, fills and keeps"
+exit $((failures > 0))
