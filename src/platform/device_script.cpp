@@ -202,7 +202,7 @@ const char* device_start(int argc, char** argv) {
     start_seconds = local_now();
     std::string workdir;
     bool use_workdir = false;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc;) {
         std::string option = argv[i];
         if (option == "--help") {
             fputs(help_text, stdout);
@@ -214,13 +214,13 @@ const char* device_start(int argc, char** argv) {
         }
         if (take_workdir_option(argc, argv, &i, workdir)) {
             use_workdir = true;
-            --i;
             continue;
         }
         if (option != "--name" && option != "--time" && option != "--keys" && option != "--snaps")
             usage((option[0] == '-' ? "unknown option " : "unexpected argument ") + option);
         if (i + 1 >= argc) usage("the option " + option + " needs a value");
-        std::string value = argv[++i];
+        std::string value = argv[i + 1];
+        i += 2;
         if (option == "--name") {
             program_name = value;
         } else if (option == "--time") {
