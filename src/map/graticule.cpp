@@ -10,16 +10,23 @@ namespace {
 
 const int lines_per_direction = 100;
 
+// How far a line lies past the last whole step, in 0 ... step also for a negative
+// position (east of Greenwich, south of the equator), where fmod alone is negative.
+double past_step(double degrees, double step) {
+    double r = fmod(degrees, step);
+    return r < 0 ? r + step : r;
+}
+
 // Light blue on a boundary of a four-character square (every 2 degrees of longitude,
 // every degree of latitude), blue elsewhere.
 int vertical_line_colour(int32_t x) {
     double lon = state.map_ref_lon - (state.pan_x + x * static_cast<double>(state.zoom)) / state.map_scale;
-    return fmod(lon, 2) < 0.01 ? 9 : 1;
+    return past_step(lon, 2) < 0.01 ? 9 : 1;
 }
 
 int horizontal_line_colour(int32_t y) {
     double lat = state.map_ref_lat - (state.pan_y + y * static_cast<double>(state.zoom)) / state.map_scale;
-    return fmod(lat, 1) < 0.01 ? 9 : 1;
+    return past_step(lat, 1) < 0.01 ? 9 : 1;
 }
 
 void vertical_line(int32_t x) {
