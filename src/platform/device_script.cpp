@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,6 +14,7 @@
 
 #include "platform/device.h"
 #include "platform/end.h"
+#include "platform/screen_messages.h"
 #include "platform/snapshot.h"
 
 namespace {
@@ -207,6 +209,13 @@ const char* device_start(int argc, char** argv) {
     }
     std::string error;
     if (!parse_script(keys_text, script, error)) usage(error.c_str());
+    std::error_code made;
+    std::filesystem::create_directories(snaps_dir, made);
+    if (made || !std::filesystem::is_directory(snaps_dir)) {
+        fprintf(stderr, "packetplan-headless: the snapshot directory %s cannot be made: %s\n", snaps_dir.c_str(),
+                made ? made.message().c_str() : "a file of that name is in the way");
+        exit(2);
+    }
     return program_name.c_str();
 }
 
@@ -216,7 +225,10 @@ void device_close(int) { write_snapshot(snaps_dir, "end"); }
 
 bool device_next_key(int* ascii, int* scan) {
     for (;;) {
-        if (next_command >= script.size()) end_program(3);
+        if (next_command >= script.size()) {
+            forget_screen_texts();  // the program waits for a key: what it showed was seen
+            end_program(3);
+        }
         const command& c = script[next_command];
         if (c.kind == command::snap) {
             write_snapshot(snaps_dir, c.name);
