@@ -88,7 +88,7 @@ void size_from_population(std::vector<place>& places, const std::vector<std::str
         double by_people = 0.7 * std::sqrt(p.population) * (1 + std::min(nearest, 200.0) / 100);
         // Near a larger place a name waits for a closer zoom, but a city of its own
         // (Lakewood, Colorado: 150,000 people 7 miles from Denver) does not wait long.
-        double by_room = std::max(5 * nearest, 0.2 * std::sqrt(p.population));
+        double by_room = std::max(5 * nearest, p.population / 2000);
         int size = power_of_two_below(std::min(by_people, by_room));
         if (p.feature == "PPLA" || p.feature == "PPLC" || p.feature == "PPLG") size = std::max(size, 128);
         if (!in_own_region(p, own_regions)) size /= 4;

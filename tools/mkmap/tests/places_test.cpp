@@ -127,7 +127,7 @@ TEST(size_from_population, a_city_near_a_larger_one_and_a_seat_of_government_sho
     };
     places[3].feature = "PPLG";
     size_from_population(places, {});
-    EXPECT_EQ(places[1].size, 64);  // min(0.7 * 391 * 1.06, max(5 * 5.5, 0.2 * 391)) = 78
+    EXPECT_EQ(places[1].size, 64);  // min(0.7 * 391 * 1.06, max(5 * 5.5, 152597 / 2000)) = 76
     EXPECT_EQ(places[3].size, 128);
 }
 
