@@ -47,6 +47,7 @@ make boston.map 42.38,71.12 28 700 f 0-4 "The Boston area"
 # places abroad count for a quarter.
 cd "$top/data/nederland"
 rm -f maplist.usa
+cp ../trelmo.hlp .  # the example directory is complete on its own
 make_nl() {
   "$mkmap" --centre "$2" --radius "$3" --output "$1" \
     --coast "$gshhg/binned_GSHHS_$4.nc" --rivers "$gshhg/binned_river_$4.nc" --levels "rivers=$5" \
