@@ -10,12 +10,12 @@ namespace {
 
 const int lines_per_direction = 100;
 
-// How far a line lies past the last whole step, in 0 ... step also for a negative
-// position (east of Greenwich, south of the equator), where fmod alone is negative.
-double past_step(double degrees, double step) {
-    double r = fmod(degrees, step);
-    return r < 0 ? r + step : r;
-}
+// How far a line lies past the last whole step, counted away from Greenwich or the
+// equator. East of Greenwich and south of the equator the lines' positions are cut
+// toward the screen centre as they are elsewhere, which puts them a fraction of a
+// pixel east (or south) of the boundary: measured from it by the magnitude, they are
+// found as lines west of Greenwich are.
+double past_step(double degrees, double step) { return fmod(fabs(degrees), step); }
 
 // Light blue on a boundary of a four-character square (every 2 degrees of longitude,
 // every degree of latitude), blue elsewhere.
