@@ -141,18 +141,18 @@ void load_servers() {
         split_fields(line, fields);
         if (fields.count != 4)
             refuse_record(file, "%s does not contain 4 segments", line, line_number,
-                          "4 fields separated by blanks (a place name cannot hold a blank)");
+                          "4 fields; a place name cannot hold a blank");
         for (const auto& field : fields.field)
             if (strlen(field) > static_cast<size_t>(server_field_length))
                 refuse_record(file, "%s holds a field longer than 34 characters", line, line_number,
-                              "no field longer than 34 characters");
+                              "fields of at most 34 characters");
         const char* location = fields.field[3];
         if (contains(location, "[") && strlen(location) < 8)
             refuse_record(file, "%s GS does not contain 8 characters", line, line_number,
-                          "a grid square location of 8 characters, such as [FN42li]");
+                          "a grid square of 8 characters: [FN42li]");
         if (contains(location, "<") && (!contains(location, ">") || !contains(location, "/")))
             refuse_record(file, "%s lat/lon format is incorrect", line, line_number,
-                          "a location such as <4221.5/07105.5> (degrees and minutes, \"/\" and \">\")");
+                          "degrees and minutes: <4221.5/07105.5>");
         for (int f = 0; f < 4; ++f) copy_text(state.server_table[4 * records + f], fields.field[f]);
         add_usage(fields.field[0], fields.field[1]);
         ++records;

@@ -97,9 +97,9 @@ TEST_F(server_list_test, dos_line_ends_and_ctrl_z_read_as_text_ends) {
 }
 
 TEST_F(server_list_test, a_malformed_record_ends_the_program_showing_the_line) {
-    const std::string fields = "twometer.pln, line 3: expected 4 fields separated by blanks (a place name cannot";
-    const std::string grid = "twometer.pln, line 3: expected a grid square location of 8 characters, such as [";
-    const std::string degrees = "twometer.pln, line 3: expected a location such as <4221.5/07105.5> (degrees and";
+    const std::string fields = "twometer.pln, line 3: expected 4 fields; a place name cannot hold a blank.";
+    const std::string grid = "twometer.pln, line 3: expected a grid square of 8 characters: [FN42li].";
+    const std::string degrees = "twometer.pln, line 3: expected degrees and minutes: <4221.5/07105.5>.";
     struct {
         const char* line;
         const char* message;
@@ -137,6 +137,7 @@ TEST_F(server_list_test, a_field_of_34_characters_is_stored_and_a_longer_one_ref
     // 35 characters do not fit a field; 36 read as a 35-character piece and another.
     EXPECT_EQ(load("145.01 " + call + "c x [FN42ab]\n"), 1);
     EXPECT_EQ(screen_row(2), " holds a field longer than 34 characters");
+    EXPECT_EQ(screen_row(3), "twometer.pln, line 1: expected fields of at most 34 characters.");
     EXPECT_EQ(load("145.01 " + call + "cc [FN42ab]\n"), 1);
 }
 
