@@ -7,7 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/screen.h"
-#include "platform/screen_messages.h"
+#include "platform/screen_texts.h"
 
 namespace {
 

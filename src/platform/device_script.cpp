@@ -14,7 +14,7 @@
 
 #include "platform/device.h"
 #include "platform/end.h"
-#include "platform/screen_messages.h"
+#include "platform/screen_texts.h"
 #include "platform/snapshot.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "core/state.h"
 #include "platform/device.h"
-#include "platform/screen_messages.h"
+#include "platform/screen_texts.h"
 
 void end_program(int exit_code) {
     if (state.link_file) fclose(state.link_file);

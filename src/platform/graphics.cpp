@@ -10,7 +10,7 @@
 #include "platform/device.h"
 #include "platform/font.h"
 #include "platform/screen.h"
-#include "platform/screen_messages.h"
+#include "platform/screen_texts.h"
 
 screen_buffer screen;
 

@@ -2,7 +2,7 @@
 
 #include "core/state.h"
 #include "platform/device.h"
-#include "platform/screen_messages.h"
+#include "platform/screen_texts.h"
 
 void poll_keyboard() {
     state.key_ready = 0;

@@ -1,4 +1,4 @@
-#include "platform/screen_messages.h"
+#include "platform/screen_texts.h"
 
 #include <string>
 
