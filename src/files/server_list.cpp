@@ -47,6 +47,16 @@ void split_fields(const char* line, record_fields& out) {
     end_program(1);
 }
 
+// As refuse, followed on a line of its own by where the record stands and what its
+// line should have held.
+[[noreturn]] void refuse_record(FILE* file, const char* format, const char* line, int line_number,
+                                const char* expected) {
+    fclose(file);
+    console_print(format, line);
+    console_print("\n%s, line %d: expected %s.\n", state.server_path, line_number, expected);
+    end_program(1);
+}
+
 bool leading_sw(const char* kind) {
     return tolower(static_cast<unsigned char>(kind[0])) == 's' && tolower(static_cast<unsigned char>(kind[1])) == 'w';
 }
@@ -120,19 +130,29 @@ void load_servers() {
     int records = 0;
 
     char line[server_line_size];
+    int line_number = 0;
+    bool line_begins = true;  // the text read next starts a line of the file
     while (read_text_line(file, line, sizeof line)) {
+        if (line_begins) ++line_number;
+        line_begins = contains(line, "\n");
         if (is_comment_line(line)) continue;
         if (records == max_server_records) refuse(file, "%s", "Data file exceeds array size - data lost.\n");
         record_fields fields;
         split_fields(line, fields);
-        if (fields.count != 4) refuse(file, "%s does not contain 4 segments", line);
+        if (fields.count != 4)
+            refuse_record(file, "%s does not contain 4 segments", line, line_number,
+                          "4 fields; a place name cannot hold a blank");
         for (const auto& field : fields.field)
             if (strlen(field) > static_cast<size_t>(server_field_length))
-                refuse(file, "%s holds a field longer than 34 characters", line);
+                refuse_record(file, "%s holds a field longer than 34 characters", line, line_number,
+                              "fields of at most 34 characters");
         const char* location = fields.field[3];
-        if (contains(location, "[") && strlen(location) < 8) refuse(file, "%s GS does not contain 8 characters", line);
+        if (contains(location, "[") && strlen(location) < 8)
+            refuse_record(file, "%s GS does not contain 8 characters", line, line_number,
+                          "a grid square of 8 characters: [FN42li]");
         if (contains(location, "<") && (!contains(location, ">") || !contains(location, "/")))
-            refuse(file, "%s lat/lon format is incorrect", line);
+            refuse_record(file, "%s lat/lon format is incorrect", line, line_number,
+                          "degrees and minutes: <4221.5/07105.5>");
         for (int f = 0; f < 4; ++f) copy_text(state.server_table[4 * records + f], fields.field[f]);
         add_usage(fields.field[0], fields.field[1]);
         ++records;

@@ -46,7 +46,10 @@ void latlon_to_grid() {
 
 void distance_miles_to(float lat, float lon) {
     const double k = 0.017453;  // degrees to radians, as rounded here
-    float d_lon = static_cast<float>(static_cast<double>(state.work_lon) - lon);
+    // Taken modulo 360, so that a longitude east of Greenwich is as near as it really is,
+    // whether it is written negative or as 0 to 360 (the cursor's form); a difference
+    // within 180 degrees is left exactly as it is.
+    float d_lon = static_cast<float>(remainder(static_cast<double>(state.work_lon) - lon, 360.0));
     float d_lat = static_cast<float>(static_cast<double>(state.work_lat) - lat);
     double mean = (static_cast<double>(lat) + state.work_lat) * k / 2;
     double arc = acos(cos(d_lon * k * cos(mean)) * cos(d_lat * k));

@@ -13,7 +13,8 @@ void grid_to_latlon();
 // work_lat and work_lon to grid_square: six lower-case characters.
 void latlon_to_grid();
 
-// distance_miles from (lat, lon) to (work_lat, work_lon), at 66 miles per degree.
+// distance_miles from (lat, lon) to (work_lat, work_lon), at 66 miles per degree; the
+// longitudes may differ by whole turns.
 void distance_miles_to(float lat, float lon);
 
 struct view_point {

@@ -10,16 +10,23 @@ namespace {
 
 const int lines_per_direction = 100;
 
+// How far a line lies past the last whole step, counted away from Greenwich or the
+// equator. East of Greenwich and south of the equator the lines' positions are cut
+// toward the screen centre as they are elsewhere, which puts them a fraction of a
+// pixel east (or south) of the boundary: measured from it by the magnitude, they are
+// found as lines west of Greenwich are.
+double past_step(double degrees, double step) { return fmod(fabs(degrees), step); }
+
 // Light blue on a boundary of a four-character square (every 2 degrees of longitude,
 // every degree of latitude), blue elsewhere.
 int vertical_line_colour(int32_t x) {
     double lon = state.map_ref_lon - (state.pan_x + x * static_cast<double>(state.zoom)) / state.map_scale;
-    return fmod(lon, 2) < 0.01 ? 9 : 1;
+    return past_step(lon, 2) < 0.01 ? 9 : 1;
 }
 
 int horizontal_line_colour(int32_t y) {
     double lat = state.map_ref_lat - (state.pan_y + y * static_cast<double>(state.zoom)) / state.map_scale;
-    return fmod(lat, 1) < 0.01 ? 9 : 1;
+    return past_step(lat, 1) < 0.01 ? 9 : 1;
 }
 
 void vertical_line(int32_t x) {

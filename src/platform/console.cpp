@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/screen.h"
+#include "platform/screen_texts.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ int wait_key() {
     int ascii, scan;
     while (!device_next_key(&ascii, &scan)) {
     }
+    forget_screen_texts();
     return ascii;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/command_line.h"
 #include "platform/device.h"
 #include "platform/end.h"
+#include "platform/screen_texts.h"
 #include "platform/snapshot.h"
 #include "platform/workdir.h"
 
@@ -241,14 +242,18 @@ const char* device_start(int argc, char** argv) {
     }
     std::string error;
     if (!parse_script(keys_text, script, error)) usage(error);
-    if (use_workdir) {
-        // Snapshots named on the command line stay where the caller meant them.
-        std::error_code ec;
-        snaps_dir = std::filesystem::absolute(snaps_dir, ec).string();
-        if (!enter_working_directory(workdir, error)) {
-            fprintf(stderr, "packetplan-headless: %s\n", error.c_str());
-            exit(1);
-        }
+    std::error_code made;
+    // Snapshots named on the command line stay where the caller meant them.
+    if (use_workdir) snaps_dir = std::filesystem::absolute(snaps_dir, made).string();
+    std::filesystem::create_directories(snaps_dir, made);
+    if (made || !std::filesystem::is_directory(snaps_dir)) {
+        fprintf(stderr, "packetplan-headless: the snapshot directory %s cannot be made: %s\n", snaps_dir.c_str(),
+                made ? made.message().c_str() : "a file of that name is in the way");
+        exit(2);
+    }
+    if (use_workdir && !enter_working_directory(workdir, error)) {
+        fprintf(stderr, "packetplan-headless: %s\n", error.c_str());
+        exit(1);
     }
     return program_name.c_str();
 }
@@ -259,7 +264,10 @@ void device_close(int) { write_snapshot(snaps_dir, "end"); }
 
 bool device_next_key(int* ascii, int* scan) {
     for (;;) {
-        if (next_command >= script.size()) end_program(3);
+        if (next_command >= script.size()) {
+            forget_screen_texts();  // the program waits for a key: what it showed was seen
+            end_program(3);
+        }
         const command& c = script[next_command];
         if (c.kind == command::snap) {
             write_snapshot(snaps_dir, c.name);

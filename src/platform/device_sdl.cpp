@@ -344,7 +344,16 @@ bool device_open(char* reason, int reason_size) {
     return true;
 }
 
-void device_close(int) {
+void device_close(int exit_code) {
+    // Ending with an error, the final screen stays up until a key or the close button,
+    // so that its message can be read.
+    if (exit_code != 0 && window) {
+        keys.clear();
+        must_present = true;
+        int ascii, scan;
+        while (!device_next_key(&ascii, &scan)) {
+        }
+    }
     if (window) SDL_DestroyWindow(window);
     window = nullptr;
     surface = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/font.h"
 #include "platform/screen.h"
+#include "platform/screen_texts.h"
 
 screen_buffer screen;
 
@@ -302,6 +303,7 @@ void set_text_position(int row, int col) {
 }
 
 void out_text(const char* text) {
+    note_screen_text(text);
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         if (*p == '\n') {
             g.wrap_pending = false;

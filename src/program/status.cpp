@@ -29,6 +29,18 @@ const char* const lasting_words[] = {"hold", "YCCC", "switch", "node", "lighthou
 
 const int cursor_text_shown = 62;  // the zoom text starts in the column after these
 
+// The scale bar spans 27 text columns, 216 pixels, from the middle of its first "|" to
+// the middle of its last; its label is that span's length east to west along the
+// parallel of the screen centre, the projection having one scale for both axes.
+const double scale_bar_pixels = 216;
+const double earth_radius_miles = 3958.8;
+const double pi = 3.14159265358979323846;
+
+double scale_bar_miles() {
+    double degrees = scale_bar_pixels * static_cast<double>(state.zoom) / state.map_scale;
+    return earth_radius_miles * degrees * pi / 180 * cos(state.view_centre_lat * pi / 180);
+}
+
 // Whole degrees and decimal minutes, the degree sign of code page 437 between them.
 void format_degrees(char (&text)[40], const char* format, double degrees) {
     double whole = floor(degrees);
@@ -115,7 +127,7 @@ void write_bottom_rows() {
     }
 
     char scale_bar[60];
-    format_text(scale_bar, "|<------%4.0f miles-------->|", state.map_radius_miles * static_cast<double>(state.zoom) / 4);
+    format_text(scale_bar, "|<------%4.0f miles-------->|", scale_bar_miles());
     set_text_position(state.text_rows - 1, state.text_cols / 2);
     out_text(scale_bar);
 

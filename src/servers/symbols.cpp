@@ -119,12 +119,10 @@ bool decode_location(const char* field) {
     const char* angle = strchr(field, '<');
     const char* slash = strchr(field, '/');
     if (!angle || !slash) return false;
-    float lat_degrees = static_cast<float>(text_value_of(angle + 1, 2));
-    float lon_degrees = static_cast<float>(text_value_of(slash + 1, 3));
     double lat_minutes = strnlen(angle + 1, 2) == 2 ? text_value(angle + 3) : 0;
     double lon_minutes = strnlen(slash + 1, 3) == 3 ? text_value(slash + 4) : 0;
-    state.work_lat = static_cast<float>(lat_degrees + lat_minutes / 60);
-    state.work_lon = static_cast<float>(lon_degrees + lon_minutes / 60);
+    state.work_lat = static_cast<float>(degrees_and_minutes_value(angle + 1, 2, lat_minutes));
+    state.work_lon = static_cast<float>(degrees_and_minutes_value(slash + 1, 3, lon_minutes));
     return true;
 }
 

@@ -41,6 +41,14 @@ double text_value_of(const char* text, size_t count) {
 
 double text_value(const char* text) { return text_value_of(text, std::string::npos); }
 
+double degrees_and_minutes_value(const char* degrees, size_t count, double minutes) {
+    double whole = static_cast<float>(text_value_of(degrees, count));
+    size_t i = 0;
+    while (i < count && degrees[i] && isspace(static_cast<unsigned char>(degrees[i]))) ++i;
+    bool negative = i < count && degrees[i] == '-';
+    return negative ? whole - minutes / 60 : whole + minutes / 60;
+}
+
 int text_integer16(const char* text) {
     long value = strtol(text, nullptr, 10);
     if (value > 32767) return 32767;

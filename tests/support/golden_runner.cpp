@@ -4,7 +4,8 @@
 //   status    the expected exit status (optional; 3, the script used up, when absent)
 //   files/    the working directory the run starts in (optional)
 //   expect/   snapshot files (NAME.txt, NAME.attr.txt) that must equal those of the run,
-//             and under expect/files/ working-directory files as they must stand after it
+//             stderr for what it wrote to the standard error stream, and under
+//             expect/files/ working-directory files as they must stand after it
 // With GOLDEN_UPDATE=1 in the environment, expected files that differ (an empty file
 // made for a new case, say) are written from the run instead, to be looked at.
 #include <gtest/gtest.h>
@@ -37,14 +38,14 @@ std::vector<std::string> case_names() {
     return names;
 }
 
-int run_headless(const fs::path& work, const std::vector<std::string>& words) {
+int run_headless(const fs::path& work, const fs::path& error_file, const std::vector<std::string>& words) {
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(work.c_str()) != 0) _exit(120);
         std::vector<char*> argv;
         for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
         argv.push_back(nullptr);
-        freopen("/dev/null", "w", stderr);
+        if (!freopen(error_file.c_str(), "w", stderr)) _exit(122);
         execv(HEADLESS, argv.data());
         _exit(121);
     }
@@ -75,7 +76,7 @@ TEST_P(golden, run_matches_expected) {
     }
     int expected_status = 3;
     if (fs::exists(case_dir / "status")) expected_status = std::stoi(slurp(case_dir / "status"));
-    int status = run_headless(work, words);
+    int status = run_headless(work, snaps / "stderr", words);
     EXPECT_EQ(status, expected_status);
 
     bool update = getenv("GOLDEN_UPDATE") && std::string(getenv("GOLDEN_UPDATE")) == "1";

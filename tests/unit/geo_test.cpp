@@ -60,6 +60,53 @@ TEST_F(geo_test, distance_uses_66_miles_per_degree) {
     EXPECT_EQ(state.distance_miles, 0.0);
 }
 
+// The distance as it stood before longitudes east of Greenwich were taken into account:
+// New England's distances must stay these to the bit.
+double plain_distance(float lat, float lon, float work_lat, float work_lon) {
+    const double k = 0.017453;
+    float d_lon = static_cast<float>(static_cast<double>(work_lon) - lon);
+    float d_lat = static_cast<float>(static_cast<double>(work_lat) - lat);
+    double mean = (static_cast<double>(lat) + work_lat) * k / 2;
+    float degrees = static_cast<float>(acos(cos(d_lon * k * cos(mean)) * cos(d_lat * k)) * 57.29578);
+    return 66.0 * degrees;
+}
+
+TEST_F(geo_test, new_england_distances_are_unchanged_to_the_bit) {
+    int pairs = 0;
+    for (float lat1 = 40.0f; lat1 <= 47.5f; lat1 += 0.37f)
+        for (float lon1 = 66.5f; lon1 <= 74.0f; lon1 += 0.41f)
+            for (float lat2 = 40.1f; lat2 <= 47.5f; lat2 += 1.13f)
+                for (float lon2 = 66.7f; lon2 <= 74.0f; lon2 += 1.07f) {
+                    state.work_lat = lat2;
+                    state.work_lon = lon2;
+                    distance_miles_to(lat1, lon1);
+                    ASSERT_EQ(state.distance_miles, plain_distance(lat1, lon1, lat2, lon2))
+                        << lat1 << " " << lon1 << " to " << lat2 << " " << lon2;
+                    ++pairs;
+                }
+    EXPECT_GT(pairs, 15000);
+}
+
+TEST_F(geo_test, east_longitudes_are_as_near_in_either_form) {
+    // Utrecht (5.12 E) from a map centre at 5.30 E, written -5.30 or 354.70, and with the
+    // cursor form 354.88; and two points a degree apart across the date line.
+    struct {
+        float lat, lon, work_lat, work_lon;
+        double miles;
+    } cases[] = {
+        {52.15f, -5.30f, 52.09f, 354.88f, 8.3},
+        {52.15f, -5.30f, 52.09f, -5.12f, 8.3},
+        {52.15f, 354.70f, 52.09f, -5.12f, 8.3},
+        {0.0f, 179.5f, 0.0f, -179.5f, 66.0},
+    };
+    for (const auto& c : cases) {
+        state.work_lat = c.work_lat;
+        state.work_lon = c.work_lon;
+        distance_miles_to(c.lat, c.lon);
+        EXPECT_NEAR(state.distance_miles, c.miles, 0.05) << c.lon << " to " << c.work_lon;
+    }
+}
+
 TEST_F(geo_test, projection_truncates_toward_zero_and_inverts) {
     state.map_ref_lat = 45;
     state.map_ref_lon = 74;

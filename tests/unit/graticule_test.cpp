@@ -60,6 +60,43 @@ TEST_F(graticule_test, boundaries_of_four_character_squares_are_light_blue) {
     EXPECT_EQ(count_pixels(9, 0, 239 - 79, 639, 239 - 79), 640);
 }
 
+TEST_F(graticule_test, east_of_greenwich_only_the_boundaries_are_light_blue) {
+    // 240 pixels a degree, lines every 20 pixels from the centre at 4.5 E: 4 E, the one
+    // boundary on the screen, lies at view x = -120.
+    state.map_scale = 240;
+    state.map_ref_lon = -2;
+    state.pan_x = 600;
+    state.view_centre_lon = -4.5f;
+    draw_graticule();
+    int y = free_row();
+    EXPECT_EQ(pixel(319 - 120, y), 9);
+    EXPECT_EQ(pixel(319 - 100, y), 1);
+    EXPECT_EQ(pixel(319 + 120, y), 1) << "5 E";
+    EXPECT_EQ(count_pixels(9, 0, y, 639, y), 1);
+
+}
+
+TEST_F(graticule_test, east_of_greenwich_the_lines_are_the_mirror_image_of_those_west) {
+    // Centres at 4.875 W and 4.875 E, 128 pixels a degree: every column's colour along a
+    // row is that of the mirrored column of the other view.
+    auto row_colours = [this](float ref_lon, float centre_lon) {
+        clear_screen(0);
+        state.map_scale = 128;
+        state.map_ref_lon = ref_lon;
+        state.pan_x = 400;
+        state.view_centre_lon = centre_lon;
+        draw_graticule();
+        int y = free_row();
+        std::vector<int> colours;
+        for (int x = -319; x <= 319; ++x) colours.push_back(pixel(319 + x, y));
+        return colours;
+    };
+    std::vector<int> west = row_colours(8.0f, 4.875f), east = row_colours(-1.75f, -4.875f);
+    std::reverse(east.begin(), east.end());
+    EXPECT_EQ(west, east);
+    EXPECT_EQ(std::count(west.begin(), west.end(), 9), 2) << "4 W and 6 W";
+}
+
 TEST_F(graticule_test, horizontal_lines_every_2_5_minutes) {
     draw_graticule();
     std::vector<int> ys;

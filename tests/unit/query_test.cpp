@@ -52,6 +52,18 @@ TEST_F(query_test, servers_of_the_square_are_listed_in_file_order) {
     EXPECT_STREQ(state.cursor_grid, "FN42LI");
 }
 
+TEST_F(query_test, east_of_greenwich_both_location_forms_are_found) {
+    // Utrecht, 52 05.4 N 5 07.2 E, lies in JO22nc; 5 07.2 W would be in IO92.
+    copy_text(state.cursor_grid, "jo22nc");
+    add("144.93", "PI1UTR", "Utrecht", "[JO22nc]");
+    add("144.93", "PI2UTR", "Utrecht", "<5205.4/-0507.2>");
+    add("144.93", "PI3WST", "Wales", "<5205.4/00507.2>");
+    position_query();
+    EXPECT_EQ(screen_row(3), "144.93 PI1UTR Utrecht [JO22NC]");
+    EXPECT_EQ(screen_row(4), "144.93 PI2UTR Utrecht <5205.4/-0507.2>");
+    EXPECT_EQ(state.query_line_count, 2);
+}
+
 TEST_F(query_test, the_next_query_blanks_the_previous_list_and_its_header) {
     for (int i = 0; i < 3; ++i) add("145.01", "K1", "x", "[FN42li]");
     position_query();

@@ -97,29 +97,35 @@ TEST_F(server_list_test, dos_line_ends_and_ctrl_z_read_as_text_ends) {
 }
 
 TEST_F(server_list_test, a_malformed_record_ends_the_program_showing_the_line) {
+    const std::string fields = "twometer.pln, line 3: expected 4 fields; a place name cannot hold a blank.";
+    const std::string grid = "twometer.pln, line 3: expected a grid square of 8 characters: [FN42li].";
+    const std::string degrees = "twometer.pln, line 3: expected degrees and minutes: <4221.5/07105.5>.";
     struct {
         const char* line;
         const char* message;
+        std::string where;
     } cases[] = {
-        {"\n", " does not contain 4 segments"},
-        {"145.01 A1 x\n", " does not contain 4 segments"},
-        {"145.01 A1 x y unk\n", " does not contain 4 segments"},
-        {"145.01 A1 x [FN42a]\n", " GS does not contain 8 characters"},
-        {"145.01 A1 x <4230.5-07110.5>\n", " lat/lon format is incorrect"},
-        {"145.01 A1 x <4230.5/07110.5\n", " lat/lon format is incorrect"},
-        {"145.01 A1 x [FN4]<\n", " GS does not contain 8 characters"},
-        {"145.01 A1 x [FN42ab]<\n", " lat/lon format is incorrect"},
+        {"\n", " does not contain 4 segments", fields},
+        {"145.01 A1 x\n", " does not contain 4 segments", fields},
+        {"145.01 A1 x y unk\n", " does not contain 4 segments", fields},
+        {"145.01 A1 x [FN42a]\n", " GS does not contain 8 characters", grid},
+        {"145.01 A1 x <4230.5-07110.5>\n", " lat/lon format is incorrect", degrees},
+        {"145.01 A1 x <4230.5/07110.5\n", " lat/lon format is incorrect", degrees},
+        {"145.01 A1 x [FN4]<\n", " GS does not contain 8 characters", grid},
+        {"145.01 A1 x [FN42ab]<\n", " lat/lon format is incorrect", degrees},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         state = program_state{};
         program_test::TearDown();
         program_test::SetUp();
-        EXPECT_EQ(load(std::string("145.03 good one [FN42ab]\n") + c.line), 1);
+        // the comment line counts: the record stands on line 3
+        EXPECT_EQ(load(std::string("145.03 good one [FN42ab]\n# a comment\n") + c.line), 1);
         std::string shown = c.line;
         shown.pop_back();
         EXPECT_EQ(screen_row(1), shown);
         EXPECT_EQ(screen_row(2), c.message);
+        EXPECT_EQ(screen_row(3), c.where);
     }
 }
 
@@ -131,6 +137,7 @@ TEST_F(server_list_test, a_field_of_34_characters_is_stored_and_a_longer_one_ref
     // 35 characters do not fit a field; 36 read as a 35-character piece and another.
     EXPECT_EQ(load("145.01 " + call + "c x [FN42ab]\n"), 1);
     EXPECT_EQ(screen_row(2), " holds a field longer than 34 characters");
+    EXPECT_EQ(screen_row(3), "twometer.pln, line 1: expected fields of at most 34 characters.");
     EXPECT_EQ(load("145.01 " + call + "cc [FN42ab]\n"), 1);
 }
 
@@ -152,6 +159,11 @@ TEST_F(server_list_test, lines_longer_than_99_characters_are_read_in_pieces) {
     ASSERT_EQ(load(first + "145.03 B2 y [FN42ab]\n"), -1);
     EXPECT_EQ(state.server_string_count, 8);
     EXPECT_STREQ(state.server_table[5], "B2");
+
+    // The rest of a long comment line is read as a record, and is refused as line 2
+    // of the file, where it stands.
+    EXPECT_EQ(load("145.01 A1 x [FN42ab]\n#" + std::string(120, 'x') + "\n"), 1);
+    EXPECT_EQ(screen_row(3).substr(0, 22), "twometer.pln, line 2: ");
 }
 
 TEST_F(server_list_test, a_missing_list_is_created_on_yes_and_refused_otherwise) {

@@ -123,18 +123,20 @@ TEST_F(status_test, after_everything_lapses_the_channel_of_the_index_is_shown) {
     EXPECT_EQ(screen_row(1), pad(position + "145.75 Mhz", 62) + " [zoom = 1]");
 }
 
+// The bar spans 216 pixels, at 200 pixels a degree 1.08 degrees of longitude times the
+// zoom, measured along the parallel of 45 N, where the screen centre lies.
 TEST_F(status_test, zoom_texts_and_scale_bar_follow_the_zoom) {
     struct {
         float zoom;
         const char* zoom_text;
         const char* scale_bar;
     } cases[] = {
-        {0.125f, " [zoom-in = 8]", "|<------   2 miles-------->|"},
-        {0.25f, " [zoom-in = 4]", "|<------   4 miles-------->|"},
-        {0.5f, " [zoom-in = 2]", "|<------   8 miles-------->|"},
-        {1, " [zoom = 1]", "|<------  15 miles-------->|"},
-        {2, " [zoom-out = 2]", "|<------  30 miles-------->|"},
-        {4, " [zoom-out = 4]", "|<------  60 miles-------->|"},
+        {0.125f, " [zoom-in = 8]", "|<------   7 miles-------->|"},
+        {0.25f, " [zoom-in = 4]", "|<------  13 miles-------->|"},
+        {0.5f, " [zoom-in = 2]", "|<------  26 miles-------->|"},
+        {1, " [zoom = 1]", "|<------  53 miles-------->|"},
+        {2, " [zoom-out = 2]", "|<------ 106 miles-------->|"},
+        {4, " [zoom-out = 4]", "|<------ 211 miles-------->|"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
@@ -149,16 +151,33 @@ TEST_F(status_test, zoom_texts_and_scale_bar_follow_the_zoom) {
     }
 }
 
+TEST_F(status_test, the_scale_bar_measures_along_the_parallel_of_the_screen_centre) {
+    struct {
+        int16_t pan_y;  // 200 pixels a degree south of 45 N
+        const char* scale_bar;
+    } cases[] = {
+        {9000, "|<------  75 miles-------->|"},   // the equator
+        {-3000, "|<------  37 miles-------->|"},  // 60 N
+        {0, "|<------  53 miles-------->|"},
+    };
+    for (const auto& c : cases) {
+        state.pan_y = c.pan_y;
+        state.map_radius_miles = 250;  // the map's own radius plays no part
+        show_status();
+        EXPECT_EQ(screen_row(29).substr(39), c.scale_bar) << c.pan_y;
+    }
+}
+
 TEST_F(status_test, bottom_rows_name_the_map_or_the_range_circles) {
     show_status();
-    EXPECT_EQ(screen_row(29), pad("Map is neweng.map", 39) + "|<------  15 miles-------->|");
+    EXPECT_EQ(screen_row(29), pad("Map is neweng.map", 39) + "|<------  53 miles-------->|");
     EXPECT_EQ(screen_row_colours(29).substr(0, 6), "fff.ff");
     EXPECT_EQ(screen_row(30), "(Arrows·U/D·HOME·ESC·RET·+/-·b·d·c·f·g·h·i·l·L·n·p·r·s·y·?):");
 
     state.range_circles_on = 1;
     set_text_color(14);
     show_status();
-    EXPECT_EQ(screen_row(29), pad("Range circles at 10 mile intervals.", 39) + "|<------  15 miles-------->|");
+    EXPECT_EQ(screen_row(29), pad("Range circles at 10 mile intervals.", 39) + "|<------  53 miles-------->|");
     EXPECT_EQ(screen_row_colours(29).substr(0, 5), "ccccc");
     EXPECT_EQ(screen_row_colours(29).substr(39, 3), "eee") << "the scale bar in the text colour of before";
     EXPECT_EQ(set_text_color(15), 14);
@@ -167,7 +186,7 @@ TEST_F(status_test, bottom_rows_name_the_map_or_the_range_circles) {
 TEST_F(status_test, a_long_map_path_is_partly_covered_by_the_scale_bar) {
     copy_text(state.map_path, "maps/a-rather-long-directory/neweng.map");
     show_status();
-    EXPECT_EQ(screen_row(29), "Map is maps/a-rather-long-directory/new|<------  15 miles-------->|");
+    EXPECT_EQ(screen_row(29), "Map is maps/a-rather-long-directory/new|<------  53 miles-------->|");
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ TEST_F(symbols_test, locations_decode_from_either_form) {
         {"<4230.5/07110.5>~R1~", true, 42 + 30.5 / 60, 71 + 10.5 / 60},
         {"<4230.5/07110.5>[FN42ab]", true, 42 + 1.0 / 16, 71 + 23.0 / 24},
         {"<42/071>", true, 42, 71},
+        {"<5205.4/-0507.2>", true, 52 + 5.4 / 60, -(5 + 7.2 / 60)},  // east: the minutes count east too
+        {"<5205.4/-0030.0>", true, 52 + 5.4 / 60, -0.5},
         {"unk", false, 0, 0},
         {"xx[FN4", false, 0, 0},
         {"<4230.5>", false, 0, 0},

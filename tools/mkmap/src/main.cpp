@@ -115,10 +115,13 @@ int main(int argc, char** argv) {
         per_layer += (per_layer.empty() ? "" : ", ") + layer.name + " " + std::to_string(layer.points);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    printf("%s: scale %d, %zu points (%s), %zu names (%d shown from a closer zoom to keep them apart), %zu bytes, "
-           "made in %.2f s\n",
-           options.output.c_str(), scale, points, per_layer.empty() ? "no layers" : per_layer.c_str(), places.size(),
-           waiting, bytes, seconds);
+    // The centre with its hemispheres, so that a centre typed without them (52.15,5.3 is
+    // in Wales, west longitudes being positive) is seen at once.
+    printf("%s: centre %.4f%c %.4f%c, radius %d miles, scale %d, %zu points (%s), %zu names (%d shown from a closer "
+           "zoom to keep them apart), %zu bytes, made in %.2f s\n",
+           options.output.c_str(), std::fabs(options.centre_lat), options.centre_lat < 0 ? 'S' : 'N',
+           std::fabs(options.centre_lon), options.centre_lon < 0 ? 'W' : 'E', options.radius_miles, scale, points,
+           per_layer.empty() ? "no layers" : per_layer.c_str(), places.size(), waiting, bytes, seconds);
     if (!options.map_list.empty()) printf("%s: entry %s\n", options.map_list.c_str(), list_name.c_str());
     return 0;
 }

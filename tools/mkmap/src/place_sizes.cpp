@@ -41,24 +41,56 @@ name_box box_at(const place& p, const pixel_point& at, double zoom) {
     return {at.x - 8 * zoom * static_cast<double>(p.name.size()), at.x, at.y};
 }
 
-// Two names collide unless they stand two cells or two rows apart: the program's
-// truncation toward zero makes the column and the row at the screen centre two cells
-// wide and high, so one cell of room may come to nothing there.
+// Two names collide unless they stand two cells apart in a row or on different rows:
+// the program's truncation toward zero makes the column at the screen centre two
+// cells wide, so one cell of room may come to nothing there. The row at the centre is
+// two rows high as well, but asking two rows between names would keep a city's name
+// from a suburb a few miles off at every regional scale; there the more important
+// name, written last, stands whole over the other.
 bool collide(const name_box& a, const name_box& b, double zoom) {
     double gap = 16 * zoom;
-    return a.left < b.right + gap && b.left < a.right + gap && std::fabs(a.y - b.y) < 32 * zoom;
+    return a.left < b.right + gap && b.left < a.right + gap && std::fabs(a.y - b.y) < 16 * zoom;
+}
+
+// For each place, the distance in miles to the nearest more populous one (infinite for
+// the most populous). The places are searched outward from each in order of latitude,
+// and a search stops where the latitude alone puts the rest farther than the nearest
+// found: no great circle is shorter than its difference of latitude.
+std::vector<double> nearest_more_populous(const std::vector<place>& places) {
+    std::vector<size_t> by_lat(places.size());
+    for (size_t i = 0; i < by_lat.size(); ++i) by_lat[i] = i;
+    std::sort(by_lat.begin(), by_lat.end(), [&](size_t a, size_t b) { return places[a].lat < places[b].lat; });
+    std::vector<double> nearest(places.size(), std::numeric_limits<double>::infinity());
+    for (size_t at = 0; at < by_lat.size(); ++at) {
+        const place& p = places[by_lat[at]];
+        double& best = nearest[by_lat[at]];
+        auto look = [&](size_t k) {
+            const place& q = places[by_lat[k]];
+            if ((std::fabs(q.lat - p.lat)) * miles_per_degree > best) return false;
+            if (q.population > p.population) best = std::min(best, miles_between(p, q));
+            return true;
+        };
+        for (size_t k = at + 1; k < by_lat.size() && look(k); ++k) {
+        }
+        for (size_t k = at; k-- > 0 && look(k);) {
+        }
+    }
+    return nearest;
 }
 
 }  // namespace
 
 void size_from_population(std::vector<place>& places, const std::vector<std::string>& own_regions) {
-    for (place& p : places) {
-        double nearest = std::numeric_limits<double>::infinity();
-        for (const place& q : places)
-            if (q.population > p.population) nearest = std::min(nearest, miles_between(p, q));
+    std::vector<double> nearest_of = nearest_more_populous(places);
+    for (size_t i = 0; i < places.size(); ++i) {
+        place& p = places[i];
+        double nearest = nearest_of[i];
         double by_people = 0.7 * std::sqrt(p.population) * (1 + std::min(nearest, 200.0) / 100);
-        int size = power_of_two_below(std::min(by_people, 5 * nearest));
-        if (p.feature == "PPLA" || p.feature == "PPLC") size = std::max(size, 128);
+        // Near a larger place a name waits for a closer zoom, but a city of its own
+        // (Lakewood, Colorado: 150,000 people 7 miles from Denver) does not wait long.
+        double by_room = std::max(5 * nearest, p.population / 2000);
+        int size = power_of_two_below(std::min(by_people, by_room));
+        if (p.feature == "PPLA" || p.feature == "PPLC" || p.feature == "PPLG") size = std::max(size, 128);
         if (!in_own_region(p, own_regions)) size /= 4;
         p.size = size;
     }
@@ -81,9 +113,11 @@ int declutter(std::vector<place>& places, const map_frame& frame, const std::vec
     }
     std::vector<size_t> order(inside.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    // Where two names would collide the larger place wins: it is placed first. A place
+    // list of the user's own gives no populations, and there the larger size goes first.
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        return inside[a].size != inside[b].size ? inside[a].size > inside[b].size
-                                                : inside[a].population > inside[b].population;
+        return inside[a].population != inside[b].population ? inside[a].population > inside[b].population
+                                                            : inside[a].size > inside[b].size;
     });
     const int levels = sizeof zooms / sizeof zooms[0];
     int cut[levels];

@@ -10,11 +10,11 @@
 #include "places.h"
 #include "simplify.h"
 
-// Sizes from population and the distance D in miles to the nearest more populous
-// place: the largest power of two not above min(0.7 sqrt(population) (1 + D / 100),
-// 5 D), D capped at 200 in the first term; capitals at least 128; places outside the
-// map's own regions (country or country.division codes, all when none are given) a
-// quarter of that.
+// Sizes from population P and the distance D in miles to the nearest more populous
+// place: the largest power of two not above min(0.7 sqrt(P) (1 + D / 100),
+// max(5 D, P / 2000)), D capped at 200 in the first term; capitals and seats of
+// government at least 128; places outside the map's own regions (country or
+// country.division codes, all when none are given) a quarter of that.
 void size_from_population(std::vector<place>& places, const std::vector<std::string>& own_regions);
 
 // The smallest size the program writes at the zoom (the zooms are 4 to 1/8).

@@ -116,6 +116,21 @@ TEST(size_from_population, follows_population_distance_capitals_and_regions) {
     EXPECT_EQ(places[3].size, 256);
 }
 
+TEST(size_from_population, a_city_near_a_larger_one_and_a_seat_of_government_show_early) {
+    // GeoNames' figures: Lakewood, Colorado, 7 miles from Denver; The Hague (PPLG) 13
+    // miles from Rotterdam.
+    std::vector<place> places = {
+        make_place("Denver", 39.7392, -104.9847, 715522),
+        make_place("Lakewood", 39.7047, -105.0814, 152597),
+        make_place("Rotterdam", 51.9225, 4.4792, 598199),
+        make_place("The Hague", 52.0767, 4.2986, 474292),
+    };
+    places[3].feature = "PPLG";
+    size_from_population(places, {});
+    EXPECT_EQ(places[1].size, 64);  // min(0.7 * 391 * 1.06, max(5 * 5.5, 152597 / 2000)) = 76
+    EXPECT_EQ(places[3].size, 128);
+}
+
 TEST(size_cut, is_half_the_power_of_two_below_radius_times_zoom) {
     EXPECT_EQ(size_cut(60, 1), 16);
     EXPECT_EQ(size_cut(60, 0.5), 8);
@@ -137,6 +152,30 @@ TEST(declutter, the_lesser_of_two_colliding_names_waits_for_a_closer_zoom) {
     EXPECT_EQ(places[1].size, 128);
     EXPECT_EQ(places[0].name, "Bcde");
     EXPECT_EQ(places[0].size, 8);
+}
+
+TEST(declutter, where_names_collide_the_larger_place_wins_whatever_its_size) {
+    // Large (300,000 people, size 64) and Small (5,000, size 128), 20 map pixels apart on
+    // one row: Large keeps its zoom, Small waits until its box clears Large's.
+    map_frame frame = make_frame(42, -72, 100, 100);
+    std::vector<place> places = {make_place("Small", 42, -71.8, 5000, 128), make_place("Large", 42, -72, 300000, 64)};
+    declutter(places, frame, {});
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[1].name, "Large");
+    EXPECT_EQ(places[1].size, 64);
+    EXPECT_EQ(places[0].size, 8);
+}
+
+TEST(declutter, names_a_row_apart_do_not_collide) {
+    // 20 map pixels apart north to south: on rows of their own from zoom 1, where a row is
+    // 16 pixels high; at zoom 2 the lesser one would share a row.
+    map_frame frame = make_frame(42, -72, 100, 100);
+    std::vector<place> places = {make_place("Lower", 42, -72, 5000, 64), make_place("Upper", 42.2, -72, 9000, 64)};
+    declutter(places, frame, {});
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[1].name, "Upper");
+    EXPECT_EQ(places[1].size, 64);
+    EXPECT_EQ(places[0].size, 32);
 }
 
 TEST(declutter, names_that_never_fit_and_sizes_below_every_zoom_are_dropped) {

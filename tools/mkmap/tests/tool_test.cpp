@@ -69,9 +69,29 @@ TEST(mkmap_tool, writes_the_map_and_its_map_list_entry) {
     run_result r = run("--centre 42.5N,71.0W --radius 60 --fit 640x480 -o hills.map --places own.csv "
                        "--map-list maplist.usa --heading 'Hills and more'");
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("hills.map: scale 271, 0 points (no layers), 1 names"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("hills.map: centre 42.5000N 71.0000W, radius 60 miles, scale 271, 0 points (no layers), "
+                         "1 names"),
+              std::string::npos)
+        << r.out;
     std::string map = slurp(dir + "hills.map");
     EXPECT_EQ(map.substr(0, map.find("0,0\n")), "44.267528\n73.357934\n271\n42.5000\n71.0000\n60\n0\nHills and more\n");
     EXPECT_NE(map.find("0,-1\nplaces\nHilltop,42.5000,71.2500,64\n"), std::string::npos) << map;
     EXPECT_EQ(slurp(dir + "maplist.usa"), "* ours\nworld.map,0,0,6000\nhills.map,42.5000,71.0000,60\n");
+}
+
+TEST(mkmap_tool, the_summary_gives_the_centre_with_its_hemispheres) {
+    struct {
+        const char* centre;
+        const char* summary;
+    } cases[] = {
+        {"52.15,-5.3", "east.map: centre 52.1500N 5.3000E, radius 40 miles,"},
+        {"52.15N,5.3E", "east.map: centre 52.1500N 5.3000E, radius 40 miles,"},
+        {"52.15,5.3", "east.map: centre 52.1500N 5.3000W, radius 40 miles,"},  // Wales
+        {"33.9S,151.2E", "east.map: centre 33.9000S 151.2000E, radius 40 miles,"},
+    };
+    for (const auto& c : cases) {
+        run_result r = run(std::string("--centre ") + c.centre + " --radius 40 -o east.map");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out.substr(0, std::string(c.summary).size()), c.summary) << r.out;
+    }
 }
