@@ -81,6 +81,15 @@ double leading_decimal(const char* text, const char** end) {
     return strtod(copy, nullptr);
 }
 
+double leading_decimal_in(const char* text, size_t count) {
+    size_t length = strnlen(text, count);
+    char copy[64];
+    if (length >= sizeof copy) return leading_decimal(std::string(text, length).c_str());
+    memcpy(copy, text, length);
+    copy[length] = '\0';
+    return leading_decimal(copy);
+}
+
 int32_t leading_integer(const char* text, int base, const char** end) {
     const char* p = skip_space(text);
     bool negative = *p == '-';

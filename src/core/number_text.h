@@ -4,11 +4,15 @@
 // type's range are held at its ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A decimal: optional sign, digits with an optional fraction, an optional exponent.
 // end, when given, is set past the number, or to text when there is none.
 double leading_decimal(const char* text, const char** end = nullptr);
+
+// leading_decimal of the first count characters of text (fewer when it ends sooner).
+double leading_decimal_in(const char* text, size_t count);
 
 // A whole number: optional sign and digits. With base 0, a leading 0x makes it
 // hexadecimal and a leading 0 octal, as the map list writes radii.

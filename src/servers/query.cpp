@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/geo.h"
 #include "platform/graphics.h"
-#include "servers/text_values.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ void write_server_line(int32_t index) {
 bool degrees_and_minutes(const char* field) {
     const char* slash = strchr(field, '/');
     if (!slash) return false;
-    float lat_degrees = static_cast<float>(text_value_of(field + 1, 2));
-    float lon_degrees = static_cast<float>(text_value_of(slash + 1, 3));
-    double lat_minutes = strnlen(field, 3) == 3 ? text_value(field + 3) : 0;
-    double lon_minutes = strnlen(slash + 1, 3) == 3 ? text_value(slash + 4) : 0;
+    float lat_degrees = static_cast<float>(leading_decimal_in(field + 1, 2));
+    float lon_degrees = static_cast<float>(leading_decimal_in(slash + 1, 3));
+    double lat_minutes = strnlen(field, 3) == 3 ? leading_decimal(field + 3) : 0;
+    double lon_minutes = strnlen(slash + 1, 3) == 3 ? leading_decimal(slash + 4) : 0;
     state.work_lat = static_cast<float>(lat_degrees + lat_minutes / 60);
     state.work_lon = static_cast<float>(lon_degrees + lon_minutes / 60);
     return true;
@@ -58,7 +58,7 @@ void position_query() {
         if (contains(location, state.cursor_grid)) write_server_line(i);
 
         if (!contains(location, "<")) continue;
-        double channel = text_value(state.server_table[i]);
+        double channel = leading_decimal(state.server_table[i]);
         if (!(channel > 144 && channel < 146)) continue;
         if (!degrees_and_minutes(location)) continue;
         latlon_to_grid();
