@@ -61,7 +61,11 @@ link_report find_links(const server_set& set) {
             by_text[n].push_back(i);
             if (n.size() >= 3) by_start[n.substr(0, 3)].push_back(i);
         }
-    std::map<std::pair<size_t, size_t>, std::vector<std::string>> names;
+    struct found_link {
+        size_t a, b;        // a before b in list order
+        size_t finder, entry;  // the server whose entry found the partner, and which entry
+    };
+    std::vector<found_link> found_links;
     std::vector<std::vector<bool>> partnered(set.servers.size());
     for (size_t i = 0; i < set.servers.size(); ++i) partnered[i].assign(set.servers[i].links.size(), false);
     for (size_t i = 0; i < set.servers.size(); ++i) {
@@ -69,30 +73,43 @@ link_report find_links(const server_set& set) {
         for (size_t k = 0; k < s.links.size(); ++k) {
             const std::string& t = s.links[k];
             if (t.size() > link_entry_length) continue;
-            bool prefix_rule = t.size() == 3 && t[0] == 'R';
-            auto found = (prefix_rule ? by_start : by_text).find(t);
-            if (found == (prefix_rule ? by_start : by_text).end()) continue;
+            auto& index = t.size() == 3 && t[0] == 'R' ? by_start : by_text;
+            auto found = index.find(t);
+            if (found == index.end()) continue;
             for (size_t j : found->second) {
                 if (j == i) continue;
                 partnered[i][k] = true;
                 for (size_t m = 0; m < set.servers[j].links.size(); ++m)
                     if (link_entry_finds(t, set.servers[j].links[m])) partnered[j][m] = true;
-                std::vector<std::string>& pair_names = names[{std::min(i, j), std::max(i, j)}];
-                if (std::find(pair_names.begin(), pair_names.end(), t) == pair_names.end()) pair_names.push_back(t);
+                found_links.push_back({std::min(i, j), std::max(i, j), i, k});
             }
         }
     }
-    for (const auto& [pair, pair_names] : names) {
-        const server& a = set.servers[pair.first];
-        const server& b = set.servers[pair.second];
-        for (const std::string& name : pair_names) {
-            named_link l{name, pair.first, pair.second, 0, a.radius_miles + b.radius_miles, link_no_position};
+    // One link for each pair and name, in list order of the pair, the names in the
+    // order they were found.
+    std::stable_sort(found_links.begin(), found_links.end(),
+                     [](const found_link& x, const found_link& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    for (size_t first = 0; first < found_links.size();) {
+        size_t end = first;
+        while (end < found_links.size() && found_links[end].a == found_links[first].a &&
+               found_links[end].b == found_links[first].b)
+            ++end;
+        const server& a = set.servers[found_links[first].a];
+        const server& b = set.servers[found_links[first].b];
+        for (size_t f = first; f < end; ++f) {
+            const std::string& name = set.servers[found_links[f].finder].links[found_links[f].entry];
+            bool seen = false;
+            for (size_t g = first; g < f && !seen; ++g)
+                seen = set.servers[found_links[g].finder].links[found_links[g].entry] == name;
+            if (seen) continue;
+            named_link l{name, found_links[f].a, found_links[f].b, 0, a.radius_miles + b.radius_miles, link_no_position};
             if (a.grid_placed && b.grid_placed) {
                 l.distance_miles = great_circle_miles(a.at, b.at);
                 l.status = l.distance_miles <= l.reach_miles ? link_ok : link_out_of_reach;
             }
             report.links.push_back(l);
         }
+        first = end;
     }
     for (size_t i = 0; i < set.servers.size(); ++i)
         for (size_t k = 0; k < set.servers[i].links.size(); ++k)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -39,12 +40,17 @@ double great_circle_miles(lat_lon a, lat_lon b) {
 void for_each_pair_in_reach(const std::vector<reach_point>& points,
                             const std::function<void(size_t, size_t, double)>& found) {
     if (points.size() < 2) return;
-    double largest = 0;
-    for (const reach_point& p : points) largest = std::max(largest, p.radius_miles);
-    // A chord is never longer than its arc, so two points in reach lie in the same or
-    // neighbouring cells of this size.
-    double cell = std::max(2 * largest, 2 * earth_radius_miles / (1 << 19));
+    // Cells twice as large as all but the tallest hundredth of the antennas reach. Each pair is
+    // looked for from its end of the larger radius, which searches as many cells
+    // around its own as its reach needs; a chord is never longer than its arc.
+    std::vector<double> radii;
+    radii.reserve(points.size());
+    for (const reach_point& p : points) radii.push_back(p.radius_miles);
+    size_t tall = radii.size() - 1 - radii.size() / 100;
+    std::nth_element(radii.begin(), radii.begin() + static_cast<long>(tall), radii.end());
+    double cell = std::max(2 * radii[tall], 2 * earth_radius_miles / (1 << 19));
     auto cell_of = [&](double v) { return static_cast<int64_t>(std::floor((v + earth_radius_miles) / cell)); };
+    const int64_t last_cell = cell_of(earth_radius_miles);
 
     std::vector<surface_point> at(points.size());
     std::vector<cell_entry> cells(points.size());
@@ -55,21 +61,35 @@ void for_each_pair_in_reach(const std::vector<reach_point>& points,
     std::sort(cells.begin(), cells.end(),
               [](const cell_entry& a, const cell_entry& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
 
+    // Where each occupied cell's points begin in cells, and how many there are.
+    std::unordered_map<int64_t, std::pair<uint32_t, uint32_t>> occupied;
+    occupied.reserve(points.size());
+    for (uint32_t k = 0; k < cells.size(); ++k) {
+        auto [it, fresh] = occupied.try_emplace(cells[k].key, k, 0);
+        ++it->second.second;
+    }
+
     std::vector<std::pair<size_t, size_t>> near;
     for (size_t i = 0; i < points.size(); ++i) {
+        double r = points[i].radius_miles;
+        int64_t span = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(2 * r / cell)));
         int64_t cx = cell_of(at[i].x), cy = cell_of(at[i].y), cz = cell_of(at[i].z);
-        for (int64_t dx = -1; dx <= 1; ++dx)
-            for (int64_t dy = -1; dy <= 1; ++dy)
-                for (int64_t dz = -1; dz <= 1; ++dz) {
-                    if (cx + dx < 0 || cy + dy < 0 || cz + dz < 0) continue;
-                    int64_t key = cell_key(cx + dx, cy + dy, cz + dz);
-                    auto it = std::lower_bound(cells.begin(), cells.end(), key,
-                                               [](const cell_entry& e, int64_t k) { return e.key < k; });
-                    for (; it != cells.end() && it->key == key; ++it) {
-                        size_t j = it->index;
-                        if (j <= i) continue;
-                        double d = great_circle_miles(points[i].at, points[j].at);
-                        if (d <= points[i].radius_miles + points[j].radius_miles) near.push_back({i, j});
+        for (int64_t x = std::max<int64_t>(0, cx - span); x <= std::min(last_cell, cx + span); ++x)
+            for (int64_t y = std::max<int64_t>(0, cy - span); y <= std::min(last_cell, cy + span); ++y)
+                for (int64_t z = std::max<int64_t>(0, cz - span); z <= std::min(last_cell, cz + span); ++z) {
+                    auto found_cell = occupied.find(cell_key(x, y, z));
+                    if (found_cell == occupied.end()) continue;
+                    auto [first, count] = found_cell->second;
+                    for (uint32_t k = first; k < first + count; ++k) {
+                        size_t j = cells[k].index;
+                        double rj = points[j].radius_miles;
+                        if (rj > r || (rj == r && j <= i)) continue;
+                        // The chord is never longer than the arc: most candidates are
+                        // dismissed without a great circle.
+                        double dx = at[i].x - at[j].x, dy = at[i].y - at[j].y, dz = at[i].z - at[j].z;
+                        double reach = r + rj;
+                        if (dx * dx + dy * dy + dz * dz > reach * reach) continue;
+                        if (great_circle_miles(points[i].at, points[j].at) <= reach) near.push_back({std::min(i, j), std::max(i, j)});
                     }
                 }
     }

@@ -18,7 +18,7 @@ struct reach_point {
 };
 
 // Calls found(i, j, distance) once for every i < j whose distance is at most the sum
-// of their radii. The points are put in a grid of cells as large as the largest
-// reach, so that only neighbouring cells are compared.
+// of their radii, in the order of i, then j. The points are put in a grid of cells,
+// so that only cells within reach of each other are compared, never all pairs.
 void for_each_pair_in_reach(const std::vector<reach_point>& points,
                             const std::function<void(size_t, size_t, double)>& found);
