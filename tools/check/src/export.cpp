@@ -8,6 +8,7 @@
 #include "check.h"
 #include "output.h"
 #include "pairs.h"
+#include "platform/files.h"
 #include "servers/display_filter.h"
 
 namespace {
@@ -165,15 +166,13 @@ int export_servers(const server_set& set, const std::string& format, const std::
     for (const named_link& l : find_links(set).links)
         if (set.servers[l.a].placed && set.servers[l.b].placed) lines.push_back(l);
     std::string text = format == "kml" ? kml(set, lines) : format == "csv" ? csv(set, lines) : geojson(set, lines);
-    FILE* out = output.empty() ? standard_out : fopen(output.c_str(), "w");
-    if (!out) {
-        fprintf(err, "packetplan-check: cannot write %s: %s\n", output.c_str(), strerror(errno));
-        return status_bad;
-    }
-    bool ok = fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = (out == standard_out ? fflush(out) : fclose(out)) == 0 && ok;
+    // A file is replaced whole, so that an interrupted export never leaves half of one.
+    errno = 0;
+    bool ok = output.empty() ? fwrite(text.data(), 1, text.size(), standard_out) == text.size() && fflush(standard_out) == 0
+                             : replace_file_content(output.c_str(), text);
     if (!ok) {
-        fprintf(err, "packetplan-check: cannot write %s\n", output.empty() ? "the standard output" : output.c_str());
+        fprintf(err, "packetplan-check: cannot write %s%s%s\n", output.empty() ? "the standard output" : output.c_str(),
+                errno ? ": " : "", errno ? strerror(errno) : "");
         return status_bad;
     }
     return status_clean;
