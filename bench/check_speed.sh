@@ -33,11 +33,12 @@ make_list() {
   }' > "$2"
 }
 
-measure() {  # label, then the command line
+measure() {  # label, then the command line: elapsed time and largest resident size
   local label="$1"; shift
-  /usr/bin/time -f "%e %M" -o "$work/time" "$@" > /dev/null || true
-  read -r seconds kilobytes < <(tail -1 "$work/time")
-  printf '%-34s %7.2f s %7d MB\n' "$label" "$seconds" $((kilobytes / 1024))
+  local start=$(date +%s%N)
+  /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null || true
+  local ms=$(( ($(date +%s%N) - start) / 1000000 ))
+  printf '%-26s %6d ms %5d MB\n' "$label" "$ms" $(( $(tail -1 "$work/time") / 1024 ))
 }
 
 for n in 10000 100000 1000000; do
@@ -60,5 +61,5 @@ for command in lint clashes links "channel home" "channel FN42ab --format json" 
     ms=$(( ($(date +%s%N) - start) / 1000000 ))
     [ "$ms" -lt "$best" ] && best=$ms
   done
-  printf '%-34s %7d ms (sample list)\n' "$command" "$best"
+  printf '%-30s %4d ms (sample list, best of 10)\n' "${command/$work\//}" "$best"
 done

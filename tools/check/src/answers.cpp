@@ -52,22 +52,24 @@ clash_report find_clashes(const server_set& set) {
 
 link_report find_links(const server_set& set) {
     link_report report;
-    // Partner entries by their first 15 characters, and by their first three for the
-    // "R" rule.
+    // Partner entries by their first 15 characters, and those that begin with "R" by
+    // their first three, for the "R" rule.
     std::unordered_map<std::string_view, std::vector<size_t>> by_text, by_start;
     for (size_t i = 0; i < set.servers.size(); ++i)
         for (const std::string& entry : set.servers[i].links) {
             std::string_view n = std::string_view(entry).substr(0, link_entry_length);
             by_text[n].push_back(i);
-            if (n.size() >= 3) by_start[n.substr(0, 3)].push_back(i);
+            if (n.size() >= 3 && n[0] == 'R') by_start[n.substr(0, 3)].push_back(i);
         }
     struct found_link {
         size_t a, b;        // a before b in list order
         size_t finder, entry;  // the server whose entry found the partner, and which entry
     };
     std::vector<found_link> found_links;
-    std::vector<std::vector<bool>> partnered(set.servers.size());
-    for (size_t i = 0; i < set.servers.size(); ++i) partnered[i].assign(set.servers[i].links.size(), false);
+    // Whether each entry found a partner or was found, server by server.
+    std::vector<size_t> first_entry(set.servers.size() + 1, 0);
+    for (size_t i = 0; i < set.servers.size(); ++i) first_entry[i + 1] = first_entry[i] + set.servers[i].links.size();
+    std::vector<bool> partnered(first_entry.back(), false);
     for (size_t i = 0; i < set.servers.size(); ++i) {
         const server& s = set.servers[i];
         for (size_t k = 0; k < s.links.size(); ++k) {
@@ -78,9 +80,9 @@ link_report find_links(const server_set& set) {
             if (found == index.end()) continue;
             for (size_t j : found->second) {
                 if (j == i) continue;
-                partnered[i][k] = true;
+                partnered[first_entry[i] + k] = true;
                 for (size_t m = 0; m < set.servers[j].links.size(); ++m)
-                    if (link_entry_finds(t, set.servers[j].links[m])) partnered[j][m] = true;
+                    if (link_entry_finds(t, set.servers[j].links[m])) partnered[first_entry[j] + m] = true;
                 found_links.push_back({std::min(i, j), std::max(i, j), i, k});
             }
         }
@@ -113,7 +115,7 @@ link_report find_links(const server_set& set) {
     }
     for (size_t i = 0; i < set.servers.size(); ++i)
         for (size_t k = 0; k < set.servers[i].links.size(); ++k)
-            if (!partnered[i][k]) report.one_sided.push_back({set.servers[i].links[k], i});
+            if (!partnered[first_entry[i] + k]) report.one_sided.push_back({set.servers[i].links[k], i});
     return report;
 }
 

@@ -136,17 +136,20 @@ int lint(const server_set& set, const std::string& format, FILE* out) {
         json += findings.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);
     } else {
-        std::vector<std::vector<std::string>> rows;
-        if (format == "csv") rows.push_back({"line", "severity", "code", "message", "text"});
-        for (const finding& f : findings) {
-            std::vector<std::string> row = {std::to_string(f.line), f.error ? "error" : "warning", f.code, f.message};
-            if (format == "csv") row.push_back(f.text);
-            rows.push_back(row);
-        }
-        if (format == "csv") {
-            print_csv(out, rows);
+        bool csv = format == "csv";
+        table_rows row = [&](size_t r, std::vector<std::string>& cells) {
+            if (csv && r == 0) {
+                cells = {"line", "severity", "code", "message", "text"};
+                return;
+            }
+            const finding& f = findings[r - csv];
+            cells = {std::to_string(f.line), f.error ? "error" : "warning", f.code, f.message};
+            if (csv) cells.push_back(f.text);
+        };
+        if (csv) {
+            print_csv(out, findings.size() + 1, row);
         } else {
-            print_columns(out, rows);
+            print_columns(out, findings.size(), row);
             fprintf(out, "%s: %d errors, %zu warnings\n", set.path.c_str(), errors, findings.size() - errors);
         }
     }
@@ -175,16 +178,21 @@ int clashes(const server_set& set, const std::string& format, FILE* out) {
         json += report.channels.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);
     } else {
-        std::vector<std::vector<std::string>> rows;
-        rows.push_back(format == "csv" ? std::vector<std::string>{"a", "b", "channel_a", "channel_b", "relation", "distance_miles", "reach_miles"}
-                                       : std::vector<std::string>{"A", "B", "CHANNEL A", "CHANNEL B", "RELATION", "MILES", "REACH"});
-        for (const clash& c : report.clashes)
-            rows.push_back({s[c.a].alias(), s[c.b].alias(), channel_text(s[c.a].channel_hz), channel_text(s[c.b].channel_hz),
-                            relation_name(c.relation), miles_text(c.distance_miles), miles_text(c.reach_miles)});
-        if (format == "csv") {
-            print_csv(out, rows);
+        bool csv = format == "csv";
+        table_rows row = [&](size_t r, std::vector<std::string>& cells) {
+            if (r == 0) {
+                cells = csv ? std::vector<std::string>{"a", "b", "channel_a", "channel_b", "relation", "distance_miles", "reach_miles"}
+                            : std::vector<std::string>{"A", "B", "CHANNEL A", "CHANNEL B", "RELATION", "MILES", "REACH"};
+                return;
+            }
+            const clash& c = report.clashes[r - 1];
+            cells = {s[c.a].alias(), s[c.b].alias(), channel_text(s[c.a].channel_hz), channel_text(s[c.b].channel_hz),
+                     relation_name(c.relation), miles_text(c.distance_miles), miles_text(c.reach_miles)};
+        };
+        if (csv) {
+            print_csv(out, report.clashes.size() + 1, row);
         } else {
-            if (!report.clashes.empty()) print_columns(out, rows);
+            if (!report.clashes.empty()) print_columns(out, report.clashes.size() + 1, row);
             int busy = 0;
             for (const channel_count& c : report.channels) busy += c.clashing_pairs > 0;
             fprintf(out, "%s: %zu clashing pairs on %d channels\n", set.path.c_str(), report.clashes.size(), busy);
@@ -216,28 +224,42 @@ int links(const server_set& set, const std::string& format, FILE* out) {
         json += report.one_sided.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);
     } else if (format == "csv") {
-        std::vector<std::vector<std::string>> rows = {{"name", "a", "b", "distance_miles", "reach_miles", "status", "line"}};
-        for (const named_link& l : report.links)
-            rows.push_back({l.name, s[l.a].alias(), s[l.b].alias(), l.status == link_no_position ? "" : miles_text(l.distance_miles),
-                            miles_text(l.reach_miles), status_name(l.status), ""});
-        for (const one_sided_entry& e : report.one_sided)
-            rows.push_back({e.name, s[e.server].alias(), "", "", "", "one_sided", std::to_string(s[e.server].line)});
-        print_csv(out, rows);
+        size_t n = report.links.size();
+        print_csv(out, 1 + n + report.one_sided.size(), [&](size_t r, std::vector<std::string>& cells) {
+            if (r == 0) {
+                cells = {"name", "a", "b", "distance_miles", "reach_miles", "status", "line"};
+            } else if (r <= n) {
+                const named_link& l = report.links[r - 1];
+                cells = {l.name, s[l.a].alias(), s[l.b].alias(), l.status == link_no_position ? "" : miles_text(l.distance_miles),
+                         miles_text(l.reach_miles), status_name(l.status), ""};
+            } else {
+                const one_sided_entry& e = report.one_sided[r - 1 - n];
+                cells = {e.name, s[e.server].alias(), "", "", "", "one_sided", std::to_string(s[e.server].line)};
+            }
+        });
     } else {
-        std::vector<std::vector<std::string>> rows = {{"LINK", "A", "B", "MILES", "REACH", "STATUS"}};
         int out_of_reach = 0;
-        for (const named_link& l : report.links) {
-            rows.push_back({l.name, s[l.a].alias(), s[l.b].alias(), l.status == link_no_position ? "-" : miles_text(l.distance_miles),
-                            miles_text(l.reach_miles), status_name(l.status)});
-            out_of_reach += l.status == link_out_of_reach;
-        }
-        if (!report.links.empty()) print_columns(out, rows);
+        for (const named_link& l : report.links) out_of_reach += l.status == link_out_of_reach;
+        if (!report.links.empty())
+            print_columns(out, report.links.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
+                if (r == 0) {
+                    cells = {"LINK", "A", "B", "MILES", "REACH", "STATUS"};
+                    return;
+                }
+                const named_link& l = report.links[r - 1];
+                cells = {l.name, s[l.a].alias(), s[l.b].alias(), l.status == link_no_position ? "-" : miles_text(l.distance_miles),
+                         miles_text(l.reach_miles), status_name(l.status)};
+            });
         if (!report.one_sided.empty()) {
-            rows = {{"ONE-SIDED", "ALIAS", "LINE"}};
-            for (const one_sided_entry& e : report.one_sided)
-                rows.push_back({e.name, s[e.server].alias(), std::to_string(s[e.server].line)});
             if (!report.links.empty()) fputs("\n", out);
-            print_columns(out, rows);
+            print_columns(out, report.one_sided.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
+                if (r == 0) {
+                    cells = {"ONE-SIDED", "ALIAS", "LINE"};
+                    return;
+                }
+                const one_sided_entry& e = report.one_sided[r - 1];
+                cells = {e.name, s[e.server].alias(), std::to_string(s[e.server].line)};
+            });
         }
         fprintf(out, "%s: %zu links, %d out of reach, %zu one-sided link names\n", set.path.c_str(), report.links.size(),
                 out_of_reach, report.one_sided.size());
@@ -271,20 +293,23 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
         fputs(json.c_str(), out);
         return status_clean;
     }
-    std::vector<std::vector<std::string>> rows;
-    rows.push_back(format == "csv" ? std::vector<std::string>{"rank", "channel", "same_in_reach", "neighbour_in_reach", "score", "servers"}
-                                   : std::vector<std::string>{"RANK", "CHANNEL", "SAME", "NEIGHBOUR", "SCORE", "IN REACH"});
-    for (size_t i = 0; i < ranking.size(); ++i) {
-        const channel_rank& r = ranking[i];
-        rows.push_back({std::to_string(i + 1), channel_text(r.channel_hz), std::to_string(r.same_in_reach),
-                        std::to_string(r.neighbour_in_reach), std::to_string(r.score), aliases(r, format == "csv" ? " " : ", ", false)});
-    }
-    if (format == "csv") {
-        print_csv(out, rows);
+    bool csv = format == "csv";
+    table_rows row = [&](size_t i, std::vector<std::string>& cells) {
+        if (i == 0) {
+            cells = csv ? std::vector<std::string>{"rank", "channel", "same_in_reach", "neighbour_in_reach", "score", "servers"}
+                        : std::vector<std::string>{"RANK", "CHANNEL", "SAME", "NEIGHBOUR", "SCORE", "IN REACH"};
+            return;
+        }
+        const channel_rank& r = ranking[i - 1];
+        cells = {std::to_string(i), channel_text(r.channel_hz), std::to_string(r.same_in_reach),
+                 std::to_string(r.neighbour_in_reach), std::to_string(r.score), aliases(r, csv ? " " : ", ", false)};
+    };
+    if (csv) {
+        print_csv(out, ranking.size() + 1, row);
     } else {
         fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, at.lon,
                 grid.c_str(), height_ft, miles_text(radio_horizon(height_ft)).c_str());
-        print_columns(out, rows);
+        print_columns(out, ranking.size() + 1, row);
     }
     return status_clean;
 }

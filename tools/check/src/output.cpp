@@ -40,19 +40,25 @@ std::string miles_text(double miles) {
     return text;
 }
 
-void print_columns(FILE* out, const std::vector<std::vector<std::string>>& rows) {
+void print_columns(FILE* out, size_t count, const table_rows& row) {
     std::vector<size_t> widths;
-    for (const auto& row : rows)
-        for (size_t c = 0; c < row.size(); ++c) {
+    std::vector<std::string> cells;
+    for (size_t r = 0; r < count; ++r) {
+        cells.clear();
+        row(r, cells);
+        for (size_t c = 0; c < cells.size(); ++c) {
             if (widths.size() <= c) widths.push_back(0);
-            widths[c] = std::max(widths[c], row[c].size());
+            widths[c] = std::max(widths[c], cells[c].size());
         }
+    }
     std::string line;
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < count; ++r) {
+        cells.clear();
+        row(r, cells);
         line.clear();
-        for (size_t c = 0; c < row.size(); ++c) {
-            line += row[c];
-            if (c + 1 < row.size()) line.append(widths[c] - row[c].size() + 2, ' ');
+        for (size_t c = 0; c < cells.size(); ++c) {
+            line += cells[c];
+            if (c + 1 < cells.size()) line.append(widths[c] - cells[c].size() + 2, ' ');
         }
         while (!line.empty() && line.back() == ' ') line.pop_back();
         line += '\n';
@@ -60,13 +66,16 @@ void print_columns(FILE* out, const std::vector<std::vector<std::string>>& rows)
     }
 }
 
-void print_csv(FILE* out, const std::vector<std::vector<std::string>>& rows) {
+void print_csv(FILE* out, size_t count, const table_rows& row) {
+    std::vector<std::string> cells;
     std::string line;
-    for (const auto& row : rows) {
+    for (size_t r = 0; r < count; ++r) {
+        cells.clear();
+        row(r, cells);
         line.clear();
-        for (size_t c = 0; c < row.size(); ++c) {
+        for (size_t c = 0; c < cells.size(); ++c) {
             if (c) line += ',';
-            line += csv_field(row[c]);
+            line += csv_field(cells[c]);
         }
         line += '\n';
         fwrite(line.data(), 1, line.size(), out);

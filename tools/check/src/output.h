@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,11 @@ std::string csv_field(const std::string& text);
 // A number with two decimals, as every distance is written.
 std::string miles_text(double miles);
 
-// Rows of cells printed in columns as wide as their widest cell, the last column
-// unpadded.
-void print_columns(FILE* out, const std::vector<std::vector<std::string>>& rows);
+// A table given row by row: row(i, cells) fills the cells of row i, so that a table
+// of a million rows is never held whole.
+using table_rows = std::function<void(size_t, std::vector<std::string>&)>;
 
-void print_csv(FILE* out, const std::vector<std::vector<std::string>>& rows);
+// The rows printed in columns as wide as their widest cell, the last column unpadded.
+void print_columns(FILE* out, size_t count, const table_rows& row);
+
+void print_csv(FILE* out, size_t count, const table_rows& row);

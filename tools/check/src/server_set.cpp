@@ -155,7 +155,8 @@ bool read_server_set(const std::string& path, server_set& set, std::string& erro
                 std::to_string(1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n')) + ")";
         return false;
     }
-    bytes.clear();
+    set.servers.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    std::string().swap(bytes);
     FILE* file = open_data_file(path.c_str(), "r");
     if (!file) {
         error = "cannot read the server list " + path + ": " + strerror(errno);
