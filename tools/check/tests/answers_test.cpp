@@ -93,6 +93,31 @@ TEST(Clashes, TheGridFindsWhatComparingAllPairsFinds) {
     EXPECT_EQ(find_clashes(set).clashes.size(), expected);
 }
 
+TEST(Clashes, AnotherPlanWith12AndAHalfKilohertzChannels) {
+    channel_plan plan;
+    std::string error;
+    ASSERT_TRUE(read_channel_plan(write_file("region1.txt", "# Region 1\n144.8000\n144.8125\n\n144.8250  # last\n"),
+                                  12500, plan, error))
+        << error;
+    ASSERT_EQ(plan.channels_hz.size(), 3u);
+    use_plan(plan);
+    server_set set;
+    ASSERT_TRUE(read_server_set(write_file("region1.pln", "144.8125 A-BBS Here " + at_minutes(0) + "\n" +
+                                                              "144.825 B-BBS There " + at_minutes(1) + "\n" +
+                                                              "144.8375 C-BBS Beyond " + at_minutes(2) + "\n"),
+                                set, error));
+    EXPECT_EQ(channel_text(set.servers[0].channel_hz), "144.8125");
+    EXPECT_EQ(channel_text(set.servers[1].channel_hz), "144.825");
+    clash_report report = find_clashes(set);
+    ASSERT_EQ(report.clashes.size(), 2u);  // A and B, B and C: 12.5 kHz apart; A and C are 25
+    EXPECT_EQ(report.clashes[0].relation, relation_neighbour);
+    EXPECT_EQ(set.servers[report.clashes[1].a].alias(), "B-BBS");
+    ASSERT_EQ(set.findings.size(), 1u);
+    EXPECT_EQ(set.findings[0].code, "channel_outside_plan");
+    EXPECT_EQ(set.findings[0].line, 3);
+    use_plan(program_plan());
+}
+
 TEST(Links, EntriesMatchAsTheLinkPlotMatchesThem) {
     struct link_case {
         const char* a;
