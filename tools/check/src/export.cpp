@@ -8,6 +8,7 @@
 #include "check.h"
 #include "output.h"
 #include "pairs.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "servers/display_filter.h"
 
@@ -37,10 +38,9 @@ std::string xml_text(const std::string& text) {
         else if (c == '<') out += "&lt;";
         else if (c == '>') out += "&gt;";
         else if (c == '"') out += "&quot;";
-        else if (c >= 0x80) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c >= 0x20 || c == '\t') out += static_cast<char>(c);
+        else if (c >= 0x80)
+            append_utf8(out, c);
+        else if (c >= 0x20 || c == '\t') out += static_cast<char>(c);
     }
     return out;
 }

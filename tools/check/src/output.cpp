@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/cp437.h"
+
 std::string json_string(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -13,10 +15,7 @@ std::string json_string(const std::string& text) {
             snprintf(escaped, sizeof escaped, "\\u%04x", c);
             out += escaped;
         } else if (c >= 0x80) {
-            // The list's texts are code page 437; JSON is UTF-8. Bytes above 127 are
-            // kept as the Latin-1 characters of the same number, never as broken UTF-8.
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            append_utf8(out, c);  // the list's texts are code page 437
         } else {
             out += static_cast<char>(c);
         }
@@ -25,9 +24,16 @@ std::string json_string(const std::string& text) {
 }
 
 std::string csv_field(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string utf8;
+    for (unsigned char c : text) {
+        if (c >= 0x80)
+            append_utf8(utf8, c);
+        else
+            utf8 += static_cast<char>(c);
+    }
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
     std::string out = "\"";
-    for (char c : text) {
+    for (char c : utf8) {
         if (c == '"') out += '"';
         out += c;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+// A text of the list (code page 437) as a JSON string or a CSV field, in UTF-8.
 std::string json_string(const std::string& text);
 std::string csv_field(const std::string& text);
 

@@ -51,7 +51,7 @@ std::string sample_dir(const std::string& name) {
 const char* const small_list =
     "145.01 A-BBS Here [FN42aa]~N1~\n"
     "145.01 B-node There [FN42ab]{0/200}*~N1~\n"
-    "145.03 C-BBS Far <4200.00/00230.00>\n";
+    "145.03 C-BBS Caf\x82 <4200.00/00230.00>\n";  // code page 437: Café
 
 TEST(CheckTool, HelpVersionAndMistakes) {
     run_result help = check("usage", "--help");
@@ -192,10 +192,10 @@ TEST(CheckTool, ExportIsReadByGdal) {
     } cases[] = {
         {"geojson", "servers.geojson",
          {"Feature Count: 4", "POINT (-71.958333 42.020833)", "alias (String) = B-node", "height_ft (Integer) = 200",
-          "POINT (-2.5 42.0)", "LINESTRING (-71.958333 42.020833,-71.958333 42.0625)", "status (String) = ok"}},
+          "POINT (-2.5 42.0)", "place (String) = Caf\u00e9", "LINESTRING (-71.958333 42.020833,-71.958333 42.0625)", "status (String) = ok"}},
         {"kml", "servers.kml",
          {"Layer name: servers", "Feature Count: 3", "Layer name: links", "Feature Count: 1",
-          "POINT (-71.958333 42.020833", "kind (String) = node", "status (String) = ok"}},
+          "POINT (-71.958333 42.020833", "kind (String) = node", "place (String) = Caf\u00e9", "status (String) = ok"}},
         {"csv", "servers.csv",
          {"Feature Count: 4", "POINT (-71.958333 42.020833)", "channel (String) = 145.03", "grey (String) = true"}},
     };
