@@ -336,7 +336,12 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     if (!options.channels.empty() &&
         !read_channel_plan(options.channels, std::lround(options.spacing_khz * 1000), plan, error))
         return bad(err, error);
-    if (options.channels.empty()) plan.spacing_hz = std::lround(options.spacing_khz * 1000);
+    if (options.channels.empty()) {
+        plan.spacing_hz = std::lround(options.spacing_khz * 1000);
+        if (plan.spacing_hz % plan.step_hz != 0)
+            return bad(err, "--spacing " + miles_text(options.spacing_khz) +
+                                " needs --channels FILE: the program's channels stand on a 10 kHz step");
+    }
     use_plan(plan);
 
     lat_lon at{};

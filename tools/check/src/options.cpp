@@ -1,5 +1,6 @@
 #include "options.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "core/number_text.h"
@@ -31,7 +32,10 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
             options.version = true;
             return true;
         }
-        if (word.size() > 1 && word[0] == '-') {
+        // A LOCATION may begin with a minus sign: a latitude south of the equator.
+        bool location_word = options.command == "channel" && options.location.empty() && word.size() > 1 &&
+                             word[0] == '-' && (isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+        if (word.size() > 1 && word[0] == '-' && !location_word) {
             static const char* const valued[] = {"--list",     "--config",  "--format", "--height",
                                                  "--channels", "--spacing", "--output", "--png"};
             bool known = false;

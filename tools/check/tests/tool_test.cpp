@@ -77,6 +77,7 @@ TEST(CheckTool, HelpVersionAndMistakes) {
         {"channel FN42ab --height tall", "expected whole feet"},
         {"lint --list", "--list needs a value"},
         {"clashes --spacing 0", "expected kHz"},
+        {"clashes --spacing 12.5", "--spacing 12.50 needs --channels FILE"},
     };
     for (const mistake& m : mistakes) {
         SCOPED_TRACE(m.arguments);
@@ -172,6 +173,7 @@ TEST(CheckTool, EveryCommandOnTheSampleDataInEveryFormat) {
           "{\"channel\": \"", "\"same_in_reach\": ", "\"neighbour_in_reach\": ", "\"score\": ", "\"servers\": ["}},
         {"channel 42.36N,71.06W --height 100", 0, {"A new server at 42.3600,71.0600 (fn42li), antenna 100 ft"}},
         {"channel home --format csv", 0, {"rank,channel,same_in_reach,neighbour_in_reach,score,servers\n1,"}},
+        {"channel -33.87,-151.21", 0, {"A new server at -33.8700,-151.2100 (qf56od)"}},
     };
     for (const expected& c : cases) {
         SCOPED_TRACE(c.arguments);
