@@ -81,6 +81,15 @@ double leading_decimal(const char* text, const char** end) {
     return strtod(copy, nullptr);
 }
 
+double leading_decimal_in(const char* text, size_t count) {
+    size_t length = strnlen(text, count);
+    char copy[64];
+    if (length >= sizeof copy) return leading_decimal(std::string(text, length).c_str());
+    memcpy(copy, text, length);
+    copy[length] = '\0';
+    return leading_decimal(copy);
+}
+
 int32_t leading_integer(const char* text, int base, const char** end) {
     const char* p = skip_space(text);
     bool negative = *p == '-';
@@ -112,4 +121,12 @@ int16_t leading_int16(const char* text) {
     if (value > INT16_MAX) return INT16_MAX;
     if (value < INT16_MIN) return INT16_MIN;
     return static_cast<int16_t>(value);
+}
+
+double degrees_minutes_angle(const char* degrees, size_t count, double minutes) {
+    double whole = static_cast<float>(leading_decimal_in(degrees, count));
+    size_t i = 0;
+    while (i < count && degrees[i] && (degrees[i] == ' ' || (degrees[i] >= '\t' && degrees[i] <= '\r'))) ++i;
+    bool negative = i < count && degrees[i] == '-';
+    return negative ? whole - minutes / 60 : whole + minutes / 60;
 }

@@ -4,11 +4,15 @@
 // type's range are held at its ends.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // A decimal: optional sign, digits with an optional fraction, an optional exponent.
 // end, when given, is set past the number, or to text when there is none.
 double leading_decimal(const char* text, const char** end = nullptr);
+
+// leading_decimal of the first count characters of text (fewer when it ends sooner).
+double leading_decimal_in(const char* text, size_t count);
 
 // A whole number: optional sign and digits. With base 0, a leading 0x makes it
 // hexadecimal and a leading 0 octal, as the map list writes radii.
@@ -16,3 +20,9 @@ int32_t leading_integer(const char* text, int base = 10, const char** end = null
 
 // leading_integer held at the ends of the 16-bit range.
 int16_t leading_int16(const char* text);
+
+// An angle of a degrees-and-minutes location: the leading number of the first count
+// characters of degrees, and minutes, which take the sign of the degrees, so that
+// "-05" with 07.2 minutes is 5 degrees 7.2 minutes east (a negative longitude). The
+// degrees are held in single precision before the minutes are added.
+double degrees_minutes_angle(const char* degrees, size_t count, double minutes);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/end.h"
@@ -54,11 +55,15 @@ void read_config() {
         out_text("Neither sample.ini nor plan.ini files can be found");
         end_program(1);
     }
+    read_config_words(file);
+    fclose(file);
+}
+
+void read_config_words(FILE* file) {
     state.home_antenna_ft = 50;
     std::string words[word_count];
     for (int i = 0; i < word_count && read_word(file, words[i]); ++i) {
     }
-    fclose(file);
 
     copy_text(state.home_location_text, words[0].c_str());
     copy_text(state.home_longitude_text, words[1].c_str());
@@ -68,8 +73,7 @@ void read_config() {
         if (words[i].find('{') != std::string::npos && words[i].find('}') != std::string::npos) {
             // A height word without "/" gives no height; the default stays.
             if (const char* slash = strchr(words[i].c_str(), '/')) {
-                long feet = strtol(slash + 1, nullptr, 10);
-                state.home_antenna_ft = static_cast<int16_t>(feet < -32768 ? -32768 : feet > 32767 ? 32767 : feet);
+                state.home_antenna_ft = leading_int16(slash + 1);
             }
             break;
         }

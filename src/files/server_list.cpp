@@ -6,40 +6,13 @@
 
 #include "core/state.h"
 #include "core/text.h"
+#include "files/server_record.h"
 #include "platform/console.h"
 #include "platform/end.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
 namespace {
-
-// A field is read in pieces of at most this many characters, the rest of a longer
-// run counting as a further field; a piece this long cannot be stored.
-const int field_piece = server_field_length + 1;
-
-struct record_fields {
-    char field[4][field_piece + 1];
-    int count;  // fields found on the line
-};
-
-void split_fields(const char* line, record_fields& out) {
-    out.count = 0;
-    const char* p = line;
-    for (;;) {
-        while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
-        if (!*p) break;
-        int n = 0;
-        char piece[field_piece + 1];
-        while (n < field_piece && p[n] && !isspace(static_cast<unsigned char>(p[n]))) {
-            piece[n] = p[n];
-            ++n;
-        }
-        piece[n] = '\0';
-        p += n;
-        if (out.count < 4) copy_text(out.field[out.count], piece);
-        ++out.count;
-    }
-}
 
 [[noreturn]] void refuse(FILE* file, const char* format, const char* line) {
     fclose(file);
@@ -55,20 +28,6 @@ void split_fields(const char* line, record_fields& out) {
     console_print(format, line);
     console_print("\n%s, line %d: expected %s.\n", state.server_path, line_number, expected);
     end_program(1);
-}
-
-bool leading_sw(const char* kind) {
-    return tolower(static_cast<unsigned char>(kind[0])) == 's' && tolower(static_cast<unsigned char>(kind[1])) == 'w';
-}
-
-// The usage letter of a server of this kind. On an alternate channel that already
-// has servers, a switch must both be named one and carry the leading "sw".
-char usage_letter(const char* kind, bool strict_switch) {
-    if (contains(kind, "YCCC")) return 'Y';
-    if (contains(kind, "node")) return 'N';
-    bool named = contains(kind, "ampr") || contains(kind, "switch");
-    bool switch_like = strict_switch ? named && leading_sw(kind) : named || leading_sw(kind);
-    return switch_like ? 'S' : 'B';
 }
 
 void add_letter(char (&entry)[10], char letter) {
@@ -137,22 +96,24 @@ void load_servers() {
         line_begins = contains(line, "\n");
         if (is_comment_line(line)) continue;
         if (records == max_server_records) refuse(file, "%s", "Data file exceeds array size - data lost.\n");
-        record_fields fields;
-        split_fields(line, fields);
-        if (fields.count != 4)
-            refuse_record(file, "%s does not contain 4 segments", line, line_number,
-                          "4 fields; a place name cannot hold a blank");
-        for (const auto& field : fields.field)
-            if (strlen(field) > static_cast<size_t>(server_field_length))
+        server_fields fields;
+        split_server_fields(line, fields);
+        switch (server_record_fault(fields)) {
+            case record_sound:
+                break;
+            case record_not_four_fields:
+                refuse_record(file, "%s does not contain 4 segments", line, line_number,
+                              "4 fields; a place name cannot hold a blank");
+            case record_long_field:
                 refuse_record(file, "%s holds a field longer than 34 characters", line, line_number,
                               "fields of at most 34 characters");
-        const char* location = fields.field[3];
-        if (contains(location, "[") && strlen(location) < 8)
-            refuse_record(file, "%s GS does not contain 8 characters", line, line_number,
-                          "a grid square of 8 characters: [FN42li]");
-        if (contains(location, "<") && (!contains(location, ">") || !contains(location, "/")))
-            refuse_record(file, "%s lat/lon format is incorrect", line, line_number,
-                          "degrees and minutes: <4221.5/07105.5>");
+            case record_short_grid:
+                refuse_record(file, "%s GS does not contain 8 characters", line, line_number,
+                              "a grid square of 8 characters: [FN42li]");
+            case record_bad_lat_lon:
+                refuse_record(file, "%s lat/lon format is incorrect", line, line_number,
+                              "degrees and minutes: <4221.5/07105.5>");
+        }
         for (int f = 0; f < 4; ++f) copy_text(state.server_table[4 * records + f], fields.field[f]);
         add_usage(fields.field[0], fields.field[1]);
         ++records;

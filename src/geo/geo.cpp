@@ -6,13 +6,19 @@
 #include "core/numbers.h"
 #include "core/state.h"
 
-void grid_to_latlon() {
+lat_lon grid_centre(const char* six) {
     int c[6];
-    for (int i = 0; i < 6; ++i) c[i] = toupper(static_cast<unsigned char>(state.grid_input[i]));
+    for (int i = 0; i < 6; ++i) c[i] = toupper(static_cast<unsigned char>(six[i]));
     int lon_field = 'I' - c[0], lon_square = '9' - c[2], lon_sub = 'X' - c[4];
     int lat_field = c[1] - 'J', lat_square = c[3] - '0', lat_sub = c[5] - 'A';
-    state.work_lon = static_cast<float>(20.0 * lon_field + 2.0 * lon_square + (5.0 * lon_sub + 2.5) / 60.0);
-    state.work_lat = static_cast<float>(10.0 * lat_field + lat_square + (2.5 * lat_sub + 1.25) / 60.0);
+    return {static_cast<float>(10.0 * lat_field + lat_square + (2.5 * lat_sub + 1.25) / 60.0),
+            static_cast<float>(20.0 * lon_field + 2.0 * lon_square + (5.0 * lon_sub + 2.5) / 60.0)};
+}
+
+void grid_to_latlon() {
+    lat_lon centre = grid_centre(state.grid_input);
+    state.work_lat = static_cast<float>(centre.lat);
+    state.work_lon = static_cast<float>(centre.lon);
 }
 
 namespace {

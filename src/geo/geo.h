@@ -6,6 +6,14 @@
 
 #include <cstdint>
 
+struct lat_lon {
+    double lat, lon;  // degrees north, degrees west
+};
+
+// The centre of the subsquare of six grid characters (either letter case), in the
+// single precision the program keeps positions in.
+lat_lon grid_centre(const char* six);
+
 // The six characters of grid_input (either letter case) to work_lat and work_lon: the
 // centre of the subsquare.
 void grid_to_latlon();
@@ -19,10 +27,6 @@ void distance_miles_to(float lat, float lon);
 
 struct view_point {
     int32_t x, y;  // pixels from the view origin, x to the right, y downwards
-};
-
-struct lat_lon {
-    double lat, lon;  // degrees north, degrees west
 };
 
 // Where a position lies on the screen, with the current map, pan and zoom.

@@ -79,9 +79,9 @@ void apply_zoom_step() {
     state.place_size_threshold = trunc16(base_place_threshold(state.map_radius_miles) * static_cast<double>(state.zoom));
 }
 
-// Home always stands at the centre of its grid subsquare, also when the configuration
-// gives it in degrees.
-void place_home() {
+}  // namespace
+
+void home_to_work_position() {
     const char* square = state.home_location_text;
     if (!state.home_is_grid) {
         state.work_lat = static_cast<float>(leading_decimal(state.home_location_text));
@@ -93,7 +93,12 @@ void place_home() {
         state.grid_input[i] = square[i] ? static_cast<char>(toupper(static_cast<unsigned char>(square[i]))) : ' ';
     state.grid_input[6] = '\0';
     grid_to_latlon();
+}
 
+namespace {
+
+void place_home() {
+    home_to_work_position();
     distance_miles_to(state.map_center_lat, state.map_center_lon);
     if (state.distance_miles > state.map_radius_miles) {
         state.home_x = state.home_y = 0;

@@ -8,6 +8,10 @@
 // the program when the user chooses to quit at a missing map or an off-map home.
 void load_and_draw_map();
 
+// Home's position to work_lat and work_lon: the centre of its grid subsquare, also
+// when the configuration gives it in degrees.
+void home_to_work_position();
+
 // The base place-name threshold of a map radius: the largest power of two not above
 // it (0 for a radius of 0).
 int16_t base_place_threshold(int16_t radius_miles);

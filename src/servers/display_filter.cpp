@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "servers/symbols.h"
-#include "servers/text_values.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ void prepare_delta() {
         state.delta_low_text[0] = state.delta_high_text[0] = '\0';
         return;
     }
-    double channel = text_value(state.selected_freq);
+    double channel = leading_decimal(state.selected_freq);
     state.delta_low = static_cast<float>(channel - 0.01);
     state.delta_high = static_cast<float>(channel + 0.01);
     format_text(state.delta_low_text, "%3.2f", static_cast<double>(state.delta_low));
@@ -51,6 +51,16 @@ void prepare_delta() {
 
 }  // namespace
 
+unsigned kind_marks(const char* kind) {
+    unsigned marks = 0;
+    if (is_bbs(kind)) marks |= kind_bbs;
+    if (contains(kind, "node")) marks |= kind_node;
+    if (contains(kind, "~")) marks |= kind_switch;
+    if (contains(kind, "YCCC")) marks |= kind_yccc;
+    if (contains(kind, "LH")) marks |= kind_lighthouse;
+    return marks;
+}
+
 server_choice select_server(int32_t index) {
     const char* mode = state.filter_mode;
     const char* channel = state.server_table[index];
@@ -58,6 +68,7 @@ server_choice select_server(int32_t index) {
     const char* name = state.server_table[index + 2];
     const char* location = state.server_table[index + 3];
     bool lan = contains(mode, "LAN");
+    unsigned marks = kind_marks(kind);
 
     if (contains(mode, "DELTA") && (contains(channel, state.selected_freq) ||
                                     contains(channel, state.delta_low_text) || contains(channel, state.delta_high_text)))
@@ -65,17 +76,17 @@ server_choice select_server(int32_t index) {
     if (!contains(mode, "YCCC") && !contains(mode, "switch") && !contains(mode, "node") && !contains(mode, "BBS") &&
         !contains(mode, "lighthouse") && contains(channel, state.selected_freq))
         return server_show;
-    if (contains(mode, "YCCC") && contains(kind, "YCCC")) return server_show;
-    if (contains(mode, "switch") && !lan && contains(kind, "~")) return server_show;
-    if (contains(mode, "switch") && lan && (contains(kind, "~") || (kind[0] == 'I' && kind[1] == 'P')))
+    if (contains(mode, "YCCC") && (marks & kind_yccc)) return server_show;
+    if (contains(mode, "switch") && !lan && (marks & kind_switch)) return server_show;
+    if (contains(mode, "switch") && lan && ((marks & kind_switch) || (kind[0] == 'I' && kind[1] == 'P')))
         return lan_member(location);
-    if (contains(mode, "node") && lan && contains(kind, "node") && !contains(name, "<APRS>") &&
+    if (contains(mode, "node") && lan && (marks & kind_node) && !contains(name, "<APRS>") &&
         !contains(location, "(KA"))
         return lan_member(location);
-    if (contains(mode, "node") && !lan && contains(kind, "node")) return server_show;
-    if (contains(mode, "lighthouse") && contains(kind, "LH")) return server_show;
-    if (contains(mode, "BBS") && !lan && is_bbs(kind)) return server_show;
-    if (contains(mode, "BBS") && lan && is_bbs(kind)) return lan_member(location);
+    if (contains(mode, "node") && !lan && (marks & kind_node)) return server_show;
+    if (contains(mode, "lighthouse") && (marks & kind_lighthouse)) return server_show;
+    if (contains(mode, "BBS") && !lan && (marks & kind_bbs)) return server_show;
+    if (contains(mode, "BBS") && lan && (marks & kind_bbs)) return lan_member(location);
     return server_skip;
 }
 

@@ -8,17 +8,17 @@
 #include <string_view>
 #include <vector>
 
+#include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "geo/geo.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "servers/symbols.h"
-#include "servers/text_values.h"
 
 namespace {
 
-const size_t partner_entry_length = 15;  // a partner's entries count with this many characters
+const size_t partner_entry_length = link_entry_length;
 
 // One line of link.lst, as views into the text read from it.
 struct link_line {
@@ -78,21 +78,9 @@ std::string_view fourth_word(std::string_view line) {
     }
 }
 
-// The entries between the first "~" of the word and the next one: split at commas,
-// a trailing comma ending the list, an empty list holding one empty entry.
 void add_entries(std::string_view word, link_pass& pass, link_line& line) {
-    std::string_view list;
-    size_t open = word.find('~');
-    if (open != std::string_view::npos) {
-        size_t close = word.find('~', open + 1);
-        list = word.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
-    }
     line.first_entry = static_cast<int>(pass.entries.size());
-    do {
-        size_t comma = list.find(',');
-        pass.entries.push_back(list.substr(0, comma));
-        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-    } while (!list.empty());
+    split_link_entries(word, pass.entries);
     line.entry_count = static_cast<int>(pass.entries.size()) - line.first_entry;
 }
 
@@ -188,6 +176,27 @@ void write_report_line(FILE* report, std::string_view t, std::string_view n, vie
 
 }  // namespace
 
+void split_link_entries(std::string_view word, std::vector<std::string_view>& entries) {
+    std::string_view list;
+    size_t open = word.find('~');
+    if (open != std::string_view::npos) {
+        size_t close = word.find('~', open + 1);
+        list = word.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    }
+    do {
+        size_t comma = list.find(',');
+        entries.push_back(list.substr(0, comma));
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    } while (!list.empty());
+}
+
+bool link_entry_finds(std::string_view t, std::string_view n) {
+    if (t.size() > link_entry_length) return false;
+    n = n.substr(0, link_entry_length);
+    if (t.size() == 3 && t[0] == 'R') return n.substr(0, 3) == t;
+    return n == t;
+}
+
 int link_colour(const char* entry) {
     unsigned char first = static_cast<unsigned char>(entry[0]);
     if ((first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
@@ -198,7 +207,7 @@ int link_colour(const char* entry) {
     }
     // Stepping by sevens into 1 to 7 is taking the remainder, done at once so that a
     // huge number costs no time.
-    int64_t n = trunc32(8 - text_value(entry));
+    int64_t n = trunc32(8 - leading_decimal(entry));
     return static_cast<int>(((n - 1) % 7 + 7) % 7 + 1);
 }
 

@@ -1,6 +1,21 @@
 // The link plot of the LAN modes: lines between linked servers, and lplot.lst.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
+// A partner's entry counts with this many characters.
+constexpr size_t link_entry_length = 15;
+
+// Appends the link entries of a location word: those between its first "~" and the
+// next one, split at commas, a trailing comma ending the list, an empty list (or a
+// word without "~") holding one empty entry.
+void split_link_entries(std::string_view word, std::vector<std::string_view>& entries);
+
+// Whether entry t finds the partner entry n: n's first 15 characters equal t, or, for
+// t of "R" and two more characters, begin with t. An entry longer than 15 finds none.
+bool link_entry_finds(std::string_view t, std::string_view n);
+
 // Marks the end of this pass's lines in link_file, joins every two of its records
 // whose link lists share an entry by a line in the entry's colour, and writes the
 // report lplot.lst. The drawing colour is left at that of the last link.

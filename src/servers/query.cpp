@@ -3,11 +3,11 @@
 #include <cctype>
 #include <cstring>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/geo.h"
 #include "platform/graphics.h"
-#include "servers/text_values.h"
 
 namespace {
 
@@ -31,10 +31,10 @@ void write_server_line(int32_t index) {
 bool degrees_and_minutes(const char* field) {
     const char* slash = strchr(field, '/');
     if (!slash) return false;
-    double lat_minutes = strnlen(field, 3) == 3 ? text_value(field + 3) : 0;
-    double lon_minutes = strnlen(slash + 1, 3) == 3 ? text_value(slash + 4) : 0;
-    state.work_lat = static_cast<float>(degrees_and_minutes_value(field + 1, 2, lat_minutes));
-    state.work_lon = static_cast<float>(degrees_and_minutes_value(slash + 1, 3, lon_minutes));
+    double lat_minutes = strnlen(field, 3) == 3 ? leading_decimal(field + 3) : 0;
+    double lon_minutes = strnlen(slash + 1, 3) == 3 ? leading_decimal(slash + 4) : 0;
+    state.work_lat = static_cast<float>(degrees_minutes_angle(field + 1, 2, lat_minutes));
+    state.work_lon = static_cast<float>(degrees_minutes_angle(slash + 1, 3, lon_minutes));
     return true;
 }
 
@@ -56,7 +56,7 @@ void position_query() {
         if (contains(location, state.cursor_grid)) write_server_line(i);
 
         if (!contains(location, "<")) continue;
-        double channel = text_value(state.server_table[i]);
+        double channel = leading_decimal(state.server_table[i]);
         if (!(channel > 144 && channel < 146)) continue;
         if (!degrees_and_minutes(location)) continue;
         latlon_to_grid();

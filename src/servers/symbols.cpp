@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/graphics.h"
-#include "servers/text_values.h"
 
 namespace {
 
@@ -72,15 +72,6 @@ void draw_symbol(int32_t x, int32_t y, const char* kind, const char* name, char 
     }
 }
 
-// The antenna height of a record line's "{a/h}" suffix; the default when it has none.
-int antenna_height(const char* server_line) {
-    const char* brace = strchr(server_line, '{');
-    if (!brace) return default_antenna_ft;
-    const char* slash = strchr(brace, '/');
-    if (!slash) return default_antenna_ft;
-    return text_integer16(slash + 1);
-}
-
 void write_label(int32_t x, int32_t y, const char* channel, int colour, char (&label)[37]) {
     if (!(std::abs(x) < state.screen_maxx / 2 && std::abs(y) < state.screen_maxy / 2)) return;
     int row = trunc32(static_cast<double>(y) * state.text_rows / (state.screen_maxy + 1)) + state.text_rows / 2;
@@ -105,24 +96,49 @@ void write_label(int32_t x, int32_t y, const char* channel, int colour, char (&l
 
 }  // namespace
 
-bool decode_grid_location(const char* word) {
+int antenna_height(const char* server_line) {
+    const char* brace = strchr(server_line, '{');
+    if (!brace) return default_antenna_ft;
+    const char* slash = strchr(brace, '/');
+    if (!slash) return default_antenna_ft;
+    return leading_int16(slash + 1);
+}
+
+bool grid_location_position(const char* word, lat_lon& at) {
     const char* bracket = strchr(word, '[');
     if (!bracket || strnlen(bracket + 1, 6) < 6) return false;
-    memcpy(state.grid_input, bracket + 1, 6);
+    at = grid_centre(bracket + 1);
+    return true;
+}
+
+bool location_position(const char* field, lat_lon& at) {
+    if (contains(field, "[")) return grid_location_position(field, at);
+    const char* angle = strchr(field, '<');
+    const char* slash = strchr(field, '/');
+    if (!angle || !slash) return false;
+    double lat_minutes = strnlen(angle + 1, 2) == 2 ? leading_decimal(angle + 3) : 0;
+    double lon_minutes = strnlen(slash + 1, 3) == 3 ? leading_decimal(slash + 4) : 0;
+    at = {static_cast<float>(degrees_minutes_angle(angle + 1, 2, lat_minutes)),
+          static_cast<float>(degrees_minutes_angle(slash + 1, 3, lon_minutes))};
+    return true;
+}
+
+bool decode_grid_location(const char* word) {
+    lat_lon at;
+    if (!grid_location_position(word, at)) return false;
+    memcpy(state.grid_input, strchr(word, '[') + 1, 6);
     state.grid_input[6] = '\0';
-    grid_to_latlon();
+    state.work_lat = static_cast<float>(at.lat);
+    state.work_lon = static_cast<float>(at.lon);
     return true;
 }
 
 bool decode_location(const char* field) {
     if (contains(field, "[")) return decode_grid_location(field);
-    const char* angle = strchr(field, '<');
-    const char* slash = strchr(field, '/');
-    if (!angle || !slash) return false;
-    double lat_minutes = strnlen(angle + 1, 2) == 2 ? text_value(angle + 3) : 0;
-    double lon_minutes = strnlen(slash + 1, 3) == 3 ? text_value(slash + 4) : 0;
-    state.work_lat = static_cast<float>(degrees_and_minutes_value(angle + 1, 2, lat_minutes));
-    state.work_lon = static_cast<float>(degrees_and_minutes_value(slash + 1, 3, lon_minutes));
+    lat_lon at;
+    if (!location_position(field, at)) return false;
+    state.work_lat = static_cast<float>(at.lat);
+    state.work_lon = static_cast<float>(at.lon);
     return true;
 }
 

@@ -5,6 +5,18 @@
 
 #include "geo/geo.h"
 
+// The position of a location field as decode_location reads it, without touching
+// the program state; false when it gives none.
+bool location_position(const char* field, lat_lon& at);
+
+// The position of the six characters after the first "[" of a location word, as
+// decode_grid_location reads it; false when it gives none.
+bool grid_location_position(const char* word, lat_lon& at);
+
+// The antenna height in feet of a record's fields joined by blanks: the number after
+// the "/" that follows the first "{"; 50 without "{" or without that "/".
+int antenna_height(const char* server_line);
+
 // The six characters after the first "[" of a location word to work_lat and
 // work_lon; false when the word holds no "[" or fewer than six characters follow it.
 bool decode_grid_location(const char* word);

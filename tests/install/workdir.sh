@@ -23,12 +23,13 @@ HOME="$scratch/home" "$headless" --workdir --keys keys --snaps ../snaps >/dev/nu
 status=$?
 [ $status -eq 0 ] || fail "--workdir without a directory: status $status: $(cat err)"
 work="$scratch/home/packetplan"
-for file in "$data"/*; do
-  cmp -s "$file" "$work/$(basename "$file")" || fail "$(basename "$file") is not copied to $work"
-done
+(cd "$data" && find . -type f) | while read -r file; do
+  cmp -s "$data/$file" "$work/$file" || echo "$file"
+done >missing
+[ -s missing ] && fail "not copied to $work: $(tr '\n' ' ' <missing)"
 [ -f "$work/plan.ini" ] || fail "the program did not run in $work (no plan.ini made there)"
 grep -q "Map is neweng.map" ../snaps/map.txt || fail "the first map is not shown"
-[ -z "$(ls | grep -v -x -e keys -e err)" ] || fail "files were written in the starting directory: $(ls)"
+[ -z "$(ls | grep -v -x -e keys -e err -e missing)" ] || fail "files were written in the starting directory: $(ls)"
 
 own="$scratch/deep/er/own"
 mkdir -p "$own"

@@ -29,6 +29,25 @@ TEST(number_text, decimals_are_read_as_far_as_their_syntax_goes) {
     }
 }
 
+TEST(number_text, a_decimal_within_a_count_stops_there) {
+    // As a "<DDMM.MM/DDDMM.MM>" location is read: the degrees are the first two or
+    // three characters.
+    struct {
+        const char* text;
+        size_t count;
+        double value;
+    } cases[] = {
+        {"4236.84/07039.79>", 2, 42}, {"07039.79>", 3, 70}, {"4", 2, 4},     {"1.5e3", 3, 1.5},
+        {"1.5e3", 5, 1500},           {"", 3, 0},           {"-7x", 3, -7},  {" 12", 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(leading_decimal_in(c.text, c.count), c.value);
+    }
+    std::string long_number(100, '1');
+    EXPECT_DOUBLE_EQ(leading_decimal_in(long_number.c_str(), 80), leading_decimal(long_number.substr(0, 80).c_str()));
+}
+
 TEST(number_text, decimals_round_as_the_c_library_rounds_them) {
     // the fast path for short decimals must give exactly what strtod gives
     uint32_t seed = 7;

@@ -1,0 +1,117 @@
+#include "options.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "core/number_text.h"
+
+namespace {
+
+bool is_command(const std::string& word) {
+    return word == "lint" || word == "clashes" || word == "links" || word == "channel" || word == "export";
+}
+
+bool whole_number(const std::string& text, long low, long high, int& value) {
+    const char* end = nullptr;
+    int32_t v = leading_integer(text.c_str(), 10, &end);
+    if (text.empty() || end == text.c_str() || *end || text[0] == ' ' || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+bool parse_check_options(const std::vector<std::string>& words, check_options& options, std::string& error) {
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& word = words[i];
+        if (word == "--help" || word == "-h") {
+            options.help = true;
+            return true;
+        }
+        if (word == "--version") {
+            options.version = true;
+            return true;
+        }
+        // A LOCATION may begin with a minus sign: a latitude south of the equator.
+        bool location_word = options.command == "channel" && options.location.empty() && word.size() > 1 &&
+                             word[0] == '-' && (isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+        if (word.size() > 1 && word[0] == '-' && !location_word) {
+            static const char* const valued[] = {"--list",     "--config",  "--format", "--height",
+                                                 "--channels", "--spacing", "--output", "--png"};
+            bool known = false;
+            for (const char* name : valued) known = known || word == name;
+            if (!known) {
+                error = "unknown option " + word + " (see --help)";
+                return false;
+            }
+            if (i + 1 >= words.size()) {
+                error = word + " needs a value (see --help)";
+                return false;
+            }
+            const std::string& value = words[++i];
+            if (word == "--list") {
+                options.list = value;
+            } else if (word == "--config") {
+                options.config = value;
+            } else if (word == "--format") {
+                options.format = value;
+            } else if (word == "--height") {
+                if (!whole_number(value, 0, 32767, options.height_ft)) {
+                    error = "bad value \"" + value + "\" for --height: expected whole feet from 0 to 32767";
+                    return false;
+                }
+            } else if (word == "--channels") {
+                options.channels = value;
+            } else if (word == "--spacing") {
+                const char* end = nullptr;
+                options.spacing_khz = leading_decimal(value.c_str(), &end);
+                if (end == value.c_str() || *end || !(options.spacing_khz > 0 && options.spacing_khz <= 1000)) {
+                    error = "bad value \"" + value + "\" for --spacing: expected kHz such as 10 or 12.5";
+                    return false;
+                }
+            } else if (word == "--output") {
+                options.output = value;
+            } else {
+                options.png = value;
+            }
+            continue;
+        }
+        if (options.command.empty()) {
+            if (!is_command(word)) {
+                error = "unknown command \"" + word + "\": expected lint, clashes, links, channel or export (see --help)";
+                return false;
+            }
+            options.command = word;
+        } else if (options.command == "channel" && options.location.empty()) {
+            options.location = word;
+        } else {
+            error = "unexpected word \"" + word + "\" after " + options.command + " (see --help)";
+            return false;
+        }
+    }
+    if (options.command.empty()) {
+        error = "no command: expected lint, clashes, links, channel or export (see --help)";
+        return false;
+    }
+    if (options.command == "channel" && options.location.empty()) {
+        error = "channel needs a LOCATION: a grid square (FN42ab), LAT,LON (42.36,71.06) or home";
+        return false;
+    }
+    const std::string& format = options.format;
+    bool exporting = options.command == "export";
+    if (!format.empty() && !(exporting ? format == "geojson" || format == "kml" || format == "csv"
+                                       : format == "text" || format == "csv" || format == "json")) {
+        error = "bad value \"" + format + "\" for --format: expected " +
+                (exporting ? "geojson, kml or csv" : "text, csv or json");
+        return false;
+    }
+    if (!options.output.empty() && !exporting) {
+        error = "--output belongs to export (see --help)";
+        return false;
+    }
+    if (!options.png.empty() && options.command != "clashes" && options.command != "links") {
+        error = "--png belongs to clashes and links (see --help)";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,23 @@
+// The command line of packetplan-check.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct check_options {
+    std::string list;    // empty: the list the program would load
+    std::string config;  // empty: plan.ini when there is one
+    std::string format;  // empty: text, or geojson for export
+    std::string command;
+    std::string location;  // channel
+    int height_ft = 50;
+    std::string channels;  // another channel plan
+    double spacing_khz = 10;
+    std::string output;  // export
+    std::string png;     // clashes, links
+    bool help = false, version = false;
+};
+
+// Parses the words after the program's name; false with a message naming the word at
+// fault and what is expected.
+bool parse_check_options(const std::vector<std::string>& words, check_options& options, std::string& error);

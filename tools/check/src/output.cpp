@@ -1,0 +1,89 @@
+#include "output.h"
+
+#include <algorithm>
+
+#include "platform/cp437.h"
+
+std::string json_string(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else if (c >= 0x80) {
+            append_utf8(out, c);  // the list's texts are code page 437
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string csv_field(const std::string& text) {
+    std::string utf8;
+    for (unsigned char c : text) {
+        if (c >= 0x80)
+            append_utf8(utf8, c);
+        else
+            utf8 += static_cast<char>(c);
+    }
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+    std::string out = "\"";
+    for (char c : utf8) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string miles_text(double miles) {
+    char text[32];
+    snprintf(text, sizeof text, "%.2f", miles);
+    return text;
+}
+
+void print_columns(FILE* out, size_t count, const table_rows& row) {
+    std::vector<size_t> widths;
+    std::vector<std::string> cells;
+    for (size_t r = 0; r < count; ++r) {
+        cells.clear();
+        row(r, cells);
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (widths.size() <= c) widths.push_back(0);
+            widths[c] = std::max(widths[c], cells[c].size());
+        }
+    }
+    std::string line;
+    for (size_t r = 0; r < count; ++r) {
+        cells.clear();
+        row(r, cells);
+        line.clear();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            line += cells[c];
+            if (c + 1 < cells.size()) line.append(widths[c] - cells[c].size() + 2, ' ');
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        line += '\n';
+        fwrite(line.data(), 1, line.size(), out);
+    }
+}
+
+void print_csv(FILE* out, size_t count, const table_rows& row) {
+    std::vector<std::string> cells;
+    std::string line;
+    for (size_t r = 0; r < count; ++r) {
+        cells.clear();
+        row(r, cells);
+        line.clear();
+        for (size_t c = 0; c < cells.size(); ++c) {
+            if (c) line += ',';
+            line += csv_field(cells[c]);
+        }
+        line += '\n';
+        fwrite(line.data(), 1, line.size(), out);
+    }
+}

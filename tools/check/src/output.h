@@ -1,0 +1,23 @@
+// Writing the answers: JSON strings, CSV fields and columns of aligned text.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A text of the list (code page 437) as a JSON string or a CSV field, in UTF-8.
+std::string json_string(const std::string& text);
+std::string csv_field(const std::string& text);
+
+// A number with two decimals, as every distance is written.
+std::string miles_text(double miles);
+
+// A table given row by row: row(i, cells) fills the cells of row i, so that a table
+// of a million rows is never held whole.
+using table_rows = std::function<void(size_t, std::vector<std::string>&)>;
+
+// The rows printed in columns as wide as their widest cell, the last column unpadded.
+void print_columns(FILE* out, size_t count, const table_rows& row);
+
+void print_csv(FILE* out, size_t count, const table_rows& row);

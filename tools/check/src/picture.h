@@ -1,0 +1,12 @@
+// The findings drawn over the map, as a picture a coordinator can show.
+#pragma once
+
+#include <string>
+
+#include "server_set.h"
+
+// Draws the map of the configuration at zoom 1 around home, the servers as the
+// program draws them, and a line in colour 12 between each clashing pair (clashes)
+// or the two ends of each out-of-reach link; writes it to path as a PNG. False with a
+// message when the map or the picture cannot be had.
+bool draw_findings(const server_set& set, bool clashes, const std::string& path, bool have_config, std::string& error);

@@ -1,0 +1,213 @@
+#include "server_set.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+
+#include "channel_plan.h"
+#include "files/server_list.h"
+#include "files/server_record.h"
+#include "platform/files.h"
+#include "servers/display_filter.h"
+#include "servers/link_plot.h"
+#include "servers/symbols.h"
+
+namespace {
+
+const int longest_line = server_line_size - 2;  // characters before the line end
+
+void add(server_set& set, int line, bool error, const char* code, const std::string& message,
+         const std::string& text) {
+    set.findings.push_back({line, error, code, message, text});
+}
+
+std::string without_line_end(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+    return text.substr(0, end);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_grid(const char* six) {
+    auto upper = [&](int i) { return toupper(static_cast<unsigned char>(six[i])); };
+    return upper(0) >= 'A' && upper(0) <= 'R' && upper(1) >= 'A' && upper(1) <= 'R' && is_digit(six[2]) &&
+           is_digit(six[3]) && upper(4) >= 'A' && upper(4) <= 'X' && upper(5) >= 'A' && upper(5) <= 'X';
+}
+
+// DD, MM and an optional fraction of minutes below 60, then the separator.
+const char* degrees_minutes(const char* p, int degree_digits, char separator) {
+    for (int i = 0; i < degree_digits + 2; ++i, ++p)
+        if (!is_digit(*p)) return nullptr;
+    if (p[-2] >= '6') return nullptr;
+    if (*p == '.') {
+        ++p;
+        if (!is_digit(*p)) return nullptr;
+        while (is_digit(*p)) ++p;
+    }
+    return *p == separator ? p + 1 : nullptr;
+}
+
+// What is wrong with a location the loader accepted, or "" when the position it gives
+// is the one written.
+std::string location_problem(const std::string& location) {
+    const char* field = location.c_str();
+    if (const char* bracket = strchr(field, '[')) {
+        if (strnlen(bracket + 1, 6) < 6 || !is_grid(bracket + 1))
+            return "the grid square after \"[\" is not two letters A-R, two digits and two letters A-X";
+        return "";
+    }
+    if (const char* angle = strchr(field, '<')) {
+        const char* p = degrees_minutes(angle + 1, 2, '/');
+        if (!p || !degrees_minutes(p, 3, '>') || strchr(field, '/') != p - 1)
+            return "the position is not <DDMM.MM/DDDMM.MM> (degrees and minutes below 60)";
+    }
+    return "";
+}
+
+void read_links(server& s) {
+    if (s.fields[3].find('~') == std::string::npos) return;
+    std::vector<std::string_view> entries;
+    split_link_entries(s.fields[3], entries);
+    for (std::string_view entry : entries) s.links.emplace_back(entry);
+}
+
+// One record line of the list: its findings and, when the program would read it, its
+// server.
+void read_record(server_set& set, int line_number, const std::string& line) {
+    ++set.records;
+    std::string text = without_line_end(line);
+    if (set.records > max_server_records) {
+        if (set.records == max_server_records + 1)
+            add(set, line_number, true, "too_many_records",
+                "record " + std::to_string(set.records) + " and every one after it: the program stops after " +
+                    std::to_string(max_server_records) + " records",
+                text);
+    }
+    server_fields fields;
+    split_server_fields(line.c_str(), fields);
+    switch (server_record_fault(fields)) {
+        case record_sound:
+            break;
+        case record_not_four_fields:
+            add(set, line_number, true, "fields",
+                "the record has " + std::to_string(fields.count) + " fields, not 4 (channel, kind and alias, place, location)", text);
+            return;
+        case record_long_field:
+            add(set, line_number, true, "long_field", "a field is longer than 34 characters", text);
+            return;
+        case record_short_grid:
+            add(set, line_number, true, "bad_location", "a \"[\" location of fewer than 8 characters", text);
+            return;
+        case record_bad_lat_lon:
+            add(set, line_number, true, "bad_location", "a \"<\" location without \">\" or \"/\"", text);
+            return;
+    }
+    server s;
+    for (int f = 0; f < 4; ++f) s.fields[f] = fields.field[f];
+    s.joined = s.fields[0] + " " + s.fields[1] + " " + s.fields[2] + " " + s.fields[3];
+    s.line = line_number;
+    s.record = set.records;
+    const std::string& location = s.fields[3];
+    std::string problem = location_problem(location);
+    if (!problem.empty()) {
+        add(set, line_number, true, "bad_location", problem, text);
+    } else {
+        s.placed = location_position(location.c_str(), s.at);
+        s.grid_placed = s.placed && location.find('[') != std::string::npos;
+        if (!s.placed) add(set, line_number, false, "no_location", "the location is neither [grid square] nor <DDMM.MM/DDDMM.MM>: the server takes part in nothing", text);
+    }
+    size_t brace = s.joined.find('{');
+    if (brace != std::string::npos &&
+        (s.joined.find('/', brace) == std::string::npos || s.joined.find('}', brace) == std::string::npos))
+        add(set, line_number, false, "bad_antenna", "a \"{\" without \"/\" or \"}\": the antenna counts as 50 ft", text);
+    s.height_ft = antenna_height(s.joined.c_str());
+    s.radius_miles = radio_horizon(s.height_ft);
+    s.channel_hz = channel_hz_of(s.fields[0].c_str());
+    if (!in_plan(s.channel_hz)) add(set, line_number, false, "channel_outside_plan", "the channel " + s.fields[0] + " is not one of the plan's", text);
+    s.grey = location.find('*') != std::string::npos;
+    s.marks = kind_marks(s.fields[1].c_str());
+    read_links(s);
+    if (!s.links.empty() && location.find('[') == std::string::npos && location.find('<') != std::string::npos)
+        add(set, line_number, false, "links_ignored", "a \"<\" location with a link list: the link plot draws only grid squares", text);
+    set.servers.push_back(std::move(s));
+}
+
+}  // namespace
+
+double radio_horizon(int height_ft) { return height_ft > 0 ? std::sqrt(2.0 * height_ft) : 0; }
+
+bool read_server_set(const std::string& path, server_set& set, std::string& error) {
+    set = server_set();
+    set.path = path;
+    std::string bytes;
+    if (!read_whole_file(path.c_str(), bytes)) {
+        error = "cannot read the server list " + path + ": " + strerror(errno ? errno : ENOENT);
+        return false;
+    }
+    size_t nul = bytes.find('\0');
+    if (nul != std::string::npos) {
+        error = "the server list " + path + " is not a text file (a NUL byte on line " +
+                std::to_string(1 + std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n')) + ")";
+        return false;
+    }
+    set.servers.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+    std::string().swap(bytes);
+    FILE* file = open_data_file(path.c_str(), "r");
+    if (!file) {
+        error = "cannot read the server list " + path + ": " + strerror(errno);
+        return false;
+    }
+    char piece[server_line_size];
+    int line_number = 0;
+    for (;;) {
+        bool whole = read_text_line(file, piece, sizeof piece);
+        std::string line = piece;
+        if (!whole) {
+            ++line_number;
+            if (!line.empty() && !is_comment_line(line.c_str())) {
+                ++set.records;
+                add(set, line_number, true, "no_line_end", "the last line has no line end: the program never reads it", line);
+            }
+            break;
+        }
+        ++line_number;
+        if (line.empty() || line.back() != '\n') {
+            // The program reads a longer line in pieces of 99 characters.
+            bool more = true;
+            while (more && (line.empty() || line.back() != '\n')) {
+                more = read_text_line(file, piece, sizeof piece);
+                line += piece;
+            }
+            ++set.records;
+            add(set, line_number, true, "long_line",
+                "the line is " + std::to_string(without_line_end(line).size()) + " characters long; the program reads at most " +
+                    std::to_string(longest_line) + " at a time",
+                without_line_end(line));
+            if (!more) break;
+            continue;
+        }
+        if (is_comment_line(line.c_str())) continue;
+        read_record(set, line_number, line);
+    }
+    fclose(file);
+    if (set.records == 0) {
+        error = "the server list " + path + " holds no server records";
+        return false;
+    }
+
+    std::unordered_map<std::string, int> first_line;
+    for (const server& s : set.servers) {
+        auto [at, fresh] = first_line.emplace(s.alias(), s.line);
+        if (!fresh)
+            add(set, s.line, false, "duplicate_alias",
+                "the alias " + s.alias() + " is used on line " + std::to_string(at->second) + " as well", s.joined);
+    }
+    std::stable_sort(set.findings.begin(), set.findings.end(),
+                     [](const finding& a, const finding& b) { return a.line < b.line; });
+    return true;
+}

@@ -1,0 +1,195 @@
+// Clashes, links and the channel ranking on small lists with known distances.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "answers.h"
+#include "fixture.h"
+#include "pairs.h"
+
+namespace {
+
+// Positions along the meridian 71 W: a minute of latitude is 3958.8 * pi / 10800
+// = 1.1516 miles. Two 50 ft antennas reach 20 miles: 17.367 minutes.
+std::string at_minutes(double minutes) {
+    char text[40];
+    snprintf(text, sizeof text, "<42%05.2f/07100.00>", minutes);
+    return text;
+}
+
+TEST(GreatCircle, KnownDistancesAndLongitudesEastOfGreenwich) {
+    EXPECT_NEAR(great_circle_miles({0, 0}, {0, 90}), M_PI / 2 * 3958.8, 1e-6);
+    EXPECT_NEAR(great_circle_miles({0, 179}, {0, -179}), 2 * M_PI / 180 * 3958.8, 1e-6);
+    EXPECT_NEAR(great_circle_miles({51.5, 0.1}, {51.5, 360.1}), 0, 1e-9);
+    EXPECT_NEAR(great_circle_miles({90, 0}, {-90, 0}), M_PI * 3958.8, 1e-6);
+}
+
+TEST(Clashes, ReachAndChannelRelation) {
+    struct clash_case {
+        const char* channel_b;
+        double minutes;  // B's distance north of A
+        bool clash;
+        channel_relation relation;
+    } cases[] = {
+        {"145.01", 17.30, true, relation_same},        // 19.92 miles: just inside
+        {"145.01", 17.45, false, relation_same},       // 20.10 miles: just outside
+        {"145.02", 17.30, true, relation_neighbour},   // the alternate channel beside it
+        {"145.00", 10.00, true, relation_neighbour},
+        {"145.03", 1.00, false, relation_none},        // 20 kHz away: no clash however close
+        {"145.010", 5.00, true, relation_same},        // the same channel written longer
+    };
+    for (const clash_case& c : cases) {
+        SCOPED_TRACE(std::string(c.channel_b) + " at " + std::to_string(c.minutes));
+        server_set set = set_of("145.01 A-BBS Here " + at_minutes(0) + "\n" + c.channel_b + " B-BBS There " +
+                                at_minutes(c.minutes) + "\n");
+        clash_report report = find_clashes(set);
+        ASSERT_EQ(report.clashes.size(), c.clash ? 1u : 0u);
+        if (!c.clash) continue;
+        EXPECT_EQ(report.clashes[0].relation, c.relation);
+        EXPECT_NEAR(report.clashes[0].distance_miles, c.minutes * 1.15155, 0.01);
+        EXPECT_NEAR(report.clashes[0].reach_miles, 20, 1e-9);
+    }
+}
+
+TEST(Clashes, AntennaHeightsWidenTheReachAndPairsComeOnceInListOrder) {
+    // 200 ft gives a 20-mile horizon: with 50 ft beside it 30 miles, 26.05 minutes.
+    server_set set = set_of("145.01 C-BBS Far " + at_minutes(40) + "\n" + "145.01 A-BBS Here " + at_minutes(0) +
+                            "{0/200}\n" + "145.01 B-BBS There " + at_minutes(26) + "\n" + "# a comment\n" +
+                            "145.01 D-BBS NoPosition unk\n");
+    clash_report report = find_clashes(set);
+    ASSERT_EQ(report.clashes.size(), 2u);
+    EXPECT_EQ(set.servers[report.clashes[0].a].alias(), "C-BBS");
+    EXPECT_EQ(set.servers[report.clashes[0].b].alias(), "B-BBS");
+    EXPECT_EQ(set.servers[report.clashes[1].a].alias(), "A-BBS");
+    EXPECT_EQ(set.servers[report.clashes[1].b].alias(), "B-BBS");
+    EXPECT_NEAR(report.clashes[1].reach_miles, 30, 1e-9);
+    ASSERT_EQ(report.channels.size(), 1u);
+    EXPECT_EQ(report.channels[0].servers, 3);  // the one without a position takes part in nothing
+    EXPECT_EQ(report.channels[0].clashing_pairs, 2);
+}
+
+TEST(Clashes, TheGridFindsWhatComparingAllPairsFinds) {
+    // A few hundred servers scattered over New England, some with tall antennas.
+    std::string list;
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 10000; };
+    for (int i = 0; i < 400; ++i) {
+        char line[80];
+        snprintf(line, sizeof line, "145.%02u S%d-BBS P <%02u%02u.00/%03u%02u.00>{0/%u}\n", 1 + next() % 3, i,
+                 41 + next() % 4, next() % 60, 69 + next() % 4, next() % 60, 20 + next() % 400);
+        list += line;
+    }
+    server_set set = set_of(list);
+    size_t expected = 0;
+    for (size_t i = 0; i < set.servers.size(); ++i)
+        for (size_t j = i + 1; j < set.servers.size(); ++j) {
+            const server& a = set.servers[i];
+            const server& b = set.servers[j];
+            if (relation_of(a.channel_hz, b.channel_hz) != relation_none &&
+                great_circle_miles(a.at, b.at) <= a.radius_miles + b.radius_miles)
+                ++expected;
+        }
+    EXPECT_GT(expected, 50u);
+    EXPECT_EQ(find_clashes(set).clashes.size(), expected);
+}
+
+TEST(Clashes, AnotherPlanWith12AndAHalfKilohertzChannels) {
+    channel_plan plan;
+    std::string error;
+    ASSERT_TRUE(read_channel_plan(write_file("region1.txt", "# Region 1\n144.8000\n144.8125\n\n144.8250  # last\n"),
+                                  12500, plan, error))
+        << error;
+    ASSERT_EQ(plan.channels_hz.size(), 3u);
+    use_plan(plan);
+    server_set set;
+    ASSERT_TRUE(read_server_set(write_file("region1.pln", "144.8125 A-BBS Here " + at_minutes(0) + "\n" +
+                                                              "144.825 B-BBS There " + at_minutes(1) + "\n" +
+                                                              "144.8375 C-BBS Beyond " + at_minutes(2) + "\n"),
+                                set, error));
+    EXPECT_EQ(channel_text(set.servers[0].channel_hz), "144.8125");
+    EXPECT_EQ(channel_text(set.servers[1].channel_hz), "144.825");
+    clash_report report = find_clashes(set);
+    ASSERT_EQ(report.clashes.size(), 2u);  // A and B, B and C: 12.5 kHz apart; A and C are 25
+    EXPECT_EQ(report.clashes[0].relation, relation_neighbour);
+    EXPECT_EQ(set.servers[report.clashes[1].a].alias(), "B-BBS");
+    ASSERT_EQ(set.findings.size(), 1u);
+    EXPECT_EQ(set.findings[0].code, "channel_outside_plan");
+    EXPECT_EQ(set.findings[0].line, 3);
+    use_plan(program_plan());
+}
+
+TEST(Links, EntriesMatchAsTheLinkPlotMatchesThem) {
+    struct link_case {
+        const char* a;
+        const char* b;
+        bool linked;
+    } cases[] = {
+        {"F1", "F1", true},
+        {"F1", "F10", false},       // whole entries, not beginnings
+        {"R12", "R12x", true},      // "R" and two characters find the longer entries they begin
+        {"R1", "R1x", false},       // the rule wants exactly three characters
+        {"R12x", "R12", true},      // the shorter entry finds the longer one from the other side
+        {"A23456789012345x", "A23456789012345", true},  // 15 characters count
+        {"f1", "F1", false},
+    };
+    for (const link_case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        server_set set = set_of("145.01 A-BBS Here [FN42aa]~" + std::string(c.a) + "~\n145.01 B-BBS There [FN42ab]~" +
+                                c.b + "~\n");
+        link_report report = find_links(set);
+        EXPECT_EQ(report.links.size(), c.linked ? 1u : 0u);
+        EXPECT_EQ(report.one_sided.size(), c.linked ? 0u : 2u);
+    }
+}
+
+TEST(Links, StatusByReachAndPosition) {
+    server_set set = set_of(
+        "145.01 A-BBS Here [FN42aa]~N1,N2,N3,N4~\n"
+        "145.01 B-BBS Near [FN42ab]~N1~\n"    // 2.5 minutes of latitude away
+        "145.01 C-BBS Far [FN44aa]~N2~\n"     // two degrees north
+        "145.01 D-BBS Degrees <4200.00/07100.00>~N3~\n"  // the link plot places grid squares only
+        "145.01 E-BBS Alone [FN42ac]~N5~\n");
+    link_report report = find_links(set);
+    ASSERT_EQ(report.links.size(), 3u);
+    EXPECT_EQ(report.links[0].name, "N1");
+    EXPECT_EQ(report.links[0].status, link_ok);
+    EXPECT_EQ(report.links[1].name, "N2");
+    EXPECT_EQ(report.links[1].status, link_out_of_reach);
+    EXPECT_NEAR(report.links[1].distance_miles, 2 * M_PI / 180 * 3958.8, 0.01);
+    EXPECT_EQ(report.links[2].status, link_no_position);
+    ASSERT_EQ(report.one_sided.size(), 2u);
+    EXPECT_EQ(report.one_sided[0].name, "N4");
+    EXPECT_EQ(set.servers[report.one_sided[1].server].line, 5);
+}
+
+TEST(ChannelRanking, AFreeChannelNearTheLocationRanksFirst) {
+    // Servers on every channel of the plan but 145.66 to 145.68, all at the location;
+    // 145.67 is the only channel free on itself and its neighbours.
+    std::string list;
+    for (long hz : program_plan().channels_hz) {
+        if (hz >= 145660000 && hz <= 145680000) continue;
+        list += channel_text(hz) + " S" + std::to_string(hz / 10000) + "-BBS Here " + at_minutes(0) + "\n";
+    }
+    list += "145.67 FAR-BBS Away " + at_minutes(40) + "\n";  // 46 miles: out of reach
+    server_set set = set_of(list);
+    std::vector<channel_rank> ranking = rank_channels(set, set.servers[0].at, 50);
+    ASSERT_EQ(ranking.size(), 46u);  // never APRS or MIR/SAREX
+    for (const channel_rank& r : ranking) EXPECT_FALSE(is_reserved_channel(r.channel_hz));
+    EXPECT_EQ(channel_text(ranking[0].channel_hz), "145.67");
+    EXPECT_EQ(ranking[0].score, 0);
+    EXPECT_EQ(ranking[0].same_in_reach + ranking[0].neighbour_in_reach, 0);
+    EXPECT_EQ(channel_text(ranking[1].channel_hz), "145.66");
+    EXPECT_EQ(ranking[1].same_in_reach, 0);
+    EXPECT_EQ(ranking[1].neighbour_in_reach, 1);
+    EXPECT_EQ(ranking[1].score, neighbour_weight);
+    bool seen_same = false;
+    for (const channel_rank& r : ranking) {
+        if (r.same_in_reach) seen_same = true;
+        if (seen_same) {
+            EXPECT_GT(r.same_in_reach, 0) << channel_text(r.channel_hz);
+        }
+        EXPECT_EQ(r.score, same_weight * r.same_in_reach + neighbour_weight * r.neighbour_in_reach);
+    }
+}
+
+}  // namespace
