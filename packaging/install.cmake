@@ -7,8 +7,8 @@ install(TARGETS packetplan packetplan-headless RUNTIME DESTINATION ${CMAKE_INSTA
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/data/ DESTINATION ${CMAKE_INSTALL_DATADIR}/packetplan)
 
 set(packetplan_man_pages packetplan.1 packetplan-headless.1 packetplan-mkmap.1)
+# The tools install their programs themselves; their man pages go in here.
 if(TARGET packetplan-check)
-  install(TARGETS packetplan-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   list(APPEND packetplan_man_pages packetplan-check.1)
 endif()
 # Man pages go in compressed, as Debian has them.
