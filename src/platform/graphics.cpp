@@ -39,11 +39,16 @@ inline void plot(int64_t x, int64_t y) {
         screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
 }
 
-// Marks the screen rows y0..y1 (in either order, clamped) as changed.
-void mark_rows(int64_t y0, int64_t y1) {
+int64_t clamp64(int64_t v, int64_t low, int64_t high) { return v < low ? low : v > high ? high : v; }
+
+// Marks the box of columns x0..x1 and rows y0..y1 (each pair in either order, clamped
+// to the screen) as changed.
+void mark_box(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
-    if (y1 < 0 || y0 >= screen_height) return;
-    mark_changed(static_cast<int>(y0 < 0 ? 0 : y0), static_cast<int>(y1 >= screen_height ? screen_height - 1 : y1));
+    if (x1 < 0 || x0 >= screen_width || y1 < 0 || y0 >= screen_height) return;
+    mark_changed(static_cast<int>(clamp64(x0, 0, screen_width - 1)), static_cast<int>(clamp64(y0, 0, screen_height - 1)),
+                 static_cast<int>(clamp64(x1, 0, screen_width - 1)), static_cast<int>(clamp64(y1, 0, screen_height - 1)));
 }
 
 // A horizontal run of pixels in physical coordinates, clipped.
@@ -80,6 +85,7 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     if (first > last) return;
     if (d_major == 0) {
         plot(x0, y0);
+        mark_box(x0, y0, x0, y0);
         return;
     }
     // The minor offset at step i is (2 i d_minor + d_major) / (2 d_major): one division
@@ -107,10 +113,11 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
             ++offset;
         }
     }
+    int64_t major_first = major0 + s_major * first, major_last = major0 + s_major * last;
     if (x_major)
-        mark_rows(first_minor, minor);
+        mark_box(major_first, first_minor, major_last, minor);
     else
-        mark_rows(major0 + s_major * first, major0 + s_major * last);
+        mark_box(first_minor, major_first, minor, major_last);
 }
 
 // The four symmetric points (or row spans) of an ellipse quadrant point (x, y),
@@ -200,7 +207,7 @@ void paint_cell(int row, int col, uint8_t ch, int colour) {
     }
     screen.cell_char[row][col] = ch;
     screen.cell_colour[row][col] = ink;
-    mark_changed(row * cell_height, row * cell_height + cell_height - 1);
+    mark_changed(col * cell_width, row * cell_height, col * cell_width + cell_width - 1, row * cell_height + cell_height - 1);
 }
 
 void scroll_cells_up(int top, int left, int bottom, int right) {
@@ -214,14 +221,14 @@ void scroll_cells_up(int top, int left, int bottom, int right) {
     for (int y = 0; y < cell_height; ++y) memset(&screen.pixels[bottom * cell_height + y][x0], 0, width);
     memset(&screen.cell_char[bottom][left], 0, right - left + 1);
     memset(&screen.cell_colour[bottom][left], 0, right - left + 1);
-    mark_changed(top * cell_height, bottom * cell_height + cell_height - 1);
+    mark_changed(x0, top * cell_height, x0 + width - 1, bottom * cell_height + cell_height - 1);
 }
 
 void blank_screen() {
     memset(screen.pixels, 0, sizeof screen.pixels);
     memset(screen.cell_char, 0, sizeof screen.cell_char);
     memset(screen.cell_colour, 0, sizeof screen.cell_colour);
-    mark_changed(0, screen_height - 1);
+    mark_changed(0, 0, screen_width - 1, screen_height - 1);
 }
 
 void reset_graphics() {
@@ -271,7 +278,7 @@ void draw_ellipse(int kind, int x1, int y1, int x2, int y2) {
     // Radii beyond a million pixels would overflow the midpoint arithmetic; such an
     // ellipse has no visible curvature on a 640-pixel screen and is not drawn.
     if (rx > 1000000 || ry > 1000000) return;
-    mark_rows(top, bottom);
+    mark_box(left, top, right, bottom);
     ellipse_centre c{left + rx, right - rx, top + ry, bottom - ry};
     if (ry == 0) {  // a box one or two pixels high holds a flat run
         span(left, right, top);
