@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/number_text.h"
 #include "core/numbers.h"
@@ -22,10 +23,15 @@ const int point_limit = 4000;  // point lines drawn at most, which bounds a redr
 
 using map_line = char[line_size];
 
+// The map file as this drawing read it, in one read; the memory is kept from one
+// drawing to the next.
+std::string map_text;
+text_in_memory map_lines = {nullptr, nullptr};
+
 // The next line of the map without its line end; false at the end of the file.
 bool next_line(map_line& line) {
-    if (!read_text_line(state.map_file, line, line_size)) return false;
-    size_t n = strlen(line);
+    int n;
+    if (!read_text_line(map_lines, line, line_size, &n)) return false;
     if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
     return true;
 }
@@ -34,8 +40,8 @@ bool is_end_marker(const char* line) { return strncmp(line, " 0,", 3) == 0 || st
 
 bool is_separator(const char* line) { return strcmp(line, "0,0") == 0; }
 
-// Opens map_path unless map_file is open; a missing map is offered the choice of
-// quitting or falling back to previous_map_path.
+// Opens map_path unless map_file is open, and reads the whole file from its start; a
+// missing map is offered the choice of quitting or falling back to previous_map_path.
 void open_map() {
     for (;;) {
         run_shell("cls");
@@ -48,7 +54,8 @@ void open_map() {
         if (answer == 'y' || answer == 'Y') end_program(1);
         copy_text(state.map_path, state.previous_map_path);
     }
-    rewind(state.map_file);
+    if (!read_open_file(state.map_file, map_text)) map_text.clear();
+    map_lines = {map_text.data(), map_text.data() + map_text.size()};
 }
 
 // Header lines 1 to 8; each field is set as its line is read, so that a short file
