@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -128,10 +129,24 @@ bool read_text_line(FILE* file, char* buffer, int size) {
 }
 
 bool read_text_line(text_in_memory& text, char* buffer, int size, int* length) {
+    // A plain line, ending in a line feed or at the limit with neither a carriage
+    // return nor Ctrl-Z before, is copied at once; any other goes by the rules above.
+    size_t room = size > 0 ? static_cast<size_t>(size - 1) : 0, left = static_cast<size_t>(text.end - text.next);
+    size_t span = room < left ? room : left, n = 0;
+    while (n < span && text.next[n] != '\n' && text.next[n] != '\r' && text.next[n] != ctrl_z) ++n;
+    bool plain = n == room || (n < span && text.next[n] == '\n');
+    if (plain) {
+        if (n < room) ++n;  // the line feed
+        memcpy(buffer, text.next, n);
+        buffer[n] = '\0';
+        text.next += n;
+        if (length) *length = static_cast<int>(n);
+        return true;
+    }
     memory_source in{text};
-    int n;
-    bool whole = take_text_line(in, buffer, size, n);
-    if (length) *length = n;
+    int taken;
+    bool whole = take_text_line(in, buffer, size, taken);
+    if (length) *length = taken;
     return whole;
 }
 

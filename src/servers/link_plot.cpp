@@ -200,11 +200,17 @@ int link_colour(const char* entry) {
 }
 
 void plot_links() {
-    // The report is made in memory and written at the end in one piece.
-    std::string report = "New plot - ";
+    // The report is made in memory and written at the end in one piece. The memory of
+    // both is kept from one plot to the next: a report of thousands of links, made anew
+    // each time, would be fresh pages from the system every pass.
+    static std::string report;
+    static link_pass pass;
+    report = "New plot - ";
     report.append(state.filter_mode, strnlen(state.filter_mode, sizeof state.filter_mode));
     report += '\n';
-    link_pass pass;
+    pass.lines.clear();
+    pass.entries.clear();
+    pass.partners.clear();
     if (state.link_file) {
         // The lines go to link.lst from its start, as one write, with the end marker
         // behind them; what an earlier, longer pass left there stays behind the marker.

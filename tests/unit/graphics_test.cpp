@@ -105,9 +105,10 @@ TEST_F(graphics_test, clipped_lines_match_a_pixel_by_pixel_reference) {
     // The reference steps along the whole line with the classic error term and keeps
     // only the pixels on the screen.
     std::mt19937 random(2026);
-    std::uniform_int_distribution<int> coordinate(-1500, 1500);
-    for (int n = 0; n < 300; ++n) {
-        int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+    std::uniform_int_distribution<int> coordinate(-1500, 1500), near_edge(-40, 680);
+    for (int n = 0; n < 600; ++n) {
+        auto& pick = n % 2 ? coordinate : near_edge;  // half of them end near the screen's edges
+        int x0 = pick(random), y0 = pick(random), x1 = pick(random), y1 = pick(random);
         SCOPED_TRACE(testing::Message() << "line " << x0 << "," << y0 << " to " << x1 << "," << y1);
         clear_screen(0);
         set_color(15);
