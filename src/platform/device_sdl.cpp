@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <utility>
@@ -21,6 +22,7 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_Surface* surface = nullptr;  // the window's own pixels; fetched again after a resize
 uint32_t colour_of[16];          // the palette in the surface's pixel format
+shown_picture shown;             // the framebuffer as the window shows it
 Uint32 start_ticks = 0;
 bool must_present = true;   // the window needs the whole picture again (exposed, resized)
 bool fullscreen = true;
@@ -90,8 +92,10 @@ bool is_keypad_digit(SDL_Scancode code) {
     return (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) || code == SDL_SCANCODE_KP_PERIOD;
 }
 
-// Shows what changed in the framebuffer since the last showing: the changed box only,
-// or the whole picture on a fresh surface (the window was exposed or resized).
+// Shows what changed in the framebuffer since the last showing: within the box drawn
+// on, the pixels that differ from what the window shows (a redraw of the same view
+// draws the same picture again), or the whole picture on a fresh surface (the window
+// was exposed or resized).
 void present_if_changed() {
     bool whole = must_present || !surface || SDL_MUSTLOCK(surface);
     if (!whole && screen.changed_left > screen.changed_right) return;
@@ -104,13 +108,17 @@ void present_if_changed() {
     }
     must_present = false;
     if (whole) {
+        memcpy(shown, screen.pixels, sizeof shown);
         SDL_FillRect(surface, nullptr, colour_of[0]);
         present_box(surface, colour_of, 0, 0, screen_width - 1, screen_height - 1);
         SDL_UpdateWindowSurface(window);
     } else {
-        SDL_Rect box = present_box(surface, colour_of, screen.changed_left, screen.changed_top, screen.changed_right,
-                                   screen.changed_bottom);
-        if (box.w > 0) SDL_UpdateWindowSurfaceRects(window, &box, 1);
+        int left = screen.changed_left, top = screen.changed_top, right = screen.changed_right,
+            bottom = screen.changed_bottom;
+        if (take_differences(shown, left, top, right, bottom)) {
+            SDL_Rect box = present_box(surface, colour_of, left, top, right, bottom);
+            if (box.w > 0) SDL_UpdateWindowSurfaceRects(window, &box, 1);
+        }
     }
     clear_changed();
     if (trace) fprintf(stderr, "trace: frame %u presented at %u ms\n", ++frames_presented, SDL_GetTicks() - start_ticks);

@@ -1,6 +1,10 @@
 #include "platform/device_sdl_present.h"
 
 #include <cstring>
+#include <vector>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/screen.h"
 
@@ -52,6 +56,22 @@ void convert_pairs(const uint8_t* __restrict in, int count, uint32_t* __restrict
     if (i < count) out[i] = colours[in[i] & 15];
 }
 
+// Copies a converted row of n surface pixels to out. The window's rows are written and
+// not read again here, so on x86 they are streamed past the cache: that spares the
+// reading of every cache line before it is written, most of the time a large scaled
+// picture costs.
+void put_row(uint32_t* __restrict out, const uint32_t* __restrict row, size_t n) {
+#ifdef __SSE2__
+    size_t i = 0;
+    for (; i < n && reinterpret_cast<uintptr_t>(out + i) % 16 != 0; ++i) out[i] = row[i];
+    for (; i + 4 <= n; i += 4)
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i)));
+    for (; i < n; ++i) out[i] = row[i];
+#else
+    memcpy(out, row, n * 4);
+#endif
+}
+
 // Surfaces of other pixel sizes than 32 bits are rare for a window; their blocks are
 // filled one by one.
 void fill_blocks(SDL_Surface* surface, const uint32_t* colours, const present_layout& at, int left, int top,
@@ -101,12 +121,38 @@ SDL_Rect present_box(SDL_Surface* surface, const uint32_t colours[16], int left,
             convert_pairs(&screen.pixels[y][left], count, reinterpret_cast<uint32_t*>(row_start(y)), pairs, colours);
         return covered;
     }
-    size_t run_bytes = static_cast<size_t>(count) * s * 4;
+    // Each row is converted once, into row, and then copied whole to its scale rows.
+    size_t run = static_cast<size_t>(count) * s;
+    static std::vector<uint32_t> row;
+    if (row.size() < run) row.resize(run);
     for (int y = top; y <= bottom; ++y) {
-        // The row is converted once; its other scale - 1 copies are whole-row copies.
+        widen_any(&screen.pixels[y][left], count, row.data(), colours, s);
         uint8_t* first = row_start(y);
-        widen_any(&screen.pixels[y][left], count, reinterpret_cast<uint32_t*>(first), colours, s);
-        for (int k = 1; k < s; ++k) memcpy(first + static_cast<ptrdiff_t>(k) * surface->pitch, first, run_bytes);
+        for (int k = 0; k < s; ++k)
+            put_row(reinterpret_cast<uint32_t*>(first + static_cast<ptrdiff_t>(k) * surface->pitch), row.data(), run);
     }
+#ifdef __SSE2__
+    _mm_sfence();  // the streamed rows are in memory before the window is told of them
+#endif
     return covered;
+}
+
+bool take_differences(shown_picture& shown, int& left, int& top, int& right, int& bottom) {
+    int width = right - left + 1, first_row = -1, last_row = -1, first_col = right + 1, last_col = left - 1;
+    for (int y = top; y <= bottom; ++y) {
+        const uint8_t* now = &screen.pixels[y][left];
+        uint8_t* was = &shown[y][left];
+        if (memcmp(now, was, width) == 0) continue;
+        if (first_row < 0) first_row = y;
+        last_row = y;
+        int a = 0, b = width - 1;
+        while (now[a] == was[a]) ++a;
+        while (now[b] == was[b]) --b;
+        if (left + a < first_col) first_col = left + a;
+        if (left + b > last_col) last_col = left + b;
+        memcpy(was + a, now + a, b - a + 1);
+    }
+    if (first_row < 0) return false;
+    left = first_col, top = first_row, right = last_col, bottom = last_row;
+    return true;
 }

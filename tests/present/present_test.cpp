@@ -1,10 +1,14 @@
 // The window's scaled copy of the framebuffer, into SDL software surfaces, against a
-// reference that finds the framebuffer pixel of every surface pixel on its own.
+// reference that finds the framebuffer pixel of every surface pixel on its own; and the
+// narrowing of a changed box to what differs from the window.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "platform/device_sdl_present.h"
 #include "platform/screen.h"
@@ -75,3 +79,38 @@ TEST(present_box, each_surface_pixel_shows_its_framebuffer_pixel_or_stays) {
 }
 
 }  // namespace
+
+TEST(take_differences, the_box_shrinks_to_the_pixels_that_differ_from_the_window) {
+    static shown_picture shown;
+    for (int y = 0; y < screen_height; ++y)
+        for (int x = 0; x < screen_width; ++x) screen.pixels[y][x] = shown[y][x] = static_cast<uint8_t>((x + y) % 16);
+    struct {
+        std::vector<std::pair<int, int>> changed;  // pixels (x, y) given a new colour
+        bool any;
+        int left, top, right, bottom;  // the box that remains
+    } cases[] = {
+        {{}, false, 0, 0, 0, 0},
+        {{{5, 7}}, true, 5, 7, 5, 7},
+        {{{600, 3}, {20, 400}}, true, 20, 3, 600, 400},
+        {{{0, 0}, {639, 479}}, true, 0, 0, 639, 479},
+        {{{100, 50}, {90, 60}, {110, 55}}, true, 90, 50, 110, 60},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.changed.size() << " pixels changed");
+        for (auto [x, y] : c.changed) screen.pixels[y][x] = static_cast<uint8_t>((screen.pixels[y][x] + 1) % 16);
+        int left = 0, top = 0, right = screen_width - 1, bottom = screen_height - 1;
+        EXPECT_EQ(take_differences(shown, left, top, right, bottom), c.any);
+        if (c.any) {
+            EXPECT_EQ(left, c.left);
+            EXPECT_EQ(top, c.top);
+            EXPECT_EQ(right, c.right);
+            EXPECT_EQ(bottom, c.bottom);
+        }
+        EXPECT_EQ(memcmp(shown, screen.pixels, sizeof shown), 0) << "what the window shows is brought up to date";
+    }
+    // Only the given box is looked at: a pixel outside it stays unseen until it is marked.
+    screen.pixels[10][10] ^= 1;
+    int left = 20, top = 20, right = 30, bottom = 30;
+    EXPECT_FALSE(take_differences(shown, left, top, right, bottom));
+    EXPECT_NE(shown[10][10], screen.pixels[10][10]);
+}
