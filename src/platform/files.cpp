@@ -189,12 +189,13 @@ void write_scratch_file(const char* name, std::string_view content) {
     const std::string* path = nullptr;
     for (const auto& [given, found] : resolved)
         if (given == name) path = &found;
-    if (!path) {
+    if (path) {
+        unlink(path->c_str());
+    } else {
         remove_data_file(name);
         resolved.emplace_back(name, resolve_data_name(name));
         path = &resolved.back().second;
     }
-    unlink(path->c_str());
     int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0) return;
     size_t done = 0;

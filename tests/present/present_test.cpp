@@ -37,6 +37,7 @@ TEST(present_box, each_surface_pixel_shows_its_framebuffer_pixel_or_stays) {
         {640, 480, SDL_PIXELFORMAT_RGB888, 1, 17, 33, 18, 200},
         {1290, 975, SDL_PIXELFORMAT_RGB888, 2, 0, 0, 639, 479},
         {1290, 975, SDL_PIXELFORMAT_RGB888, 2, 600, 1, 639, 1},
+        {1920, 1440, SDL_PIXELFORMAT_RGB888, 3, 1, 2, 638, 477},
         {2560, 1920, SDL_PIXELFORMAT_RGB888, 4, 0, 0, 639, 479},
         {2575, 2000, SDL_PIXELFORMAT_ARGB8888, 4, 9, 470, 300, 479},
         {3840, 2160, SDL_PIXELFORMAT_RGB888, 4, 5, 5, 5, 5},
