@@ -123,9 +123,23 @@ void place_home() {
     }
 }
 
+// Map pixels to view pixels along one axis: (v - pan) / zoom. The zoom is a power of
+// two (0.125 to 4), and dividing by one is multiplying by its inverse, exactly and
+// faster; any other zoom is divided by.
+struct zoom_divisor {
+    double zoom, inverse;
+    bool power_of_two;
+    explicit zoom_divisor(float z) : zoom(z), inverse(1.0 / z) {
+        int exponent;
+        power_of_two = frexp(zoom, &exponent) == 0.5;
+    }
+    double divide(double v) const { return power_of_two ? v * inverse : v / zoom; }
+};
+
 struct pen_state {
     bool down = false;
     int points = 0;
+    zoom_divisor zoom{state.zoom};  // the zoom of this drawing
 };
 
 // A point line in the comma form (map pixels) or the blank form (offset by half the
@@ -148,8 +162,8 @@ void draw_point(const char* line, pen_state& pen) {
     } else {
         return;  // no coordinates on the line: nothing to draw
     }
-    int32_t vx = trunc32((leading_integer(line) - pan_x) / state.zoom);
-    int32_t vy = trunc32((leading_integer(y_text) - pan_y) / state.zoom);
+    int32_t vx = trunc32(pen.zoom.divide(leading_integer(line) - pan_x));
+    int32_t vy = trunc32(pen.zoom.divide(leading_integer(y_text) - pan_y));
     int32_t half_x = state.screen_maxx / 2, half_y = state.screen_maxy / 2;
     if (pen.down && -half_x < vx && vx < half_x && -half_y < vy && vy < half_y) {
         line_to(vx, vy);

@@ -113,7 +113,8 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
         y1 < screen_height) {
         // wholly on the screen, as most lines are: every step is taken
         walk_line(x_major, x0, y0, s_major, s_minor, d_major, d_minor, d_major, d_major);
-        mark_box(x0, y0, x1, y1);
+        mark_changed(static_cast<int>(x0 < x1 ? x0 : x1), static_cast<int>(y0 < y1 ? y0 : y1),
+                     static_cast<int>(x0 < x1 ? x1 : x0), static_cast<int>(y0 < y1 ? y1 : y0));
         return;
     }
     // The minor offset at step i is (2 i d_minor + d_major) / (2 d_major), rounded down,
