@@ -22,6 +22,8 @@ struct program_state {
     char sort_out_path[9] = "sort.two";          // scratch file the line sort writes
     char link_scratch_path[9] = "link.lst";      // scratch file of link candidates
     FILE* link_file = nullptr;                   // link_scratch_path, open "w+" for the whole run
+    char link_lines[300 * 140] = "";  // this pass's lines for link_file: up to 300 records of 139 characters and "\n"
+    int32_t link_lines_length = 0;    // characters in link_lines
     FILE* map_file = nullptr;                    // map_path open for reading; nullptr when not open
 
     /* Screen geometry, set once at start-up */

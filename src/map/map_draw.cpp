@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/number_text.h"
 #include "core/numbers.h"
@@ -22,10 +23,15 @@ const int point_limit = 4000;  // point lines drawn at most, which bounds a redr
 
 using map_line = char[line_size];
 
+// The map file as this drawing read it, in one read; the memory is kept from one
+// drawing to the next.
+std::string map_text;
+text_in_memory map_lines = {nullptr, nullptr};
+
 // The next line of the map without its line end; false at the end of the file.
 bool next_line(map_line& line) {
-    if (!read_text_line(state.map_file, line, line_size)) return false;
-    size_t n = strlen(line);
+    int n;
+    if (!read_text_line(map_lines, line, line_size, &n)) return false;
     if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
     return true;
 }
@@ -34,8 +40,8 @@ bool is_end_marker(const char* line) { return strncmp(line, " 0,", 3) == 0 || st
 
 bool is_separator(const char* line) { return strcmp(line, "0,0") == 0; }
 
-// Opens map_path unless map_file is open; a missing map is offered the choice of
-// quitting or falling back to previous_map_path.
+// Opens map_path unless map_file is open, and reads the whole file from its start; a
+// missing map is offered the choice of quitting or falling back to previous_map_path.
 void open_map() {
     for (;;) {
         run_shell("cls");
@@ -48,7 +54,8 @@ void open_map() {
         if (answer == 'y' || answer == 'Y') end_program(1);
         copy_text(state.map_path, state.previous_map_path);
     }
-    rewind(state.map_file);
+    if (!read_open_file(state.map_file, map_text)) map_text.clear();
+    map_lines = {map_text.data(), map_text.data() + map_text.size()};
 }
 
 // Header lines 1 to 8; each field is set as its line is read, so that a short file
@@ -121,9 +128,23 @@ void place_home() {
     }
 }
 
+// Map pixels to view pixels along one axis: (v - pan) / zoom. The zoom is a power of
+// two (0.125 to 4), and dividing by one is multiplying by its inverse, exactly and
+// faster; any other zoom is divided by.
+struct zoom_divisor {
+    double zoom, inverse;
+    bool power_of_two;
+    explicit zoom_divisor(float z) : zoom(z), inverse(1.0 / z) {
+        int exponent;
+        power_of_two = frexp(zoom, &exponent) == 0.5;
+    }
+    double divide(double v) const { return power_of_two ? v * inverse : v / zoom; }
+};
+
 struct pen_state {
     bool down = false;
     int points = 0;
+    zoom_divisor zoom{state.zoom};  // the zoom of this drawing
 };
 
 // A point line in the comma form (map pixels) or the blank form (offset by half the
@@ -146,8 +167,8 @@ void draw_point(const char* line, pen_state& pen) {
     } else {
         return;  // no coordinates on the line: nothing to draw
     }
-    int32_t vx = trunc32((leading_integer(line) - pan_x) / state.zoom);
-    int32_t vy = trunc32((leading_integer(y_text) - pan_y) / state.zoom);
+    int32_t vx = trunc32(pen.zoom.divide(leading_integer(line) - pan_x));
+    int32_t vy = trunc32(pen.zoom.divide(leading_integer(y_text) - pan_y));
     int32_t half_x = state.screen_maxx / 2, half_y = state.screen_maxy / 2;
     if (pen.down && -half_x < vx && vx < half_x && -half_y < vy && vy < half_y) {
         line_to(vx, vy);

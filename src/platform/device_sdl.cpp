@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/command_line.h"
 #include "platform/cp437.h"
 #include "platform/device.h"
+#include "platform/device_sdl_present.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "platform/workdir.h"
@@ -23,6 +25,7 @@ namespace {
 SDL_Window* window = nullptr;
 SDL_Surface* surface = nullptr;  // the window's own pixels; fetched again after a resize
 uint32_t colour_of[16];          // the palette in the surface's pixel format
+shown_picture shown;             // the framebuffer as the window shows it
 Uint32 start_ticks = 0;
 bool must_present = true;   // the window needs the whole picture again (exposed, resized)
 bool fullscreen = true;
@@ -92,54 +95,36 @@ bool is_keypad_digit(SDL_Scancode code) {
     return (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_0) || code == SDL_SCANCODE_KP_PERIOD;
 }
 
-// Copies pixel rows top..bottom of the framebuffer into the window, scaled by the
-// largest whole factor that fits and centred, and shows just those rows.
-void present_rows(int top, int bottom) {
+// Shows what changed in the framebuffer since the last showing: within the box drawn
+// on, the pixels that differ from what the window shows (a redraw of the same view
+// draws the same picture again), or the whole picture on a fresh surface (the window
+// was exposed or resized).
+void present_if_changed() {
+    bool whole = must_present || !surface || SDL_MUSTLOCK(surface);
+    if (!whole && screen.changed_left > screen.changed_right) return;
     if (!surface || SDL_MUSTLOCK(surface)) {
         surface = SDL_GetWindowSurface(window);
         if (!surface) return;
         for (int i = 0; i < 16; ++i)
             colour_of[i] = SDL_MapRGB(surface->format, palette_rgb[i] >> 16, (palette_rgb[i] >> 8) & 0xFF,
                                       palette_rgb[i] & 0xFF);
-        SDL_FillRect(surface, nullptr, colour_of[0]);
-        top = 0;
-        bottom = screen_height - 1;
     }
-    int scale = surface->w / screen_width < surface->h / screen_height ? surface->w / screen_width
-                                                                       : surface->h / screen_height;
-    if (scale < 1) scale = 1;
-    int x0 = (surface->w - screen_width * scale) / 2, y0 = (surface->h - screen_height * scale) / 2;
-    for (int y = top; y <= bottom; ++y) {
-        for (int k = 0; k < scale; ++k) {
-            int sy = y0 + y * scale + k;
-            if (sy < 0 || sy >= surface->h) continue;
-            uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + sy * surface->pitch);
-            for (int x = 0; x < screen_width; ++x) {
-                uint32_t c = colour_of[screen.pixels[y][x]];
-                for (int j = 0; j < scale; ++j) {
-                    int sx = x0 + x * scale + j;
-                    if (sx >= 0 && sx < surface->w) out[sx] = c;
-                }
-            }
+    must_present = false;
+    if (whole) {
+        memcpy(shown, screen.pixels, sizeof shown);
+        SDL_FillRect(surface, nullptr, colour_of[0]);
+        present_box(surface, colour_of, 0, 0, screen_width - 1, screen_height - 1);
+        SDL_UpdateWindowSurface(window);
+    } else {
+        int left = screen.changed_left, top = screen.changed_top, right = screen.changed_right,
+            bottom = screen.changed_bottom;
+        if (take_differences(shown, left, top, right, bottom)) {
+            SDL_Rect box = present_box(surface, colour_of, left, top, right, bottom);
+            if (box.w > 0) SDL_UpdateWindowSurfaceRects(window, &box, 1);
         }
     }
-    SDL_Rect band = {0, y0 + top * scale, surface->w, (bottom - top + 1) * scale};
-    SDL_UpdateWindowSurfaceRects(window, &band, 1);
+    clear_changed();
     if (trace) fprintf(stderr, "trace: frame %u presented at %u ms\n", ++frames_presented, SDL_GetTicks() - start_ticks);
-}
-
-void present_if_changed() {
-    if (must_present) {
-        must_present = false;
-        if (surface) SDL_FillRect(surface, nullptr, colour_of[0]);
-        present_rows(0, screen_height - 1);
-    } else if (screen.changed_top <= screen.changed_bottom) {
-        present_rows(screen.changed_top, screen.changed_bottom);
-    } else {
-        return;
-    }
-    screen.changed_top = screen_height;
-    screen.changed_bottom = -1;
 }
 
 void toggle_fullscreen() {

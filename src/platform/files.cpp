@@ -1,11 +1,15 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,52 @@ std::string find_case_insensitive(const std::string& dir, const std::string& par
     }
     closedir(d);
     return found;
+}
+
+// Where the characters of a text come from: an open file or a text in memory. Both
+// are read by the one set of rules below.
+struct file_source {
+    FILE* file;
+    // The program is single-threaded, so the stream needs no locking per character.
+    int get() { return getc_unlocked(file); }
+    void unget(int c) { ungetc(c, file); }
+};
+
+struct memory_source {
+    text_in_memory& text;
+    int get() { return text.next < text.end ? static_cast<unsigned char>(*text.next++) : EOF; }
+    void unget(int) { --text.next; }
+};
+
+template <class source>
+int take_text_char(source& in) {
+    int c = in.get();
+    if (c == ctrl_z) {
+        in.unget(c);  // every later read meets the end as well
+        return EOF;
+    }
+    if (c == '\r') {
+        int next = in.get();
+        if (next == '\n') return '\n';
+        if (next != EOF) in.unget(next);
+    }
+    return c;
+}
+
+template <class source>
+bool take_text_line(source& in, char* buffer, int size, int& n) {
+    n = 0;
+    while (n < size - 1) {
+        int c = take_text_char(in);
+        if (c == EOF) {
+            buffer[n] = '\0';
+            return false;
+        }
+        buffer[n++] = static_cast<char>(c);
+        if (c == '\n') break;
+    }
+    buffer[n] = '\0';
+    return true;
 }
 
 }  // namespace
@@ -67,34 +117,94 @@ bool data_file_exists(const char* name) { return exists(resolve_data_name(name))
 
 void remove_data_file(const char* name) { remove(resolve_data_name(name).c_str()); }
 
-// The program is single-threaded, so the stream needs no locking per character.
 int read_text_char(FILE* file) {
-    int c = getc_unlocked(file);
-    if (c == ctrl_z) {
-        ungetc(c, file);  // every later read meets the end as well
-        return EOF;
-    }
-    if (c == '\r') {
-        int next = getc_unlocked(file);
-        if (next == '\n') return '\n';
-        if (next != EOF) ungetc(next, file);
-    }
-    return c;
+    file_source in{file};
+    return take_text_char(in);
 }
 
 bool read_text_line(FILE* file, char* buffer, int size) {
-    int n = 0;
-    while (n < size - 1) {
-        int c = read_text_char(file);
-        if (c == EOF) {
-            buffer[n] = '\0';
+    file_source in{file};
+    int n;
+    return take_text_line(in, buffer, size, n);
+}
+
+bool read_text_line(text_in_memory& text, char* buffer, int size, int* length) {
+    // A plain line, ending in a line feed or at the limit with neither a carriage
+    // return nor Ctrl-Z before, is copied at once; any other goes by the rules above.
+    size_t room = size > 0 ? static_cast<size_t>(size - 1) : 0, left = static_cast<size_t>(text.end - text.next);
+    size_t span = room < left ? room : left, n = 0;
+    while (n < span && text.next[n] != '\n' && text.next[n] != '\r' && text.next[n] != ctrl_z) ++n;
+    bool plain = n == room || (n < span && text.next[n] == '\n');
+    if (plain) {
+        if (n < room) ++n;  // the line feed
+        memcpy(buffer, text.next, n);
+        buffer[n] = '\0';
+        text.next += n;
+        if (length) *length = static_cast<int>(n);
+        return true;
+    }
+    memory_source in{text};
+    int taken;
+    bool whole = take_text_line(in, buffer, size, taken);
+    if (length) *length = taken;
+    return whole;
+}
+
+bool read_open_file(FILE* file, std::string& content) {
+    fflush(file);  // what was written through the stream is read as well
+    int fd = fileno(file);
+    struct stat st;
+    if (fd < 0 || fstat(fd, &st) != 0) return false;
+    // One byte more than the file holds, so that a single read also finds its end.
+    size_t have = 0, want = static_cast<size_t>(st.st_size) + 1;
+    for (;;) {
+        content.resize(have + want);
+        ssize_t n = pread(fd, content.data() + have, want, static_cast<off_t>(have));
+        if (n < 0) {
+            content.clear();
             return false;
         }
-        buffer[n++] = static_cast<char>(c);
-        if (c == '\n') break;
+        have += static_cast<size_t>(n);
+        if (static_cast<size_t>(n) < want) break;
+        want = 65536;
     }
-    buffer[n] = '\0';
+    content.resize(have);
     return true;
+}
+
+void write_at_start(FILE* file, std::string_view text) {
+    fflush(file);
+    int fd = fileno(file);
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (n <= 0) return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+void write_scratch_file(const char* name, std::string_view content) {
+    // A name is resolved once it is removed, as the file is made under it then.
+    static std::vector<std::pair<std::string, std::string>> resolved;
+    const std::string* path = nullptr;
+    for (const auto& [given, found] : resolved)
+        if (given == name) path = &found;
+    if (path) {
+        unlink(path->c_str());
+    } else {
+        remove_data_file(name);
+        resolved.emplace_back(name, resolve_data_name(name));
+        path = &resolved.back().second;
+    }
+    int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
 }
 
 bool read_whole_file(const char* name, std::string& content) {

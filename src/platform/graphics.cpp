@@ -40,11 +40,16 @@ inline void plot(int64_t x, int64_t y) {
         screen.pixels[y][x] = static_cast<uint8_t>(g.colour);
 }
 
-// Marks the screen rows y0..y1 (in either order, clamped) as changed.
-void mark_rows(int64_t y0, int64_t y1) {
+int64_t clamp64(int64_t v, int64_t low, int64_t high) { return v < low ? low : v > high ? high : v; }
+
+// Marks the box of columns x0..x1 and rows y0..y1 (each pair in either order, clamped
+// to the screen) as changed.
+void mark_box(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+    if (x0 > x1) std::swap(x0, x1);
     if (y0 > y1) std::swap(y0, y1);
-    if (y1 < 0 || y0 >= screen_height) return;
-    mark_changed(static_cast<int>(y0 < 0 ? 0 : y0), static_cast<int>(y1 >= screen_height ? screen_height - 1 : y1));
+    if (x1 < 0 || x0 >= screen_width || y1 < 0 || y0 >= screen_height) return;
+    mark_changed(static_cast<int>(clamp64(x0, 0, screen_width - 1)), static_cast<int>(clamp64(y0, 0, screen_height - 1)),
+                 static_cast<int>(clamp64(x1, 0, screen_width - 1)), static_cast<int>(clamp64(y1, 0, screen_height - 1)));
 }
 
 // A horizontal run of pixels in physical coordinates, clipped.
@@ -54,6 +59,27 @@ void span(int64_t x1, int64_t x2, int64_t y) {
     if (x2 > screen_width - 1) x2 = screen_width - 1;
     if (x1 > x2) return;
     memset(&screen.pixels[y][x1], g.colour, static_cast<size_t>(x2 - x1 + 1));
+}
+
+// Sets steps + 1 pixels from the screen pixel (x, y) on, every one of them on the
+// screen: one step along the major axis each, and one along the minor axis as the
+// remainder (from 2 d_minor added a step) reaches 2 d_major.
+void walk_line(bool x_major, int64_t x, int64_t y, int s_major, int s_minor, int64_t steps, int64_t d_minor,
+               int64_t remainder, int64_t d_major) {
+    int64_t major_step = x_major ? s_major : s_major * screen_width;
+    int64_t minor_step = x_major ? s_minor * screen_width : s_minor;
+    int64_t at = y * screen_width + x;
+    uint8_t* pixels = &screen.pixels[0][0];
+    uint8_t colour = static_cast<uint8_t>(g.colour);
+    int64_t two_minor = 2 * d_minor, carry = 2 * d_major;
+    for (int64_t n = steps; n >= 0; --n) {
+        pixels[at] = colour;
+        remainder += two_minor;
+        // without a branch: on slopes near one half a branch would be mispredicted often
+        bool carries = remainder >= carry;
+        remainder -= carries ? carry : 0;
+        at += major_step + (carries ? minor_step : 0);
+    }
 }
 
 // The pixels of the line (x0, y0)-(x1, y1), physical coordinates, both ends
@@ -81,37 +107,57 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     if (first > last) return;
     if (d_major == 0) {
         plot(x0, y0);
+        mark_box(x0, y0, x0, y0);
         return;
     }
-    // The minor offset at step i is (2 i d_minor + d_major) / (2 d_major): one division
-    // for the first visible step, then the remainder is carried along.
-    int64_t two_major = 2 * d_major;
-    int64_t numerator = 2 * first * d_minor + d_major;
-    int64_t offset = numerator / two_major, remainder = numerator % two_major;
-    // The major coordinate is on the screen for every step taken; only the minor one
-    // is tested.
-    uint8_t colour = static_cast<uint8_t>(g.colour);
-    uint64_t minor_limit = x_major ? screen_height : screen_width;
-    int64_t first_minor = minor0 + s_minor * offset, minor = first_minor;
-    for (int64_t i = first; i <= last; ++i) {
-        int64_t major = major0 + s_major * i;
-        minor = minor0 + s_minor * offset;
-        if (static_cast<uint64_t>(minor) < minor_limit) {
-            if (x_major)
-                screen.pixels[minor][major] = colour;
-            else
-                screen.pixels[major][minor] = colour;
-        }
-        remainder += 2 * d_minor;
-        if (remainder >= two_major) {
-            remainder -= two_major;
-            ++offset;
-        }
+    if (x0 >= 0 && x0 < screen_width && x1 >= 0 && x1 < screen_width && y0 >= 0 && y0 < screen_height && y1 >= 0 &&
+        y1 < screen_height) {
+        // wholly on the screen, as most lines are: every step is taken
+        walk_line(x_major, x0, y0, s_major, s_minor, d_major, d_minor, d_major, d_major);
+        mark_changed(static_cast<int>(x0 < x1 ? x0 : x1), static_cast<int>(y0 < y1 ? y0 : y1),
+                     static_cast<int>(x0 < x1 ? x1 : x0), static_cast<int>(y0 < y1 ? y1 : y0));
+        return;
     }
+    // The minor offset at step i is (2 i d_minor + d_major) / (2 d_major), rounded down,
+    // and grows with i: the steps whose minor coordinate is on the screen are found from
+    // it directly too, in 128 bits, as coordinates in 32 bits give products past 64.
+    using wide = __int128;
+    // 128-bit division is slow: numbers that fit in 64 bits, as nearly all do, are
+    // divided in 64.
+    auto quotient = [](wide n, wide d) -> wide {
+        if (n >= INT64_MIN && n <= INT64_MAX && d <= INT64_MAX) return static_cast<int64_t>(n) / static_cast<int64_t>(d);
+        return n / d;
+    };
+    int64_t minor_limit = x_major ? screen_height - 1 : screen_width - 1;
+    // offsets k_low..k_high keep the minor coordinate minor0 + s_minor * offset on the screen
+    int64_t k_low = s_minor > 0 ? -minor0 : minor0 - minor_limit, k_high = s_minor > 0 ? minor_limit - minor0 : minor0;
+    if (k_high < 0) return;
+    auto ceil_div = [&](wide n, wide d) { return n >= 0 ? quotient(n + d - 1, d) : -quotient(-n, d); };
+    if (k_low > 0) {
+        if (d_minor == 0) return;
+        wide first_in = ceil_div(wide{2} * d_major * k_low - d_major, wide{2} * d_minor);
+        if (first_in > first) first = static_cast<int64_t>(first_in > last ? last + 1 : first_in);
+    }
+    if (d_minor > 0) {
+        wide last_in = ceil_div(wide{2} * d_major * (k_high + 1) - d_major, wide{2} * d_minor) - 1;
+        if (last_in < last) last = static_cast<int64_t>(last_in < first ? first - 1 : last_in);
+    }
+    if (first > last) return;
+    wide two_major = wide{2} * d_major;
+    wide numerator = wide{2} * first * d_minor + d_major;
+    int64_t first_offset = static_cast<int64_t>(quotient(numerator, two_major));
+    int64_t remainder = static_cast<int64_t>(numerator - first_offset * two_major);
+    int64_t last_offset = static_cast<int64_t>(quotient(wide{2} * last * d_minor + d_major, two_major));
+    int64_t major_first = major0 + s_major * first, major_last = major0 + s_major * last;
+    int64_t minor_first = minor0 + s_minor * first_offset, minor_last = minor0 + s_minor * last_offset;
     if (x_major)
-        mark_rows(first_minor, minor);
+        walk_line(true, major_first, minor_first, s_major, s_minor, last - first, d_minor, remainder, d_major);
     else
-        mark_rows(major0 + s_major * first, major0 + s_major * last);
+        walk_line(false, minor_first, major_first, s_major, s_minor, last - first, d_minor, remainder, d_major);
+    if (x_major)
+        mark_box(major_first, minor_first, major_last, minor_last);
+    else
+        mark_box(minor_first, major_first, minor_last, major_last);
 }
 
 // The four symmetric points (or row spans) of an ellipse quadrant point (x, y),
@@ -201,7 +247,7 @@ void paint_cell(int row, int col, uint8_t ch, int colour) {
     }
     screen.cell_char[row][col] = ch;
     screen.cell_colour[row][col] = ink;
-    mark_changed(row * cell_height, row * cell_height + cell_height - 1);
+    mark_changed(col * cell_width, row * cell_height, col * cell_width + cell_width - 1, row * cell_height + cell_height - 1);
 }
 
 void scroll_cells_up(int top, int left, int bottom, int right) {
@@ -215,14 +261,14 @@ void scroll_cells_up(int top, int left, int bottom, int right) {
     for (int y = 0; y < cell_height; ++y) memset(&screen.pixels[bottom * cell_height + y][x0], 0, width);
     memset(&screen.cell_char[bottom][left], 0, right - left + 1);
     memset(&screen.cell_colour[bottom][left], 0, right - left + 1);
-    mark_changed(top * cell_height, bottom * cell_height + cell_height - 1);
+    mark_changed(x0, top * cell_height, x0 + width - 1, bottom * cell_height + cell_height - 1);
 }
 
 void blank_screen() {
     memset(screen.pixels, 0, sizeof screen.pixels);
     memset(screen.cell_char, 0, sizeof screen.cell_char);
     memset(screen.cell_colour, 0, sizeof screen.cell_colour);
-    mark_changed(0, screen_height - 1);
+    mark_changed(0, 0, screen_width - 1, screen_height - 1);
 }
 
 void reset_graphics() {
@@ -272,7 +318,7 @@ void draw_ellipse(int kind, int x1, int y1, int x2, int y2) {
     // Radii beyond a million pixels would overflow the midpoint arithmetic; such an
     // ellipse has no visible curvature on a 640-pixel screen and is not drawn.
     if (rx > 1000000 || ry > 1000000) return;
-    mark_rows(top, bottom);
+    mark_box(left, top, right, bottom);
     ellipse_centre c{left + rx, right - rx, top + ry, bottom - ry};
     if (ry == 0) {  // a box one or two pixels high holds a flat run
         span(left, right, top);

@@ -15,15 +15,25 @@ struct screen_buffer {
     uint8_t pixels[screen_height][screen_width];  // palette index 0 to 15
     uint8_t cell_char[screen_rows][screen_cols];   // byte last written into a cell; 0 when none
     uint8_t cell_colour[screen_rows][screen_cols]; // text colour it was written in
-    int changed_top, changed_bottom;               // pixel rows drawn on since the last showing
+    // The box of pixels drawn on since the last showing; empty when left > right.
+    int changed_left, changed_top, changed_right, changed_bottom;
 };
 
 extern screen_buffer screen;
 
-// Notes that pixel rows y0..y1 (on the screen) have been drawn on.
-inline void mark_changed(int y0, int y1) {
+// Notes that the pixels x0..x1 of rows y0..y1 (all on the screen) have been drawn on.
+inline void mark_changed(int x0, int y0, int x1, int y1) {
+    if (x0 < screen.changed_left) screen.changed_left = x0;
+    if (x1 > screen.changed_right) screen.changed_right = x1;
     if (y0 < screen.changed_top) screen.changed_top = y0;
     if (y1 > screen.changed_bottom) screen.changed_bottom = y1;
+}
+
+// Forgets the changes once they are shown.
+inline void clear_changed() {
+    screen.changed_left = screen_width;
+    screen.changed_top = screen_height;
+    screen.changed_right = screen.changed_bottom = -1;
 }
 
 // The 16 colours of the PC palette as 0xRRGGBB.

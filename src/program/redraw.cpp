@@ -1,7 +1,5 @@
 #include "program/redraw.h"
 
-#include <cstdio>
-
 #include "core/state.h"
 #include "core/text.h"
 #include "map/map_draw.h"
@@ -13,8 +11,6 @@
 #include "servers/symbols.h"
 
 void redraw_pass() {
-    // the server stage writes this pass's link candidates from the start of link.lst
-    if (state.link_file) rewind(state.link_file);
     load_and_draw_map();
     draw_servers();
     draw_home_and_circles();

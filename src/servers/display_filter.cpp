@@ -92,15 +92,17 @@ server_choice select_server(int32_t index) {
 
 void draw_servers() {
     prepare_delta();
+    state.link_lines_length = 0;
     char server_line[4 * 34 + 3 + 2];
     for (int32_t i = 0; i < state.server_string_count; i += 4) {
         server_choice choice = select_server(i);
         if (choice == server_skip) continue;
         size_t length = join_fields(i, server_line);
-        if (choice == server_show_and_link && state.link_file) {
-            server_line[length] = '\n';
-            fwrite(server_line, 1, length + 1, state.link_file);
-            server_line[length] = '\0';
+        if (choice == server_show_and_link && state.link_file &&
+            state.link_lines_length + length + 1 <= sizeof state.link_lines) {
+            memcpy(state.link_lines + state.link_lines_length, server_line, length);
+            state.link_lines_length += static_cast<int32_t>(length);
+            state.link_lines[state.link_lines_length++] = '\n';
         }
         draw_server(i, server_line);
     }

@@ -17,5 +17,6 @@ enum server_choice { server_skip, server_show, server_show_and_link };
 server_choice select_server(int32_t index);
 
 // The server pass of a redraw: works out the DELTA neighbours, then draws every
-// shown record and writes the linked ones to link_file.
+// shown record and keeps the lines of the linked ones in link_lines, for the link
+// plot to write to link_file.
 void draw_servers();

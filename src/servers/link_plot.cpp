@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +38,7 @@ struct partner_entry {
 };
 
 struct link_pass {
-    std::string text;  // link.lst as read
+    std::string text;  // link.lst as this pass writes it, up to its end marker
     std::vector<link_line> lines;
     std::vector<std::string_view> entries;
     std::vector<partner_entry> partners;  // ordered by text, then by place
@@ -84,11 +85,8 @@ void add_entries(std::string_view word, link_pass& pass, link_line& line) {
     line.entry_count = static_cast<int>(pass.entries.size()) - line.first_entry;
 }
 
-// Reads link_file from its start up to the line that begins with "EOF".
+// Takes the lines of the pass's text up to the line that begins with "EOF".
 void read_link_lines(link_pass& pass) {
-    char chunk[8192];
-    size_t n;
-    while ((n = fread(chunk, 1, sizeof chunk, state.link_file)) > 0) pass.text.append(chunk, n);
     std::string_view all = pass.text;
     size_t line_ends = std::count(all.begin(), all.end(), '\n');
     pass.lines.reserve(line_ends);
@@ -149,9 +147,8 @@ char* put_number(char* out, int32_t value) { return std::to_chars(out, out + 11,
 
 // "\t%s %s %d/%d %d/%d %i %s\n": the two entries, the two ends, the colour and the
 // partner's location word.
-void write_report_line(FILE* report, std::string_view t, std::string_view n, view_point from, view_point to,
+void write_report_line(std::string& report, std::string_view t, std::string_view n, view_point from, view_point to,
                        int colour, std::string_view location) {
-    if (!report) return;
     char line[3 * 160];
     char* out = line;
     *out++ = '\t';
@@ -171,7 +168,7 @@ void write_report_line(FILE* report, std::string_view t, std::string_view n, vie
     *out++ = ' ';
     out = put_text(out, location.substr(0, 160));
     *out++ = '\n';
-    fwrite(line, 1, out - line, report);
+    report.append(line, out - line);
 }
 
 }  // namespace
@@ -212,17 +209,23 @@ int link_colour(const char* entry) {
 }
 
 void plot_links() {
-    // The report is made as a new file each time: an emptied and rewritten file is
-    // written out to the disk as it is closed on some file systems (ext4), which would
-    // cost more than the whole plot.
-    remove_data_file("lplot.lst");
-    FILE* report = open_data_file("lplot.lst", "w");
-    if (report) fprintf(report, "New plot - %s\n", state.filter_mode);
-    link_pass pass;
+    // The report is made in memory and written at the end in one piece. The memory of
+    // both is kept from one plot to the next: a report of thousands of links, made anew
+    // each time, would be fresh pages from the system every pass.
+    static std::string report;
+    static link_pass pass;
+    report = "New plot - ";
+    report.append(state.filter_mode, strnlen(state.filter_mode, sizeof state.filter_mode));
+    report += '\n';
+    pass.lines.clear();
+    pass.entries.clear();
+    pass.partners.clear();
     if (state.link_file) {
-        fputs("EOF", state.link_file);
-        fflush(state.link_file);
-        rewind(state.link_file);
+        // The lines go to link.lst from its start, as one write, with the end marker
+        // behind them; what an earlier, longer pass left there stays behind the marker.
+        pass.text.assign(state.link_lines, state.link_lines_length);
+        pass.text += "EOF";
+        write_at_start(state.link_file, pass.text);
         read_link_lines(pass);
     }
     index_partners(pass);
@@ -230,7 +233,7 @@ void plot_links() {
     std::vector<partner_entry> found;
     for (const link_line& line : pass.lines) {
         if (line.text[0] == 'E') break;
-        if (report) fwrite(line.text.data(), 1, line.text.size(), report);
+        report += line.text;
         if (!line.placed) continue;
         for (int k = 0; k < line.entry_count; ++k) {
             std::string_view t = pass.entries[line.first_entry + k];
@@ -248,5 +251,5 @@ void plot_links() {
             }
         }
     }
-    if (report) fclose(report);
+    write_scratch_file("lplot.lst", report);
 }

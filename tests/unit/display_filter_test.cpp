@@ -24,10 +24,7 @@ struct display_filter_test : viewer_test {
         copy_text(state.server_table[4 * record + 3], location);
         if (state.server_string_count < 4 * record + 4) state.server_string_count = 4 * record + 4;
     }
-    std::string link_file_text() {
-        fflush(state.link_file);
-        return read_file("link.lst");
-    }
+    std::string link_lines() { return std::string(state.link_lines, state.link_lines_length); }
 };
 
 const char* choice_name(server_choice c) {
@@ -127,15 +124,16 @@ TEST_F(display_filter_test, lan_modes_write_the_linked_records_in_table_order) {
     set_record(3, "145.07", "D1node", "Delta", "<4230.5/07110.5>~R2~");
     copy_text(state.filter_mode, "node LANs");
     draw_servers();
-    EXPECT_EQ(link_file_text(),
+    EXPECT_EQ(link_lines(),
               "145.01 A1node Alpha [FN42ab]~R1,R2~\n"
               "145.07 D1node Delta <4230.5/07110.5>~R2~\n");
 
-    // Modes other than the LAN ones write nothing.
-    rewind(state.link_file);
+    // Modes other than the LAN ones keep nothing, and the file is the link plot's to write.
     copy_text(state.filter_mode, "node");
     draw_servers();
-    EXPECT_EQ(ftell(state.link_file), 0);
+    EXPECT_EQ(link_lines(), "");
+    fflush(state.link_file);
+    EXPECT_EQ(read_file("link.lst"), "");
 }
 
 TEST_F(display_filter_test, only_the_shown_records_are_drawn) {

@@ -105,9 +105,10 @@ TEST_F(graphics_test, clipped_lines_match_a_pixel_by_pixel_reference) {
     // The reference steps along the whole line with the classic error term and keeps
     // only the pixels on the screen.
     std::mt19937 random(2026);
-    std::uniform_int_distribution<int> coordinate(-1500, 1500);
-    for (int n = 0; n < 300; ++n) {
-        int x0 = coordinate(random), y0 = coordinate(random), x1 = coordinate(random), y1 = coordinate(random);
+    std::uniform_int_distribution<int> coordinate(-1500, 1500), near_edge(-40, 680);
+    for (int n = 0; n < 600; ++n) {
+        auto& pick = n % 2 ? coordinate : near_edge;  // half of them end near the screen's edges
+        int x0 = pick(random), y0 = pick(random), x1 = pick(random), y1 = pick(random);
         SCOPED_TRACE(testing::Message() << "line " << x0 << "," << y0 << " to " << x1 << "," << y1);
         clear_screen(0);
         set_color(15);
@@ -190,17 +191,17 @@ TEST_F(graphics_test, small_and_huge_ellipses) {
     EXPECT_EQ(pixel(619, 239), 12);
 }
 
-TEST_F(graphics_test, every_drawn_row_is_marked_for_the_display) {
-    // The window shows only the rows marked as changed, so a row drawn but not
-    // marked would stay stale on the screen.
+TEST_F(graphics_test, every_drawn_pixel_is_marked_for_the_display) {
+    // The window shows only the box marked as changed, so a pixel drawn outside it
+    // would stay stale on the screen.
     std::mt19937 random(22);
-    std::uniform_int_distribution<int> coordinate(-900, 900), kind(0, 3);
+    std::uniform_int_distribution<int> coordinate(-900, 900), kind(0, 4);
     set_view_origin(319, 239);
-    for (int n = 0; n < 400; ++n) {
+    set_text_window(3, 5, 25, 70);
+    for (int n = 0; n < 600; ++n) {
         static uint8_t before[480][640];
         memcpy(before, screen.pixels, sizeof before);
-        screen.changed_top = screen_height;
-        screen.changed_bottom = -1;
+        clear_changed();
         set_color(n % 15 + 1);
         int a = coordinate(random), b = coordinate(random), c = coordinate(random), d = coordinate(random);
         int k = kind(random);
@@ -212,14 +213,20 @@ TEST_F(graphics_test, every_drawn_row_is_marked_for_the_display) {
             draw_ellipse(ellipse_outline, a / 4, b / 4, c / 4, d / 4);
         } else if (k == 2) {
             draw_ellipse(ellipse_fill, a / 8, b / 8, c / 8, d / 8);
-        } else {
+        } else if (k == 3) {
             set_text_position(b / 30 + 15, a / 11 + 40);
-            out_text("marked\n");
+            out_text("marked\n");  // scrolls the window at its last row
+        } else {
+            move_to(a / 3, b / 3);  // a line of one point
+            line_to(a / 3, b / 3);
         }
         for (int y = 0; y < 480; ++y) {
-            if (memcmp(before[y], screen.pixels[y], 640) != 0) {
+            for (int x = 0; x < 640; ++x) {
+                if (before[y][x] == screen.pixels[y][x]) continue;
                 ASSERT_GE(y, screen.changed_top);
                 ASSERT_LE(y, screen.changed_bottom);
+                ASSERT_GE(x, screen.changed_left);
+                ASSERT_LE(x, screen.changed_right);
             }
         }
     }

@@ -269,13 +269,19 @@ TEST_F(keys_test, the_first_refresh_after_return_shows_all_and_the_next_the_chan
     EXPECT_EQ(screen_row(8), std::string(14, ' ') + "Town") << "the view centred on home";
 }
 
-TEST_F(keys_test, each_pass_rewinds_link_lst_and_draws_the_map) {
+TEST_F(keys_test, each_pass_draws_the_map_and_a_lan_pass_writes_link_lst_from_its_start) {
     write_small_map();
     state.link_file = tmpfile();
     fputs("from an earlier pass\n", state.link_file);
     redraw_pass();
-    EXPECT_EQ(ftell(state.link_file), 0);
     EXPECT_EQ(count_pixels(14), 101);
+    copy_text(state.filter_mode, "node LANs");
+    redraw_pass();
+    fflush(state.link_file);
+    rewind(state.link_file);
+    char text[40] = "";
+    EXPECT_EQ(fread(text, 1, sizeof text - 1, state.link_file), 21u);
+    EXPECT_STREQ(text, "EOFm an earlier pass\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "core/state.h"
@@ -30,6 +31,25 @@ std::vector<std::pair<bool, std::string>> read_lines(const char* name, int size)
     return lines;
 }
 
+// The same from the file's content in memory, read at once as the map drawing does.
+std::vector<std::pair<bool, std::string>> read_lines_in_memory(const char* name, int size) {
+    std::vector<std::pair<bool, std::string>> lines;
+    FILE* f = open_data_file(name, "r");
+    std::string content = "left from an earlier read, longer than the file";
+    EXPECT_TRUE(read_open_file(f, content));
+    fclose(f);
+    text_in_memory text = {content.data(), content.data() + content.size()};
+    char buffer[100];
+    for (;;) {
+        int length = -1;
+        bool whole = read_text_line(text, buffer, size, &length);
+        EXPECT_EQ(length, static_cast<int>(strlen(buffer)));
+        lines.emplace_back(whole, buffer);
+        if (!whole) break;
+    }
+    return lines;
+}
+
 TEST_F(files_test, lines_read_as_dos_text_with_fgets_limits) {
     struct {
         const char* content;
@@ -41,11 +61,16 @@ TEST_F(files_test, lines_read_as_dos_text_with_fgets_limits) {
         {"a\nb\x1a" "c\nd\n", 10, {{true, "a\n"}, {false, "b"}}},
         {"abcdefg\n", 4, {{true, "abc"}, {true, "def"}, {true, "g\n"}, {false, ""}}},
         {"cr\ralone\r\r\n", 20, {{true, "cr\ralone\r\n"}, {false, ""}}},
+        {"end\r", 20, {{false, "end\r"}}},
+        {"cr\r\x1a\n", 20, {{false, "cr\r"}}},
+        {"ab\r\ncd\r\n", 3, {{true, "ab"}, {true, "\n"}, {true, "cd"}, {true, "\n"}, {false, ""}}},
+        {"", 10, {{false, ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
         write_file("text.txt", c.content);
         EXPECT_EQ(read_lines("text.txt", c.size), c.lines);
+        EXPECT_EQ(read_lines_in_memory("text.txt", c.size), c.lines);
     }
 }
 

@@ -1,11 +1,12 @@
 # Shared by the real-window scripts: a private Xvfb display for this run, and the
 # program started on it with its test trace. Source it; call start_xvfb DIR first.
 
-# Starts Xvfb on a free display, reported by the server itself, and exports DISPLAY.
+# Starts Xvfb on a free display, reported by the server itself, and exports DISPLAY;
+# the screen is WIDTHxHEIGHTxDEPTH when given as the second argument.
 start_xvfb() {
   local dir=$1
   : >"$dir/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" </dev/null >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${2:-1280x1024x24}" -nolisten tcp -noreset 3>"$dir/display" </dev/null >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [ -s "$dir/display" ] && break
