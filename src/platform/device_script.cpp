@@ -177,36 +177,50 @@ bool script_reset(const std::string& text, const std::string& start, std::string
 
 void script_set_snaps_dir(const std::string& dir) { snaps_dir = dir; }
 
-const char* device_start(int argc, char** argv) {
+bool script_read_options(int argc, char** argv, std::string& error) {
     program_name = argv[0];
     std::string keys_text;
     start_seconds = local_now();
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
-        if (i + 1 >= argc) usage(("the option " + option + " needs a value").c_str());
+        if (i + 1 >= argc) {
+            error = "the option " + option + " needs a value";
+            return false;
+        }
         std::string value = argv[++i];
         if (option == "--name") {
             program_name = value;
         } else if (option == "--time") {
-            if (!parse_time(value, &start_seconds)) usage(("the time " + value + " is not of the form YYYY-MM-DDTHH:MM:SS").c_str());
+            if (!parse_time(value, &start_seconds)) {
+                error = "the time " + value + " is not of the form YYYY-MM-DDTHH:MM:SS";
+                return false;
+            }
         } else if (option == "--keys") {
             std::stringstream buffer;
             if (value == "-") {
                 buffer << std::cin.rdbuf();
             } else {
                 std::ifstream in(value);
-                if (!in) usage(("cannot read the key script " + value).c_str());
+                if (!in) {
+                    error = "cannot read the key script " + value;
+                    return false;
+                }
                 buffer << in.rdbuf();
             }
             keys_text = buffer.str();
         } else if (option == "--snaps") {
             snaps_dir = value;
         } else {
-            usage(("unknown option " + option).c_str());
+            error = "unknown option " + option;
+            return false;
         }
     }
+    return parse_script(keys_text, script, error);
+}
+
+const char* device_start(int argc, char** argv) {
     std::string error;
-    if (!parse_script(keys_text, script, error)) usage(error.c_str());
+    if (!script_read_options(argc, argv, error)) usage(error.c_str());
     return program_name.c_str();
 }
 
