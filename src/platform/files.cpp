@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -165,16 +166,23 @@ int write_temporary(const std::string& temporary, const std::string& content, mo
 
 int replace_file_content(const char* name, const std::string& content) {
     std::string path = resolve_data_name(name);
+    // A symbolic link keeps pointing to the file it names: that file is replaced.
+    char linked[PATH_MAX];
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), linked)) path = linked;
     std::string temporary = temporary_of(path);
     mode_t mode = 0666;  // a new file gets what the umask allows
-    struct stat st;
     bool existed = stat(path.c_str(), &st) == 0;
     if (existed) {
         if (access(path.c_str(), W_OK) != 0) return errno;
         mode = st.st_mode & 07777;
     }
     int error = write_temporary(temporary, content, mode);
-    if (!error && existed && chmod(temporary.c_str(), mode) != 0) error = errno;
+    if (!error && existed) {
+        // the owner stays the file's where we may set it; elsewhere the new file is ours
+        chown(temporary.c_str(), st.st_uid, st.st_gid);
+        if (chmod(temporary.c_str(), mode) != 0) error = errno;
+    }
     if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error) {
         unlink(temporary.c_str());

@@ -80,6 +80,15 @@ TEST_F(files_test, replacing_a_file_leaves_no_temporary_behind) {
         EXPECT_EQ(entry.path().filename(), "twometer.pln");
 }
 
+TEST_F(files_test, a_linked_file_is_replaced_and_the_link_kept) {
+    write_file("lists/twometer.pln", "old\n");
+    std::filesystem::create_symlink("lists/twometer.pln", directory + "/twometer.pln");
+    ASSERT_EQ(replace_file_content("twometer.pln", "new\n"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(directory + "/twometer.pln"));
+    EXPECT_EQ(read_file("lists/twometer.pln"), "new\n");
+    EXPECT_FALSE(file_exists("lists/.twometer.pln.packetplan-tmp"));
+}
+
 TEST_F(files_test, a_file_that_may_not_be_written_is_not_replaced) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
     write_file("twometer.pln", "old\n");
