@@ -167,7 +167,7 @@ void walk_ellipse(const ellipse_centre& c, int64_t rx, int64_t ry, std::vector<i
     }
 }
 
-const int64_t small_radius = 16384;
+const int64_t small_radius = 1024;
 
 // The same midpoint ellipse for radii up to 2^31, found point by point for the
 // visible columns and rows only, so that its cost does not grow with its size. Its
