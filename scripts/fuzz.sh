@@ -25,8 +25,12 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DPACKETPLAN_FUZZ=ON -DBUILD_TESTING=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" >/dev/null
 mkdir -p "$build/logs" "$build/faults"
+if ! cmake --build "$build" --parallel "$(nproc)" >"$build/logs/build.log" 2>&1; then
+  tail -30 "$build/logs/build.log" >&2
+  echo "scripts/fuzz.sh: the fuzz targets do not build; see $build/logs/build.log" >&2
+  exit 1
+fi
 
 # Runs one target; its log goes to build-fuzz/logs/TARGET.log.
 run_target() {
