@@ -1,5 +1,6 @@
 #include "files/add_server.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -37,15 +38,20 @@ void ask(const char* prompt, char (&answer)[N]) {
     if (char* blank = strchr(answer, ' ')) *blank = '\0';
 }
 
-// Tells on the top row why nothing was added, and waits for a key so that it can be
-// read before the map is drawn again.
-void refuse(const char* reason) {
+// Shows a message on the top row and waits for a key, so that it can be read before
+// the map is drawn again.
+void tell(const char* message) {
     clear_top_row();
-    char message[120];
-    format_text(message, "%s Nothing was added; press a key.", reason);
     out_text(message);
     do poll_keyboard();
     while (!state.key_ready);
+}
+
+// Tells on the top row why nothing was added.
+void refuse(const char* reason) {
+    char message[160];
+    format_text(message, "%s Nothing was added; press a key.", reason);
+    tell(message);
 }
 
 // Why the answer cannot be a field of the list; nullptr when it can.
@@ -56,31 +62,48 @@ const char* answer_fault(const char* answer) {
     return nullptr;
 }
 
-// Puts the record line at the end of the list's text: after a line end when its last
-// line has none, and before a Ctrl-Z that ends the text, so that the list reads it.
-bool append_record(const char* record) {
+// Puts the record line at the end of the list's text, in the line end the list
+// already uses: after a line end when its last line has none, and before a Ctrl-Z
+// that ends the text, so that the list reads it. The list is replaced whole, so that
+// it holds either its old text or the new one. Returns 0 or the system's error number.
+int append_record(const char* record) {
     std::string content;
-    FILE* file = open_data_file(state.server_path, "r+b");
-    if (file) {
-        if (!read_whole_file(state.server_path, content)) {
-            fclose(file);
-            return false;
-        }
-    } else {
-        if (data_file_exists(state.server_path)) return false;
-        file = open_data_file(state.server_path, "wb");
-        if (!file) return false;
-    }
+    int error = 0;
+    if (!read_whole_file(state.server_path, content, &error) && data_file_exists(state.server_path)) return error;
+    const char* line_end = text_line_end(content);
     size_t text_end = content.find(ctrl_z);
     if (text_end == std::string::npos) text_end = content.size();
-    std::string addition = text_end > 0 && content[text_end - 1] != '\n' ? "\n" : "";
-    addition += record;
-    addition += content.substr(text_end);
-    bool ok = fseek(file, static_cast<long>(text_end), SEEK_SET) == 0 &&
-              fwrite(addition.data(), 1, addition.size(), file) == addition.size();
-    ok = fflush(file) == 0 && ok;
-    ok = fclose(file) == 0 && ok;
-    return ok;
+    std::string addition;
+    if (text_end > 0 && content[text_end - 1] != '\n') addition = content[text_end - 1] == '\r' ? "\n" : line_end;
+    addition.append(record, strcspn(record, "\n"));
+    addition += line_end;
+    return replace_file_content(state.server_path, content.substr(0, text_end) + addition + content.substr(text_end));
+}
+
+// Whether the cursor stands on a real place: a latitude the Earth has and a grid
+// square of field letters A-R, square digits and subsquare letters A-X.
+bool cursor_on_earth() {
+    if (!(state.cursor_lat >= -90 && state.cursor_lat <= 90)) return false;
+    const char* g = state.cursor_grid;
+    if (strlen(g) != 6) return false;
+    auto in = [](char c, char low, char high) {
+        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+        return c >= low && c <= high;
+    };
+    return in(g[0], 'A', 'R') && in(g[1], 'A', 'R') && in(g[2], '0', '9') && in(g[3], '0', '9') &&
+           in(g[4], 'A', 'X') && in(g[5], 'A', 'X');
+}
+
+// The channel the record is written on: selected_freq when it is a channel of the
+// plan, otherwise (the match-all text of the everything mode) the channel the status
+// line shows.
+const char* record_channel() {
+    for (const char* channel : program_state::standard_freqs)
+        if (strcmp(channel, state.selected_freq) == 0) return channel;
+    for (const char* channel : program_state::alternate_freqs)
+        if (strcmp(channel, state.selected_freq) == 0) return channel;
+    return state.freq_alternate ? program_state::alternate_freqs[state.freq_index]
+                                : program_state::standard_freqs[state.freq_index];
 }
 
 }  // namespace
@@ -89,8 +112,10 @@ void add_server_at_cursor() {
     // A list of more records than the table holds could not be loaded again.
     if (state.server_string_count >= 4 * max_server_records)
         return refuse("The list is full: 300 servers.");
+    // A grid square off the Earth would make the list unreadable.
+    if (!cursor_on_earth()) return tell("The cursor is not on the Earth: move it back onto the map; press a key.");
     char record[server_line_size + 40];
-    format_text(record, "%s ", state.selected_freq);
+    format_text(record, "%s ", record_channel());
 
     char call[80];
     ask("Enter callsign/alias for new server at this cursor position: ", call);
@@ -104,9 +129,9 @@ void add_server_at_cursor() {
     append_text(record, name);
     append_text(record, " [");
     append_text(record, state.cursor_grid);
+    // A channel of six characters and two answers of 34 make at most 86 characters,
+    // so the record fits a line of the list.
     append_text(record, "]\n");
-    if (strlen(record) > static_cast<size_t>(server_line_size - 1))
-        return refuse("The record would be too long for the list.");
 
     // The question stands on the row below the record; the rest of that row is
     // blanked, so that nothing left there reads as an answer.
@@ -120,9 +145,9 @@ void add_server_at_cursor() {
     int answer = read_key_echo();
     if (answer != 'Y' && answer != 'y') return;
 
-    if (!append_record(record)) {
-        char reason[80];
-        format_text(reason, "Cannot write %s.", state.server_path);
+    if (int error = append_record(record)) {
+        char reason[120];
+        format_text(reason, "%s: %s.", state.server_path, file_error_text(error));
         return refuse(reason);
     }
     state.list_modified = 1;

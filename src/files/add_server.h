@@ -2,7 +2,7 @@
 #pragma once
 
 // Asks on the top row for the new server's call and place name and, when the user
-// confirms, appends its record at cursor_grid on selected_freq and reloads the list.
-// An answer that would make the list unreadable is refused with a message, and
-// nothing is written.
+// confirms, appends its record at cursor_grid on the selected channel and reloads the
+// list. An answer, or a cursor off the Earth, that would make the list unreadable is
+// refused with a message, and nothing is written.
 void add_server_at_cursor();

@@ -39,22 +39,38 @@ bool is_grid_square(const std::string& word) {
     return word.size() == 6 && digits == 2;
 }
 
+// Ends the program with a message on the bottom row.
+[[noreturn]] void give_up(const char* message) {
+    run_shell("cls");
+    set_text_position(state.text_rows - 1, 0);
+    out_text(message);
+    end_program(1);
+}
+
 }  // namespace
 
 void read_config() {
-    FILE* file = open_data_file(state.config_path, "r");
+    remove_leftover_temporary(state.config_path);
+    int error = 0;
+    char message[120];
+    FILE* file = open_data_file(state.config_path, "r", &error);
+    // Only a missing file is made from the template; one that exists but cannot be
+    // read is never replaced.
+    if (!file && data_file_exists(state.config_path)) {
+        format_text(message, "Cannot read %s: %s", state.config_path, file_error_text(error));
+        give_up(message);
+    }
     if (!file) {
         char command[40];
         format_text(command, "copy sample.ini %s\n", state.config_path);
-        run_shell(command);
-        file = open_data_file(state.config_path, "r");
+        int copy_error = run_shell(command);
+        file = open_data_file(state.config_path, "r", &error);
+        if (!file && copy_error && data_file_exists("sample.ini")) {
+            format_text(message, "Cannot make %s from sample.ini: %s", state.config_path, file_error_text(copy_error));
+            give_up(message);
+        }
     }
-    if (!file) {
-        run_shell("cls");
-        set_text_position(state.text_rows - 1, 0);
-        out_text("Neither sample.ini nor plan.ini files can be found");
-        end_program(1);
-    }
+    if (!file) give_up("Neither sample.ini nor plan.ini files can be found");
     read_config_words(file);
     fclose(file);
 }

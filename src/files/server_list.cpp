@@ -54,24 +54,21 @@ void add_usage(const char* channel, const char* kind) {
     }
 }
 
-[[noreturn]] void cannot_create() {
-    console_print("\nCannot create file %s.\n", state.server_path);
-    end_program(1);
-}
-
-// Asks whether to create the missing list and makes it with its two default lines.
+// Asks whether to create the missing list and makes it with its two default lines;
+// the list appears only complete, or the program ends saying why it could not.
 FILE* create_server_list() {
     run_shell("cls");
     console_print("Cannot find file %s. Shall we create one? y/n: ", state.server_path);
     int answer = read_key_echo();
     if (answer != 'y' && answer != 'Y') end_program(1);
-    FILE* out = open_data_file(state.server_path, "w");
-    if (!out) cannot_create();
-    fputs("145.55 SAREX (SpaceShuttle)/MIR unk\n", out);
-    fputs("145.79 NationalAPRS everywhereUSA unk\n", out);
-    if (fclose(out) != 0) cannot_create();
-    FILE* in = open_data_file(state.server_path, "r");
-    if (!in) cannot_create();
+    int error = replace_file_content(state.server_path,
+                                     "145.55 SAREX (SpaceShuttle)/MIR unk\n"
+                                     "145.79 NationalAPRS everywhereUSA unk\n");
+    FILE* in = error ? nullptr : open_data_file(state.server_path, "r", &error);
+    if (!in) {
+        console_print("\nCannot create file %s: %s.\n", state.server_path, file_error_text(error));
+        end_program(1);
+    }
     return in;
 }
 
@@ -80,7 +77,15 @@ FILE* create_server_list() {
 bool is_comment_line(const char* line) { return line[0] == '#' || line[0] == ' '; }
 
 void load_servers() {
-    FILE* file = open_data_file(state.server_path, "r");
+    remove_leftover_temporary(state.server_path);
+    int error = 0;
+    FILE* file = open_data_file(state.server_path, "r", &error);
+    // Only a missing list is made anew; one that exists but cannot be read is never
+    // replaced.
+    if (!file && data_file_exists(state.server_path)) {
+        console_print("Cannot read file %s: %s.\n", state.server_path, file_error_text(error));
+        end_program(1);
+    }
     if (!file) file = create_server_list();
 
     for (auto& entry : state.standard_usage) copy_text(entry, "nothing");

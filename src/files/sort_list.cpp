@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/state.h"
 #include "core/text.h"
 #include "files/server_list.h"
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/shell.h"
 
@@ -68,46 +70,62 @@ std::vector<std::string> sorted_lines(const std::string& text) {
     return lines;
 }
 
-// The sort's output, read as the list is read; empty when it cannot be read.
-std::string read_sort_output() {
-    FILE* in = open_data_file(state.sort_out_path, "r");
-    if (!in) return "";
-    std::string text;
+// The sort's output, read as the list is read; false when it cannot be opened.
+bool read_sort_output(std::string& text, int& error) {
+    FILE* in = open_data_file(state.sort_out_path, "r", &error);
+    if (!in) return false;
     char line[server_line_size];
     for (int pieces = 0; pieces < max_sorted_lines && read_text_line(in, line, sizeof line); ++pieces) text += line;
     fclose(in);
-    return text;
+    return true;
+}
+
+// The lines of text, each ended by line_end instead of "\n".
+std::string in_line_end(const std::string& text, const char* line_end) {
+    if (strcmp(line_end, "\n") == 0) return text;
+    std::string out;
+    for (char c : text) {
+        if (c == '\n')
+            out += line_end;
+        else
+            out += c;
+    }
+    return out;
+}
+
+// Says on the console, and so on the standard error stream, why the list could not be
+// sorted; the program ends right afterwards.
+void report(const char* reason) {
+    console_print("Cannot sort %s: %s. It stays as it was.\n", state.server_path, reason);
 }
 
 }  // namespace
 
 void sort_server_list() {
     remove_data_file(state.sort_out_path);
-    // Opened for update as the test that the list may be written at all.
-    FILE* list = open_data_file(state.server_path, "r+b");
-    if (!list) return;
-    FILE* scratch = open_data_file(state.sort_in_path, "w");
-    if (!scratch) {
-        fclose(list);
-        return;
-    }
+    int error = 0;
+    FILE* list = open_data_file(state.server_path, "rb", &error);
+    if (!list) return report(file_error_text(error));
     record_part part = read_record_part(list);
     fclose(list);
-    bool written = fputs(part.text.c_str(), scratch) >= 0;
-    written = fclose(scratch) == 0 && written;
-    if (part.start < 0 || !written) return;
+    if ((error = write_scratch_file(state.sort_in_path, part.text))) return report(file_error_text(error));
+    if (part.start < 0) return;
 
     char command[40];
     format_text(command, "sort <%s >%s\n", state.sort_in_path, state.sort_out_path);
-    run_shell(command);
+    if ((error = run_shell(command))) return report(file_error_text(error));
 
-    std::string sorted = read_sort_output();
+    std::string sorted;
+    if (!read_sort_output(sorted, error)) return report(file_error_text(error));
     if (sorted.empty() || !isdigit(static_cast<unsigned char>(sorted[0]))) return;
     // Only the same lines in another order may take the place of the old ones.
-    if (sorted_lines(sorted) != sorted_lines(part.text)) return;
+    if (sorted_lines(sorted) != sorted_lines(part.text)) return report("the sorted lines did not come back whole");
 
     std::string content;
-    if (!read_whole_file(state.server_path, content) || content.size() < static_cast<size_t>(part.end)) return;
-    std::string replaced = content.substr(0, part.start) + sorted + content.substr(part.end);
-    if (replaced != content) replace_file_content(state.server_path, replaced);
+    if (!read_whole_file(state.server_path, content, &error)) return report(file_error_text(error));
+    if (content.size() < static_cast<size_t>(part.end)) return report("it changed while it was sorted");
+    std::string replaced =
+        content.substr(0, part.start) + in_line_end(sorted, text_line_end(content)) + content.substr(part.end);
+    if (replaced == content) return;
+    if ((error = replace_file_content(state.server_path, replaced))) report(file_error_text(error));
 }

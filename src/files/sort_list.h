@@ -3,6 +3,7 @@
 
 // Puts the first 250 lines of the list's record part into the order of the shell's
 // line sort, through the scratch files sort.one and sort.two, and leaves the leading
-// comment lines and everything after those lines as they were. The list is replaced
-// whole, so an interruption leaves it either as it was or sorted.
+// comment lines and everything after those lines as they were, in the line end the
+// list uses. The list is replaced whole, so an interruption leaves it either as it
+// was or sorted; a sort that could not be done is reported on the console.
 void sort_server_list();

@@ -36,6 +36,13 @@ int64_t start_seconds = 0;        // local time of the start, counted as if it w
 std::string snaps_dir = ".";
 std::string program_name;
 
+// What the command line asked for besides a run: its options are read before any of
+// them is acted on.
+enum class wants { run, help, version };
+wants wanted = wants::run;
+std::string workdir;     // --workdir's directory
+bool use_workdir = false;
+
 // US-layout scan codes of the printable characters 32 to 126.
 const char* const us_layout[] = {
     " ", "1!", "2@", "3#", "4$", "5%", "6^", "7&", "8*", "9(", "0)", "-_", "=+",
@@ -197,51 +204,68 @@ bool script_reset(const std::string& text, const std::string& start, std::string
 
 void script_set_snaps_dir(const std::string& dir) { snaps_dir = dir; }
 
-const char* device_start(int argc, char** argv) {
+bool script_read_options(int argc, char** argv, std::string& error) {
     program_name = argv[0];
     std::string keys_text;
     start_seconds = local_now();
-    std::string workdir;
-    bool use_workdir = false;
     for (int i = 1; i < argc;) {
         std::string option = argv[i];
-        if (option == "--help") {
-            fputs(help_text, stdout);
-            exit(0);
-        }
-        if (option == "--version") {
-            print_version("packetplan-headless");
-            exit(0);
+        if (option == "--help" || option == "--version") {
+            wanted = option == "--help" ? wants::help : wants::version;
+            return true;
         }
         if (take_workdir_option(argc, argv, &i, workdir)) {
             use_workdir = true;
             continue;
         }
-        if (option != "--name" && option != "--time" && option != "--keys" && option != "--snaps")
-            usage((option[0] == '-' ? "unknown option " : "unexpected argument ") + option);
-        if (i + 1 >= argc) usage("the option " + option + " needs a value");
+        if (option != "--name" && option != "--time" && option != "--keys" && option != "--snaps") {
+            error = (option[0] == '-' ? "unknown option " : "unexpected argument ") + option;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "the option " + option + " needs a value";
+            return false;
+        }
         std::string value = argv[i + 1];
         i += 2;
         if (option == "--name") {
             program_name = value;
         } else if (option == "--time") {
-            if (!parse_time(value, &start_seconds)) usage("the time " + value + " is not of the form YYYY-MM-DDTHH:MM:SS");
+            if (!parse_time(value, &start_seconds)) {
+                error = "the time " + value + " is not of the form YYYY-MM-DDTHH:MM:SS";
+                return false;
+            }
         } else if (option == "--keys") {
             std::stringstream buffer;
             if (value == "-") {
                 buffer << std::cin.rdbuf();
             } else {
                 std::ifstream in(value);
-                if (!in) usage("cannot read the key script " + value);
+                if (!in) {
+                    error = "cannot read the key script " + value;
+                    return false;
+                }
                 buffer << in.rdbuf();
             }
             keys_text = buffer.str();
-        } else if (option == "--snaps") {
+        } else {
             snaps_dir = value;
         }
     }
+    return parse_script(keys_text, script, error);
+}
+
+const char* device_start(int argc, char** argv) {
     std::string error;
-    if (!parse_script(keys_text, script, error)) usage(error);
+    if (!script_read_options(argc, argv, error)) usage(error);
+    if (wanted == wants::help) {
+        fputs(help_text, stdout);
+        exit(0);
+    }
+    if (wanted == wants::version) {
+        print_version("packetplan-headless");
+        exit(0);
+    }
     std::error_code made;
     // Snapshots named on the command line stay where the caller meant them.
     if (use_workdir) snaps_dir = std::filesystem::absolute(snaps_dir, made).string();

@@ -11,3 +11,7 @@ bool script_reset(const std::string& script, const std::string& start, std::stri
 
 // Where snapshots go.
 void script_set_snaps_dir(const std::string& dir);
+
+// Reads the command-line options (the program's file name first) as device_start
+// does; false, with the reason in error, when they cannot be used.
+bool script_read_options(int argc, char** argv, std::string& error);

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -109,8 +111,10 @@ std::string resolve_data_name(const char* name) {
     return result;
 }
 
-FILE* open_data_file(const char* name, const char* mode) {
-    return fopen(resolve_data_name(name).c_str(), mode);
+FILE* open_data_file(const char* name, const char* mode, int* error) {
+    FILE* file = fopen(resolve_data_name(name).c_str(), mode);
+    if (!file && error) *error = errno;
+    return file;
 }
 
 bool data_file_exists(const char* name) { return exists(resolve_data_name(name)); }
@@ -183,7 +187,7 @@ void write_at_start(FILE* file, std::string_view text) {
     }
 }
 
-void write_scratch_file(const char* name, std::string_view content) {
+int write_scratch_file(const char* name, std::string_view content) {
     // A name is resolved once it is removed, as the file is made under it then.
     static std::vector<std::pair<std::string, std::string>> resolved;
     const std::string* path = nullptr;
@@ -197,42 +201,121 @@ void write_scratch_file(const char* name, std::string_view content) {
         path = &resolved.back().second;
     }
     int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return;
+    if (fd < 0) return errno;
+    int error = 0;
     size_t done = 0;
     while (done < content.size()) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
-        if (n <= 0) break;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
         done += static_cast<size_t>(n);
     }
-    close(fd);
+    if (close(fd) != 0 && !error) error = errno;
+    return error;
 }
 
-bool read_whole_file(const char* name, std::string& content) {
+bool read_whole_file(const char* name, std::string& content, int* error) {
     FILE* f = open_data_file(name, "rb");
-    if (!f) return false;
+    if (!f) {
+        if (error) *error = errno;
+        return false;
+    }
     content.clear();
     char chunk[8192];
     size_t n;
     while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, n);
     bool ok = !ferror(f);
+    if (!ok && error) *error = errno ? errno : EIO;
     fclose(f);
     return ok;
 }
 
-bool replace_file_content(const char* name, const std::string& content) {
-    std::string path = resolve_data_name(name);
-    std::string temporary = path + ".new";
-    FILE* f = fopen(temporary.c_str(), "wb");
-    if (!f) return false;
-    bool ok = fwrite(content.data(), 1, content.size(), f) == content.size();
-    ok = fflush(f) == 0 && ok;
-    ok = fsync(fileno(f)) == 0 && ok;
-    ok = fclose(f) == 0 && ok;
-    if (ok) {
-        struct stat st;
-        if (stat(path.c_str(), &st) == 0) chmod(temporary.c_str(), st.st_mode & 07777);
-        ok = rename(temporary.c_str(), path.c_str()) == 0;
+namespace {
+
+// The directory part of a path, "." when it has none, and the temporary file of our
+// replacements beside the file: hidden, and named after the program so that it is
+// recognisably ours and no user file has that name.
+std::string directory_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string temporary_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    return directory + "." + base + ".packetplan-tmp";
+}
+
+// Writes all of content, carrying on after short writes; 0 or the error number.
+int write_all(int fd, const std::string& content) {
+    size_t done = 0;
+    while (done < content.size()) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (n == 0) return EIO;
+        done += static_cast<size_t>(n);
     }
-    if (!ok) remove(temporary.c_str());
-    return ok;
+    return 0;
+}
+
+int write_temporary(const std::string& temporary, const std::string& content, mode_t mode) {
+    unlink(temporary.c_str());
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) return errno;
+    int error = write_all(fd, content);
+    if (!error && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && !error) error = errno;
+    return error;
+}
+
+}  // namespace
+
+int replace_file_content(const char* name, const std::string& content) {
+    std::string path = resolve_data_name(name);
+    // A symbolic link keeps pointing to the file it names: that file is replaced.
+    char linked[PATH_MAX];
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), linked)) path = linked;
+    std::string temporary = temporary_of(path);
+    mode_t mode = 0666;  // a new file gets what the umask allows
+    bool existed = stat(path.c_str(), &st) == 0;
+    if (existed) {
+        if (access(path.c_str(), W_OK) != 0) return errno;
+        mode = st.st_mode & 07777;
+    }
+    int error = write_temporary(temporary, content, mode);
+    if (!error && existed) {
+        // the owner stays the file's where we may set it; elsewhere the new file is ours
+        chown(temporary.c_str(), st.st_uid, st.st_gid);
+        if (chmod(temporary.c_str(), mode) != 0) error = errno;
+    }
+    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error) {
+        unlink(temporary.c_str());
+        return error;
+    }
+    // The file holds the new content from here on; flushing the directory makes the
+    // rename last through a power failure, and its failure changes nothing of that.
+    int directory = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return 0;
+}
+
+void remove_leftover_temporary(const char* name) { unlink(temporary_of(resolve_data_name(name)).c_str()); }
+
+const char* file_error_text(int error) { return strerror(error); }
+
+const char* text_line_end(const std::string& content) {
+    size_t end = content.find('\n');
+    return end != std::string::npos && end > 0 && content[end - 1] == '\r' ? "\r\n" : "\n";
 }

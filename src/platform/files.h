@@ -12,8 +12,9 @@
 // differs from it only in letter case, when there is one.
 std::string resolve_data_name(const char* name);
 
-// fopen of the resolved name.
-FILE* open_data_file(const char* name, const char* mode);
+// fopen of the resolved name; on failure the system's error number goes to error
+// when one is given.
+FILE* open_data_file(const char* name, const char* mode, int* error = nullptr);
 
 bool data_file_exists(const char* name);
 void remove_data_file(const char* name);
@@ -46,12 +47,29 @@ void write_at_start(FILE* file, std::string_view text);
 
 // Makes a scratch file anew with content, in one write: removed and created again, as
 // an emptied and rewritten file would be forced out to the disk as it is closed on
-// some file systems (ext4). Its name is resolved the first time only.
-void write_scratch_file(const char* name, std::string_view content);
+// some file systems (ext4). Its name is resolved the first time only. Returns 0 or
+// the system's error number.
+int write_scratch_file(const char* name, std::string_view content);
 
-// Reads a whole file's bytes; false when it cannot be read.
-bool read_whole_file(const char* name, std::string& content);
+// Reads a whole file's bytes; false when it cannot be read, with the system's error
+// number in error when one is given.
+bool read_whole_file(const char* name, std::string& content, int* error = nullptr);
 
-// Replaces a file's content safely: writes a temporary file beside it and renames it
-// over the file, so an interruption leaves either the old or the new content.
-bool replace_file_content(const char* name, const std::string& content);
+// Replaces a file's content whole, or creates the file: writes the content to a
+// temporary file beside it, flushes it to the disk, renames it over the file and
+// flushes the directory, so that after any failure or interruption the file holds
+// either its old content (or does not exist) or the new one. An existing file that
+// may not be written is left alone. Returns 0, or the system's error number of the
+// step that failed; nothing of the attempt is left behind then.
+int replace_file_content(const char* name, const std::string& content);
+
+// Removes the temporary file that an interrupted replace_file_content of this file
+// may have left; it is never read as the file.
+void remove_leftover_temporary(const char* name);
+
+// The system's reason for an error number, such as "No space left on device".
+const char* file_error_text(int error);
+
+// The line end a text file already uses: "\r\n" when its first line end is CR LF,
+// otherwise "\n" (also for a file without line ends).
+const char* text_line_end(const std::string& content);

@@ -11,20 +11,19 @@
 
 namespace {
 
-// Copies a file byte for byte, as "copy" does.
-void copy_file(const std::string& from, const std::string& to) {
+// Copies a file byte for byte, as "copy" does; the copy appears only complete.
+int copy_file(const std::string& from, const std::string& to) {
     std::string content;
-    if (!read_whole_file(from.c_str(), content)) return;
-    FILE* out = open_data_file(to.c_str(), "wb");
-    if (!out) return;
-    fwrite(content.data(), 1, content.size(), out);
-    fclose(out);
+    int error = 0;
+    if (!read_whole_file(from.c_str(), content, &error)) return error;
+    return replace_file_content(to.c_str(), content);
 }
 
 // Sorts the lines of a text file by byte value into another, each ended by "\n".
-void sort_file(const std::string& from, const std::string& to) {
-    FILE* in = open_data_file(from.c_str(), "r");
-    if (!in) return;
+int sort_file(const std::string& from, const std::string& to) {
+    int error = 0;
+    FILE* in = open_data_file(from.c_str(), "r", &error);
+    if (!in) return error;
     std::vector<std::string> lines;
     std::string line;
     int c;
@@ -39,26 +38,23 @@ void sort_file(const std::string& from, const std::string& to) {
     if (!line.empty()) lines.push_back(line);
     fclose(in);
     std::stable_sort(lines.begin(), lines.end());  // std::string compares bytes as unsigned
-    FILE* out = open_data_file(to.c_str(), "w");
-    if (!out) return;
-    for (const std::string& l : lines) {
-        fputs(l.c_str(), out);
-        fputc('\n', out);
-    }
-    fclose(out);
+    std::string text;
+    for (const std::string& l : lines) text += l + '\n';
+    return write_scratch_file(to.c_str(), text);
 }
 
 }  // namespace
 
-void run_shell(const char* command_line) {
+int run_shell(const char* command_line) {
     std::istringstream words(command_line);
     std::string command, first, second;
     words >> command >> first >> second;
     if (command == "cls" && first.empty()) {
         console_clear();
     } else if (command == "copy" && !first.empty() && !second.empty()) {
-        copy_file(first, second);
+        return copy_file(first, second);
     } else if (command == "sort" && first.size() > 1 && first[0] == '<' && second.size() > 1 && second[0] == '>') {
-        sort_file(first.substr(1), second.substr(1));
+        return sort_file(first.substr(1), second.substr(1));
     }
+    return 0;
 }

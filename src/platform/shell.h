@@ -3,4 +3,6 @@
 // and any other line does nothing.
 #pragma once
 
-void run_shell(const char* command_line);
+// Returns 0, or the system's error number when a copy or a sort could not be made
+// (then no part of a copy exists).
+int run_shell(const char* command_line);

@@ -96,19 +96,11 @@ TEST_F(add_server_test, an_answer_that_would_break_the_list_is_refused) {
     }
 }
 
-TEST_F(add_server_test, fields_of_34_characters_fit_but_not_a_record_longer_than_a_line) {
+TEST_F(add_server_test, fields_of_34_characters_fit) {
     write_file("twometer.pln", list);
     std::string call(34, 'c'), name(34, 'n');
     add(call, name);
     EXPECT_EQ(read_file("twometer.pln"), std::string(list) + "145.01 " + call + " " + name + " [fn42li]\n");
-
-    write_file("twometer.pln", list);
-    state.list_modified = 0;
-    copy_text(state.selected_freq, "145.01145.01145.01145");  // 21 characters: the line would need 101
-    add(call, name, "x");
-    EXPECT_EQ(screen_row(1), "The record would be too long for the list. Nothing was added; press a key.");
-    EXPECT_EQ(read_file("twometer.pln"), list);
-    EXPECT_EQ(state.list_modified, 0);
 }
 
 TEST_F(add_server_test, a_full_list_takes_no_301st_server) {
@@ -123,15 +115,17 @@ TEST_F(add_server_test, a_full_list_takes_no_301st_server) {
     EXPECT_EQ(state.list_modified, 0);
 }
 
-TEST_F(add_server_test, the_record_starts_a_line_of_its_own_before_any_ctrl_z) {
+TEST_F(add_server_test, the_record_starts_a_line_of_its_own_in_the_lists_line_end_before_any_ctrl_z) {
     struct {
         const char* before;
         const char* after;
     } cases[] = {
         {"145.03 K1 Old [FN42ab]", "145.03 K1 Old [FN42ab]\n145.01 NEW Town [fn42li]\n"},
-        {"145.03 K1 Old [FN42ab]\r\n", "145.03 K1 Old [FN42ab]\r\n145.01 NEW Town [fn42li]\n"},
+        {"145.03 K1 Old [FN42ab]\r\n", "145.03 K1 Old [FN42ab]\r\n145.01 NEW Town [fn42li]\r\n"},
         {"145.03 K1 Old [FN42ab]\r", "145.03 K1 Old [FN42ab]\r\n145.01 NEW Town [fn42li]\n"},
-        {"145.03 K1 Old [FN42ab]\r\n\x1a", "145.03 K1 Old [FN42ab]\r\n145.01 NEW Town [fn42li]\n\x1a"},
+        {"# dos\r\n145.03 K1 Old [FN42ab]\r", "# dos\r\n145.03 K1 Old [FN42ab]\r\n145.01 NEW Town [fn42li]\r\n"},
+        {"# dos\r\n145.03 K1 Old [FN42ab]", "# dos\r\n145.03 K1 Old [FN42ab]\r\n145.01 NEW Town [fn42li]\r\n"},
+        {"145.03 K1 Old [FN42ab]\r\n\x1a", "145.03 K1 Old [FN42ab]\r\n145.01 NEW Town [fn42li]\r\n\x1a"},
         {"145.03 K1 Old [FN42ab]\x1a tail", "145.03 K1 Old [FN42ab]\n145.01 NEW Town [fn42li]\n\x1a tail"},
         {"", "145.01 NEW Town [fn42li]\n"},
     };
@@ -153,8 +147,49 @@ TEST_F(add_server_test, a_list_gone_missing_is_made_anew_with_the_record) {
 TEST_F(add_server_test, a_list_that_cannot_be_written_is_reported_and_left_alone) {
     std::filesystem::create_directory(directory + "/twometer.pln");
     add("NEW", "Town", "y\nkey x");
-    EXPECT_EQ(screen_row(1).substr(0, 27), "Cannot write twometer.pln. ");
+    EXPECT_EQ(screen_row(1), "twometer.pln: Is a directory. Nothing was added; press a key.");
     EXPECT_EQ(state.list_modified, 0);
+}
+
+TEST_F(add_server_test, a_cursor_off_the_earth_adds_nothing) {
+    struct {
+        float lat;
+        const char* grid;
+    } cases[] = {
+        {-91.8f, "fa40j<"}, {-95, "f 40j5"}, {91, "fr50aa"}, {-91, "fa40aa"},  // past a pole
+        {45, "fs50aa"}, {45, "fn4aaa"}, {45, "fn42ay"}, {45, "fn42"},         // no square of the Earth
+    };
+    write_file("twometer.pln", list);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid);
+        state.cursor_lat = c.lat;
+        copy_text(state.cursor_grid, c.grid);
+        set_keys("key x\n");
+        add_server_at_cursor();
+        EXPECT_EQ(screen_row(1), "The cursor is not on the Earth: move it back onto the map; press a key.");
+        EXPECT_EQ(read_file("twometer.pln"), list);
+        EXPECT_EQ(state.list_modified, 0);
+    }
+    state.cursor_lat = -89.99f;
+    copy_text(state.cursor_grid, "fa00ax");
+    add("SOUTH", "Pole");
+    EXPECT_EQ(read_file("twometer.pln"), std::string(list) + "145.01 SOUTH Pole [fa00ax]\n");
+}
+
+TEST_F(add_server_test, the_everything_mode_writes_the_channel_the_status_line_shows) {
+    struct {
+        int16_t index, alternate;
+        const char* channel;
+    } cases[] = {{0, 0, "144.91"}, {5, 0, "145.01"}, {1, 1, program_state::alternate_freqs[1]}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.channel);
+        write_file("twometer.pln", list);
+        copy_text(state.selected_freq, "14");
+        state.freq_index = c.index;
+        state.freq_alternate = c.alternate;
+        add("EVRBBS", "Here");
+        EXPECT_EQ(read_file("twometer.pln"), std::string(list) + c.channel + " EVRBBS Here [fn42li]\n");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // The graphics library: text cells, the text window, lines and ellipses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 #include <random>
 
 #include "platform/graphics.h"
@@ -230,6 +234,134 @@ TEST_F(graphics_test, every_drawn_pixel_is_marked_for_the_display) {
             }
         }
     }
+}
+
+// The midpoint ellipse as plainly as it can be written: every point of the walk, in
+// 128-bit arithmetic, each put on the screen when it falls there. Slow for large
+// radii, and the standard the clipped drawing is held to.
+void reference_ellipse(bool fill, int64_t left, int64_t top, int64_t right, int64_t bottom, int colour) {
+    using wide = __int128;
+    int64_t rx = (right - left) / 2, ry = (bottom - top) / 2;
+    int64_t cl = left + rx, cr = right - rx, ct = top + ry, cb = bottom - ry;
+    auto put = [&](int64_t x, int64_t y) {
+        if (x >= 0 && x < 640 && y >= 0 && y < 480) screen.pixels[y][x] = static_cast<uint8_t>(colour);
+    };
+    auto point = [&](int64_t x, int64_t y) {
+        if (fill) {
+            for (int64_t row : {cb + y, ct - y})
+                if (row >= 0 && row < 480)
+                    for (int64_t px = std::max<int64_t>(0, cl - x); px <= std::min<int64_t>(639, cr + x); ++px)
+                        put(px, row);
+        } else {
+            put(cr + x, cb + y);
+            put(cl - x, cb + y);
+            put(cr + x, ct - y);
+            put(cl - x, ct - y);
+        }
+    };
+    wide rx2 = wide{rx} * rx, ry2 = wide{ry} * ry, x = 0, y = ry, px = 0, py = 2 * rx2 * y;
+    wide p = 4 * ry2 - 4 * rx2 * ry + rx2;
+    while (px < py) {
+        point(static_cast<int64_t>(x), static_cast<int64_t>(y));
+        ++x;
+        px += 2 * ry2;
+        if (p < 0) {
+            p += 4 * (ry2 + px);
+        } else {
+            --y;
+            py -= 2 * rx2;
+            p += 4 * (ry2 + px - py);
+        }
+    }
+    p = ry2 * (2 * x + 1) * (2 * x + 1) + 4 * rx2 * (y - 1) * (y - 1) - 4 * rx2 * ry2;
+    while (y >= 0) {
+        point(static_cast<int64_t>(x), static_cast<int64_t>(y));
+        --y;
+        py -= 2 * rx2;
+        if (p > 0) {
+            p += 4 * (rx2 - py);
+        } else {
+            ++x;
+            px += 2 * ry2;
+            p += 4 * (rx2 - py + px);
+        }
+    }
+}
+
+// The pixels where two screens differ, as a short list to read.
+std::string screen_difference(const uint8_t (&a)[480][640], const uint8_t (&b)[480][640]) {
+    std::string out;
+    int shown = 0, count = 0;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (a[y][x] != b[y][x]) {
+                ++count;
+                if (shown++ < 12) out += " (" + std::to_string(x) + "," + std::to_string(y) + ")";
+            }
+    return std::to_string(count) + " pixels differ:" + out;
+}
+
+TEST_F(graphics_test, huge_ellipses_draw_what_the_plain_walk_draws_where_it_crosses_the_screen) {
+    // Circles (the boxes the program passes are square) and some ellipses, with radii
+    // from small to past where 64-bit arithmetic would overflow, placed so that their
+    // edge crosses the screen; seed printed on failure.
+    std::mt19937_64 random(8);
+    static uint8_t expected[480][640];
+    set_view_origin(0, 0);
+    int crossing = 0;
+    for (int n = 0; n < 160; ++n) {
+        int64_t r = static_cast<int64_t>(std::exp2(std::uniform_real_distribution<double>(0, n < 150 ? 21 : 27)(random)));
+        int64_t ry = n % 5 == 4 ? std::max<int64_t>(1, r / std::uniform_int_distribution<int64_t>(1, 9)(random)) : r;
+        bool fill = n % 7 == 3 && r < 5000;
+        // a centre at about one radius from a random point of the screen
+        double angle = std::uniform_real_distribution<double>(0, 6.283)(random);
+        int64_t sx = std::uniform_int_distribution<int64_t>(0, 639)(random);
+        int64_t sy = std::uniform_int_distribution<int64_t>(0, 479)(random);
+        int64_t cx = sx + static_cast<int64_t>(std::cos(angle) * r), cy = sy + static_cast<int64_t>(std::sin(angle) * ry);
+        int64_t odd_x = n % 3 == 0, odd_y = n % 3 == 0;
+        int64_t left = cx - r, right = cx + r + odd_x, top = cy - ry, bottom = cy + ry + odd_y;
+        if (left < INT32_MIN || right > INT32_MAX || top < INT32_MIN || bottom > INT32_MAX) continue;
+        SCOPED_TRACE(testing::Message() << "case " << n << (fill ? " fill " : " outline ") << left << "," << top << " "
+                                        << right << "," << bottom);
+        clear_screen(0);
+        reference_ellipse(fill, left, top, right, bottom, 13);
+        memcpy(expected, screen.pixels, sizeof expected);
+        crossing += count_pixels(13) > 0;
+        clear_screen(0);
+        set_color(13);
+        draw_ellipse(fill ? ellipse_fill : ellipse_outline, static_cast<int>(left), static_cast<int>(top),
+                     static_cast<int>(right), static_cast<int>(bottom));
+        ASSERT_EQ(memcmp(expected, screen.pixels, sizeof expected), 0) << screen_difference(expected, screen.pixels);
+    }
+    EXPECT_GT(crossing, 140);
+}
+
+TEST_F(graphics_test, a_range_ring_of_radius_60000_shows_its_arc) {
+    // the centre 60,000 pixels left of the screen's middle row: the arc passes x = 100
+    set_view_origin(0, 0);
+    set_color(14);
+    draw_ellipse(ellipse_outline, -59900 - 60000, 240 - 60000, -59900 + 60000, 240 + 60000);
+    EXPECT_EQ(pixel(100, 240), 14);
+    EXPECT_EQ(count_pixels(14, 95, 0, 100, 479), 480);  // the arc curves back by about two pixels
+    EXPECT_EQ(count_pixels(14), 480);
+    static uint8_t drawn[480][640];
+    memcpy(drawn, screen.pixels, sizeof drawn);
+    clear_screen(0);
+    reference_ellipse(false, -59900 - 60000, 240 - 60000, -59900 + 60000, 240 + 60000, 14);
+    EXPECT_EQ(memcmp(drawn, screen.pixels, sizeof drawn), 0) << screen_difference(screen.pixels, drawn);
+}
+
+TEST_F(graphics_test, the_largest_boxes_cost_no_more_than_their_visible_part) {
+    set_view_origin(319, 239);
+    set_color(15);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        draw_ellipse(ellipse_outline, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+        draw_ellipse(ellipse_outline, -2000000000, -319, 2000000000 - 1, 319);
+        draw_ellipse(ellipse_fill, -1000000000, -1000000000, 1000000000, 1000000000);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(count_pixels(15), 640 * 480);  // the filled one covers the screen
 }
 
 }  // namespace

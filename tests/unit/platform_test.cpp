@@ -1,7 +1,10 @@
 // The platform services below the program: data files, the shell, the console and
 // the keyboard.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -89,11 +92,50 @@ TEST_F(files_test, names_are_found_regardless_of_case_and_separator) {
 
 TEST_F(files_test, replacing_a_file_leaves_no_temporary_behind) {
     write_file("twometer.pln", "old\n");
-    ASSERT_TRUE(replace_file_content("TWOMETER.PLN", "new\n"));
+    chmod((directory + "/twometer.pln").c_str(), 0640);
+    ASSERT_EQ(replace_file_content("TWOMETER.PLN", "new\n"), 0);
     EXPECT_EQ(read_file("twometer.pln"), "new\n");
-    EXPECT_FALSE(file_exists("twometer.pln.new"));
+    struct stat st;
+    ASSERT_EQ(stat((directory + "/twometer.pln").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_FALSE(file_exists("TWOMETER.PLN"));
-    EXPECT_FALSE(replace_file_content("no/such/dir/list.pln", "x"));
+    EXPECT_EQ(replace_file_content("no/such/dir/list.pln", "x"), ENOENT);
+    EXPECT_STREQ(file_error_text(ENOENT), "No such file or directory");
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        EXPECT_EQ(entry.path().filename(), "twometer.pln");
+}
+
+TEST_F(files_test, a_linked_file_is_replaced_and_the_link_kept) {
+    write_file("lists/twometer.pln", "old\n");
+    std::filesystem::create_symlink("lists/twometer.pln", directory + "/twometer.pln");
+    ASSERT_EQ(replace_file_content("twometer.pln", "new\n"), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(directory + "/twometer.pln"));
+    EXPECT_EQ(read_file("lists/twometer.pln"), "new\n");
+    EXPECT_FALSE(file_exists("lists/.twometer.pln.packetplan-tmp"));
+}
+
+TEST_F(files_test, a_file_that_may_not_be_written_is_not_replaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
+    write_file("twometer.pln", "old\n");
+    chmod((directory + "/twometer.pln").c_str(), 0444);
+    EXPECT_EQ(replace_file_content("twometer.pln", "new\n"), EACCES);
+    EXPECT_EQ(read_file("twometer.pln"), "old\n");
+}
+
+TEST_F(files_test, a_leftover_temporary_is_removed_and_only_ours) {
+    write_file(".twometer.pln.packetplan-tmp", "145.01 HALF");
+    write_file("twometer.pln.new", "a user's own file");
+    remove_leftover_temporary("twometer.pln");
+    EXPECT_FALSE(file_exists(".twometer.pln.packetplan-tmp"));
+    EXPECT_TRUE(file_exists("twometer.pln.new"));
+}
+
+TEST_F(files_test, the_line_end_is_the_one_the_text_uses_first) {
+    EXPECT_STREQ(text_line_end("a\r\nb\n"), "\r\n");
+    EXPECT_STREQ(text_line_end("a\nb\r\n"), "\n");
+    EXPECT_STREQ(text_line_end("\r\n"), "\r\n");
+    EXPECT_STREQ(text_line_end("a\r"), "\n");
+    EXPECT_STREQ(text_line_end(""), "\n");
 }
 
 using shell_test = program_test;

@@ -49,9 +49,10 @@ TEST_F(sort_list_test, a_last_line_without_line_end_stays_where_it_is) {
               "144.93 A x unk\n145.05 C x unk\n144.91 Z x unk");
 }
 
-TEST_F(sort_list_test, dos_line_ends_leave_no_old_bytes_behind) {
+TEST_F(sort_list_test, dos_line_ends_stay_dos_line_ends_and_the_ctrl_z_last) {
     EXPECT_EQ(sorted("# list\r\n145.05 C x unk\r\n144.93 A x unk\r\n\x1a"),
-              "# list\r\n144.93 A x unk\n145.05 C x unk\n\x1a");
+              "# list\r\n144.93 A x unk\r\n145.05 C x unk\r\n\x1a");
+    EXPECT_EQ(sorted("145.05 C x unk\r\n144.93 A x unk\n"), "144.93 A x unk\r\n145.05 C x unk\r\n");
 }
 
 TEST_F(sort_list_test, a_long_line_is_sorted_whole) {
@@ -62,7 +63,10 @@ TEST_F(sort_list_test, a_long_line_is_sorted_whole) {
 TEST_F(sort_list_test, a_sort_that_writes_no_output_leaves_the_list_alone) {
     // sort.two cannot be made when a directory of that name stands in the way
     write_file("sort.two/in the way", "");
+    testing::internal::CaptureStderr();
     EXPECT_EQ(sorted("145.05 C x unk\n144.93 A x unk\n"), "145.05 C x unk\n144.93 A x unk\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Cannot sort twometer.pln: Is a directory. It stays as it was.\n");
 }
 
 }  // namespace

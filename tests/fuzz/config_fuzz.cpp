@@ -1,0 +1,16 @@
+// The configuration reader on any plan.ini, and the list paths derived from its map.
+#include "files/config.h"
+#include "fuzz_support.h"
+#include "platform/files.h"
+#include "program/startup.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz_reset();
+    fuzz_write("plan.ini", std::string(reinterpret_cast<const char*>(data), size));
+    fuzz_run([] {
+        measure_screen();
+        read_config();
+        derive_list_paths();
+    });
+    return 0;
+}
