@@ -38,7 +38,9 @@ const double pi = 3.14159265358979323846;
 
 double scale_bar_miles() {
     double degrees = scale_bar_pixels * static_cast<double>(state.zoom) / state.map_scale;
-    return earth_radius_miles * degrees * pi / 180 * cos(state.view_centre_lat * pi / 180);
+    // A cursor panned past a pole puts the centre on a latitude beyond 90 degrees,
+    // whose parallel is that of its mirror image: a distance is never negative.
+    return fabs(earth_radius_miles * degrees * pi / 180 * cos(state.view_centre_lat * pi / 180));
 }
 
 // Whole degrees and decimal minutes, the degree sign of code page 437 between them.

@@ -159,6 +159,7 @@ TEST_F(status_test, the_scale_bar_measures_along_the_parallel_of_the_screen_cent
         {9000, "|<------  75 miles-------->|"},   // the equator
         {-3000, "|<------  37 miles-------->|"},  // 60 N
         {0, "|<------  53 miles-------->|"},
+        {-18000, "|<------  53 miles-------->|"},  // past the pole, 135 N: never a negative distance
     };
     for (const auto& c : cases) {
         state.pan_y = c.pan_y;
