@@ -72,6 +72,25 @@ void walk_line(bool x_major, int64_t x, int64_t y, int s_major, int s_minor, int
     uint8_t* pixels = &screen.pixels[0][0];
     uint8_t colour = static_cast<uint8_t>(g.colour);
     int64_t two_minor = 2 * d_minor, carry = 2 * d_major;
+    if (x_major && 8 * d_minor <= d_major) {
+        // A shallow line is runs of eight pixels or more along a row: each run is set
+        // at once, its length (up to the step whose remainder reaches the carry) found
+        // by one division.
+        for (int64_t left = steps + 1; left > 0;) {
+            int64_t run = two_minor == 0 ? left : (carry - remainder + two_minor - 1) / two_minor;
+            bool carries = run <= left;
+            if (!carries) run = left;
+            memset(&pixels[s_major > 0 ? at : at - run + 1], colour, static_cast<size_t>(run));
+            at += s_major * run;
+            remainder += run * two_minor;
+            if (carries) {
+                remainder -= carry;
+                at += minor_step;
+            }
+            left -= run;
+        }
+        return;
+    }
     for (int64_t n = steps; n >= 0; --n) {
         pixels[at] = colour;
         remainder += two_minor;

@@ -105,10 +105,12 @@ TEST_F(graphics_test, clipped_lines_match_a_pixel_by_pixel_reference) {
     // The reference steps along the whole line with the classic error term and keeps
     // only the pixels on the screen.
     std::mt19937 random(2026);
-    std::uniform_int_distribution<int> coordinate(-1500, 1500), near_edge(-40, 680);
-    for (int n = 0; n < 600; ++n) {
-        auto& pick = n % 2 ? coordinate : near_edge;  // half of them end near the screen's edges
+    std::uniform_int_distribution<int> coordinate(-1500, 1500), near_edge(-40, 680), shallowness(8, 40);
+    for (int n = 0; n < 900; ++n) {
+        auto& pick = n % 3 == 1 ? coordinate : near_edge;  // most of them end near the screen's edges
         int x0 = pick(random), y0 = pick(random), x1 = pick(random), y1 = pick(random);
+        // a third of them shallow, from flat to a rise of one in eight, drawn in runs along a row
+        if (n % 3 == 2) y1 = y0 + (x1 - x0) / shallowness(random) * (n % 2 ? 1 : -1) * (n % 9 == 2 ? 0 : 1);
         SCOPED_TRACE(testing::Message() << "line " << x0 << "," << y0 << " to " << x1 << "," << y1);
         clear_screen(0);
         set_color(15);

@@ -65,6 +65,10 @@ TEST_F(files_test, lines_read_as_dos_text_with_fgets_limits) {
         {"cr\r\x1a\n", 20, {{false, "cr\r"}}},
         {"ab\r\ncd\r\n", 3, {{true, "ab"}, {true, "\n"}, {true, "cd"}, {true, "\n"}, {false, ""}}},
         {"", 10, {{false, ""}}},
+        // past eight characters, where whole words of them are passed over at a time
+        {"12345678\n123456789\r\nabcdefghijklmnop\x1a", 80,
+         {{true, "12345678\n"}, {true, "123456789\n"}, {false, "abcdefghijklmnop"}}},
+        {"0123456789abcdefghij\n", 17, {{true, "0123456789abcdef"}, {true, "ghij\n"}, {false, ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
