@@ -113,6 +113,14 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     int64_t major0 = x_major ? x0 : y0, minor0 = x_major ? y0 : x0;
     int64_t d_major = x_major ? dx : dy, d_minor = x_major ? dy : dx;
     int s_major = x_major ? sx : sy, s_minor = x_major ? sy : sx;
+    if (x0 >= 0 && x0 < screen_width && x1 >= 0 && x1 < screen_width && y0 >= 0 && y0 < screen_height && y1 >= 0 &&
+        y1 < screen_height) {
+        // wholly on the screen, as most lines are: every step is taken
+        walk_line(x_major, x0, y0, s_major, s_minor, d_major, d_minor, d_major, d_major);
+        mark_changed(static_cast<int>(x0 < x1 ? x0 : x1), static_cast<int>(y0 < y1 ? y0 : y1),
+                     static_cast<int>(x0 < x1 ? x1 : x0), static_cast<int>(y0 < y1 ? y1 : y0));
+        return;
+    }
     int64_t limit = x_major ? screen_width - 1 : screen_height - 1;
     // steps i in [first, last] keep the major coordinate on the screen
     int64_t first, last;
@@ -127,14 +135,6 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     if (d_major == 0) {
         plot(x0, y0);
         mark_box(x0, y0, x0, y0);
-        return;
-    }
-    if (x0 >= 0 && x0 < screen_width && x1 >= 0 && x1 < screen_width && y0 >= 0 && y0 < screen_height && y1 >= 0 &&
-        y1 < screen_height) {
-        // wholly on the screen, as most lines are: every step is taken
-        walk_line(x_major, x0, y0, s_major, s_minor, d_major, d_minor, d_major, d_major);
-        mark_changed(static_cast<int>(x0 < x1 ? x0 : x1), static_cast<int>(y0 < y1 ? y0 : y1),
-                     static_cast<int>(x0 < x1 ? x1 : x0), static_cast<int>(y0 < y1 ? y1 : y0));
         return;
     }
     // The minor offset at step i is (2 i d_minor + d_major) / (2 d_major), rounded down,
@@ -190,10 +190,17 @@ void draw_ellipse_points(const ellipse_centre& c, int64_t x, int64_t y, std::vec
         if (x > (*extent)[y]) (*extent)[y] = x;
         return;
     }
-    plot(c.right + x, c.bottom + y);
-    plot(c.left - x, c.bottom + y);
-    plot(c.right + x, c.top - y);
-    plot(c.left - x, c.top - y);
+    // Pixel stores may alias anything, so the centre and the colour are taken into
+    // locals first, and each of the two rows is tested once.
+    int64_t right = c.right + x, left = c.left - x, bottom = c.bottom + y, top = c.top - y;
+    uint8_t colour = static_cast<uint8_t>(g.colour);
+    bool right_in = static_cast<uint64_t>(right) < screen_width, left_in = static_cast<uint64_t>(left) < screen_width;
+    for (int64_t row : {bottom, top}) {
+        if (static_cast<uint64_t>(row) >= screen_height) continue;
+        uint8_t* pixels = screen.pixels[row];
+        if (right_in) pixels[right] = colour;
+        if (left_in) pixels[left] = colour;
+    }
 }
 
 // Midpoint ellipse of whole radii rx, ry; with extent, records each row's outer x.

@@ -193,6 +193,26 @@ TEST_F(graphics_test, small_and_huge_ellipses) {
     EXPECT_EQ(pixel(619, 239), 12);
 }
 
+TEST_F(graphics_test, an_outline_cut_by_the_screen_edges_keeps_its_pixels_on_the_screen) {
+    // The outline drawn whole in the middle, shifted to lie across each edge and corner.
+    set_color(11);
+    set_view_origin(319, 239);
+    draw_ellipse(ellipse_outline, -31, -20, 30, 20);
+    std::vector<uint8_t> whole(&screen.pixels[0][0], &screen.pixels[0][0] + sizeof screen.pixels);
+    for (auto [ox, oy] : {std::pair{5, 239}, {634, 239}, {319, 3}, {319, 476}, {2, 2}, {637, 478}, {-20, 239}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << ox << "," << oy);
+        clear_screen(0);
+        set_view_origin(ox, oy);
+        draw_ellipse(ellipse_outline, -31, -20, 30, 20);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                int wx = x - ox + 319, wy = y - oy + 239;
+                uint8_t expected = wx >= 0 && wx < 640 && wy >= 0 && wy < 480 ? whole[wy * 640 + wx] : 0;
+                ASSERT_EQ(pixel(x, y), expected) << x << "," << y;
+            }
+    }
+}
+
 TEST_F(graphics_test, every_drawn_pixel_is_marked_for_the_display) {
     // The window shows only the box marked as changed, so a pixel drawn outside it
     // would stay stale on the screen.
