@@ -105,12 +105,7 @@ int32_t leading_integer(const char* text, int base, const char** end) {
     const char* digits = p;
     const int64_t limit = int64_t{INT32_MAX} + 1;
     int64_t value = 0;
-    if (base == 10) {  // the common case: nine digits cannot reach the limit
-        for (int taken = 0; taken < 9 && is_digit(*p); ++taken, ++p) value = value * 10 + (*p - '0');
-        for (; is_digit(*p); ++p) value = value < limit ? value * 10 + (*p - '0') : limit;
-    } else {
-        for (int d; (d = digit_value(*p)) < base; ++p) value = value < limit ? value * base + d : limit;
-    }
+    for (int d; (d = digit_value(*p)) < base; ++p) value = value < limit ? value * base + d : limit;
     if (p == digits) {
         if (end) *end = text;
         return 0;
