@@ -252,24 +252,31 @@ void next_text_row() {
 
 int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
+// For each pattern of eight glyph bits, the eight pixel bytes they cover, in memory
+// order (the leftmost pixel first).
+struct spread_table {
+    uint64_t mask[256];
+    constexpr spread_table() : mask() {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int x = 0; x < 8; ++x)
+                if (bits & (0x80 >> x)) mask[bits] |= uint64_t{0xFF} << (8 * x);
+    }
+};
+
 }  // namespace
 
 void paint_cell(int row, int col, uint8_t ch, int colour) {
     if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return;
     // Each glyph row of eight bits becomes eight pixel bytes at once: the bit
     // pattern spread to a byte mask, and the ink colour in every masked byte.
-    static uint64_t spread[256];
-    if (spread[255] == 0) {
-        for (int bits = 0; bits < 256; ++bits)
-            for (int x = 0; x < 8; ++x)
-                if (bits & (0x80 >> x)) spread[bits] |= uint64_t{0xFF} << (8 * x);
-    }
+    static constexpr spread_table spread;
     const uint8_t* rows = glyph_rows(ch);
     uint8_t ink = static_cast<uint8_t>(palette_index(colour));
     uint64_t ink_bytes = ink * 0x0101010101010101ull;
-    for (int y = 0; y < cell_height; ++y) {
-        uint64_t eight = spread[rows[y]] & ink_bytes;
-        memcpy(&screen.pixels[row * cell_height + y][col * cell_width], &eight, 8);
+    uint8_t* at = &screen.pixels[row * cell_height][col * cell_width];
+    for (int y = 0; y < cell_height; ++y, at += screen_width) {
+        uint64_t eight = spread.mask[rows[y]] & ink_bytes;
+        memcpy(at, &eight, 8);
     }
     screen.cell_char[row][col] = ch;
     screen.cell_colour[row][col] = ink;
