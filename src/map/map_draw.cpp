@@ -150,7 +150,10 @@ struct pen_state {
 // A point line in the comma form (map pixels) or the blank form (offset by half the
 // pan): joined to the previous point when it lies strictly inside the screen.
 void draw_point(const char* line, pen_state& pen) {
-    const char* comma = nullptr;
+    // The x number holds no comma, so a comma right behind it is the line's first.
+    const char* x_end;
+    int32_t x = leading_integer(line, 10, &x_end);
+    const char* comma = *x_end == ',' ? x_end : nullptr;
     const char* blank = nullptr;
     for (const char* p = line; *p && !comma; ++p) {
         if (*p == ',') comma = p;
@@ -167,7 +170,7 @@ void draw_point(const char* line, pen_state& pen) {
     } else {
         return;  // no coordinates on the line: nothing to draw
     }
-    int32_t vx = trunc32(pen.zoom.divide(leading_integer(line) - pan_x));
+    int32_t vx = trunc32(pen.zoom.divide(x - pan_x));
     int32_t vy = trunc32(pen.zoom.divide(leading_integer(y_text) - pan_y));
     int32_t half_x = state.screen_maxx / 2, half_y = state.screen_maxy / 2;
     if (pen.down && -half_x < vx && vx < half_x && -half_y < vy && vy < half_y) {

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -51,6 +52,16 @@ struct memory_source {
     int get() { return text.next < text.end ? static_cast<unsigned char>(*text.next++) : EOF; }
     void unget(int) { --text.next; }
 };
+
+// Whether any of the eight bytes of word is a line feed, a carriage return or Ctrl-Z:
+// a byte equal to one of them leaves a zero byte in word exclusive-or that byte, and
+// (v - 0x01..) & ~v has the top bit of a byte set only where v has a zero byte or
+// above one, so the test is exact for the word as a whole.
+bool has_line_stop(uint64_t word) {
+    const uint64_t ones = 0x0101010101010101ull, tops = 0x8080808080808080ull;
+    auto has_zero = [&](uint64_t v) { return ((v - ones) & ~v & tops) != 0; };
+    return has_zero(word ^ (ones * '\n')) || has_zero(word ^ (ones * '\r')) || has_zero(word ^ (ones * ctrl_z));
+}
 
 template <class source>
 int take_text_char(source& in) {
@@ -137,6 +148,11 @@ bool read_text_line(text_in_memory& text, char* buffer, int size, int* length) {
     // return nor Ctrl-Z before, is copied at once; any other goes by the rules above.
     size_t room = size > 0 ? static_cast<size_t>(size - 1) : 0, left = static_cast<size_t>(text.end - text.next);
     size_t span = room < left ? room : left, n = 0;
+    // eight characters at a time while none of them ends the plain run, then one by one
+    for (uint64_t word; n + 8 <= span; n += 8) {
+        memcpy(&word, text.next + n, 8);
+        if (has_line_stop(word)) break;
+    }
     while (n < span && text.next[n] != '\n' && text.next[n] != '\r' && text.next[n] != ctrl_z) ++n;
     bool plain = n == room || (n < span && text.next[n] == '\n');
     if (plain) {

@@ -73,6 +73,25 @@ void walk_line(bool x_major, int64_t x, int64_t y, int s_major, int s_minor, int
     uint8_t* pixels = &screen.pixels[0][0];
     uint8_t colour = static_cast<uint8_t>(g.colour);
     int64_t two_minor = 2 * d_minor, carry = 2 * d_major;
+    if (x_major && 8 * d_minor <= d_major) {
+        // A shallow line is runs of eight pixels or more along a row: each run is set
+        // at once, its length (up to the step whose remainder reaches the carry) found
+        // by one division.
+        for (int64_t left = steps + 1; left > 0;) {
+            int64_t run = two_minor == 0 ? left : (carry - remainder + two_minor - 1) / two_minor;
+            bool carries = run <= left;
+            if (!carries) run = left;
+            memset(&pixels[s_major > 0 ? at : at - run + 1], colour, static_cast<size_t>(run));
+            at += s_major * run;
+            remainder += run * two_minor;
+            if (carries) {
+                remainder -= carry;
+                at += minor_step;
+            }
+            left -= run;
+        }
+        return;
+    }
     for (int64_t n = steps; n >= 0; --n) {
         pixels[at] = colour;
         remainder += two_minor;
@@ -95,6 +114,14 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     int64_t major0 = x_major ? x0 : y0, minor0 = x_major ? y0 : x0;
     int64_t d_major = x_major ? dx : dy, d_minor = x_major ? dy : dx;
     int s_major = x_major ? sx : sy, s_minor = x_major ? sy : sx;
+    if (x0 >= 0 && x0 < screen_width && x1 >= 0 && x1 < screen_width && y0 >= 0 && y0 < screen_height && y1 >= 0 &&
+        y1 < screen_height) {
+        // wholly on the screen, as most lines are: every step is taken
+        walk_line(x_major, x0, y0, s_major, s_minor, d_major, d_minor, d_major, d_major);
+        mark_changed(static_cast<int>(x0 < x1 ? x0 : x1), static_cast<int>(y0 < y1 ? y0 : y1),
+                     static_cast<int>(x0 < x1 ? x1 : x0), static_cast<int>(y0 < y1 ? y1 : y0));
+        return;
+    }
     int64_t limit = x_major ? screen_width - 1 : screen_height - 1;
     // steps i in [first, last] keep the major coordinate on the screen
     int64_t first, last;
@@ -109,14 +136,6 @@ void draw_line(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
     if (d_major == 0) {
         plot(x0, y0);
         mark_box(x0, y0, x0, y0);
-        return;
-    }
-    if (x0 >= 0 && x0 < screen_width && x1 >= 0 && x1 < screen_width && y0 >= 0 && y0 < screen_height && y1 >= 0 &&
-        y1 < screen_height) {
-        // wholly on the screen, as most lines are: every step is taken
-        walk_line(x_major, x0, y0, s_major, s_minor, d_major, d_minor, d_major, d_major);
-        mark_changed(static_cast<int>(x0 < x1 ? x0 : x1), static_cast<int>(y0 < y1 ? y0 : y1),
-                     static_cast<int>(x0 < x1 ? x1 : x0), static_cast<int>(y0 < y1 ? y1 : y0));
         return;
     }
     // The minor offset at step i is (2 i d_minor + d_major) / (2 d_major), rounded down,
@@ -172,10 +191,17 @@ void draw_ellipse_points(const ellipse_centre& c, int64_t x, int64_t y, std::vec
         if (x > (*extent)[y]) (*extent)[y] = x;
         return;
     }
-    plot(c.right + x, c.bottom + y);
-    plot(c.left - x, c.bottom + y);
-    plot(c.right + x, c.top - y);
-    plot(c.left - x, c.top - y);
+    // Pixel stores may alias anything, so the centre and the colour are taken into
+    // locals first, and each of the two rows is tested once.
+    int64_t right = c.right + x, left = c.left - x, bottom = c.bottom + y, top = c.top - y;
+    uint8_t colour = static_cast<uint8_t>(g.colour);
+    bool right_in = static_cast<uint64_t>(right) < screen_width, left_in = static_cast<uint64_t>(left) < screen_width;
+    for (int64_t row : {bottom, top}) {
+        if (static_cast<uint64_t>(row) >= screen_height) continue;
+        uint8_t* pixels = screen.pixels[row];
+        if (right_in) pixels[right] = colour;
+        if (left_in) pixels[left] = colour;
+    }
 }
 
 // Midpoint ellipse of whole radii rx, ry; with extent, records each row's outer x.
@@ -411,24 +437,31 @@ void next_text_row() {
 
 int clamp(int v, int low, int high) { return v < low ? low : v > high ? high : v; }
 
+// For each pattern of eight glyph bits, the eight pixel bytes they cover, in memory
+// order (the leftmost pixel first).
+struct spread_table {
+    uint64_t mask[256];
+    constexpr spread_table() : mask() {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int x = 0; x < 8; ++x)
+                if (bits & (0x80 >> x)) mask[bits] |= uint64_t{0xFF} << (8 * x);
+    }
+};
+
 }  // namespace
 
 void paint_cell(int row, int col, uint8_t ch, int colour) {
     if (row < 0 || row >= screen_rows || col < 0 || col >= screen_cols) return;
     // Each glyph row of eight bits becomes eight pixel bytes at once: the bit
     // pattern spread to a byte mask, and the ink colour in every masked byte.
-    static uint64_t spread[256];
-    if (spread[255] == 0) {
-        for (int bits = 0; bits < 256; ++bits)
-            for (int x = 0; x < 8; ++x)
-                if (bits & (0x80 >> x)) spread[bits] |= uint64_t{0xFF} << (8 * x);
-    }
+    static constexpr spread_table spread;
     const uint8_t* rows = glyph_rows(ch);
     uint8_t ink = static_cast<uint8_t>(palette_index(colour));
     uint64_t ink_bytes = ink * 0x0101010101010101ull;
-    for (int y = 0; y < cell_height; ++y) {
-        uint64_t eight = spread[rows[y]] & ink_bytes;
-        memcpy(&screen.pixels[row * cell_height + y][col * cell_width], &eight, 8);
+    uint8_t* at = &screen.pixels[row * cell_height][col * cell_width];
+    for (int y = 0; y < cell_height; ++y, at += screen_width) {
+        uint64_t eight = spread.mask[rows[y]] & ink_bytes;
+        memcpy(at, &eight, 8);
     }
     screen.cell_char[row][col] = ch;
     screen.cell_colour[row][col] = ink;

@@ -14,16 +14,23 @@ std::string noted;
 }  // namespace
 
 void note_screen_text(const char* text) {
-    std::string line;
+    // The line is made at the end of the noted texts, and taken back when it is
+    // empty or does not fit.
+    size_t start = noted.size();
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
         if (*p == '\n' || *p == '\r')
-            line += '\n';
+            noted += '\n';
         else
-            append_utf8(line, *p);
+            append_utf8(noted, *p);
     }
-    while (!line.empty() && (line.back() == '\n' || line.back() == ' ')) line.pop_back();
-    if (line.empty() || noted.size() + line.size() >= kept_limit) return;
-    noted += line + "\n";
+    size_t end = noted.size();
+    while (end > start && (noted[end - 1] == '\n' || noted[end - 1] == ' ')) --end;
+    if (end == start || end >= kept_limit) {
+        noted.resize(start);
+        return;
+    }
+    noted.resize(end);
+    noted += '\n';
 }
 
 void forget_screen_texts() { noted.clear(); }

@@ -15,10 +15,6 @@ bool leading_sw(const char* kind) {
     return tolower(static_cast<unsigned char>(kind[0])) == 's' && tolower(static_cast<unsigned char>(kind[1])) == 'w';
 }
 
-bool is_bbs(const char* kind) {
-    return !contains(kind, "YCCC") && !contains(kind, "node") && !contains(kind, "~") && !contains(kind, "ampr") &&
-           !contains(kind, "LH") && !leading_sw(kind);
-}
 
 // In a LAN mode, a record with a link list takes part in the link plot; one without
 // is shown as the mode's plain form would show it.
@@ -53,49 +49,65 @@ void prepare_delta() {
 
 unsigned kind_marks(const char* kind) {
     unsigned marks = 0;
-    if (is_bbs(kind)) marks |= kind_bbs;
     if (contains(kind, "node")) marks |= kind_node;
     if (contains(kind, "~")) marks |= kind_switch;
     if (contains(kind, "YCCC")) marks |= kind_yccc;
     if (contains(kind, "LH")) marks |= kind_lighthouse;
+    if (!marks && !contains(kind, "ampr") && !leading_sw(kind)) marks |= kind_bbs;
     return marks;
 }
 
-server_choice select_server(int32_t index) {
-    const char* mode = state.filter_mode;
+namespace {
+
+// The words of the filter mode that the choice of each record tests; the mode is the
+// same for every record of a pass, so they are found once.
+struct mode_words {
+    bool lan, delta, yccc, switches, node, lighthouse, bbs;
+};
+
+mode_words words_of(const char* mode) {
+    return {contains(mode, "LAN"),  contains(mode, "DELTA"),      contains(mode, "YCCC"), contains(mode, "switch"),
+            contains(mode, "node"), contains(mode, "lighthouse"), contains(mode, "BBS")};
+}
+
+server_choice select_server_in(const mode_words& mode, int32_t index) {
     const char* channel = state.server_table[index];
     const char* kind = state.server_table[index + 1];
     const char* name = state.server_table[index + 2];
     const char* location = state.server_table[index + 3];
-    bool lan = contains(mode, "LAN");
+    bool lan = mode.lan;
     unsigned marks = kind_marks(kind);
 
-    if (contains(mode, "DELTA") && (contains(channel, state.selected_freq) ||
-                                    contains(channel, state.delta_low_text) || contains(channel, state.delta_high_text)))
+    if (mode.delta && (contains(channel, state.selected_freq) || contains(channel, state.delta_low_text) ||
+                       contains(channel, state.delta_high_text)))
         return server_show;
-    if (!contains(mode, "YCCC") && !contains(mode, "switch") && !contains(mode, "node") && !contains(mode, "BBS") &&
-        !contains(mode, "lighthouse") && contains(channel, state.selected_freq))
+    if (!mode.yccc && !mode.switches && !mode.node && !mode.bbs && !mode.lighthouse &&
+        contains(channel, state.selected_freq))
         return server_show;
-    if (contains(mode, "YCCC") && (marks & kind_yccc)) return server_show;
-    if (contains(mode, "switch") && !lan && (marks & kind_switch)) return server_show;
-    if (contains(mode, "switch") && lan && ((marks & kind_switch) || (kind[0] == 'I' && kind[1] == 'P')))
+    if (mode.yccc && (marks & kind_yccc)) return server_show;
+    if (mode.switches && !lan && (marks & kind_switch)) return server_show;
+    if (mode.switches && lan && ((marks & kind_switch) || (kind[0] == 'I' && kind[1] == 'P')))
         return lan_member(location);
-    if (contains(mode, "node") && lan && (marks & kind_node) && !contains(name, "<APRS>") &&
-        !contains(location, "(KA"))
+    if (mode.node && lan && (marks & kind_node) && !contains(name, "<APRS>") && !contains(location, "(KA"))
         return lan_member(location);
-    if (contains(mode, "node") && !lan && (marks & kind_node)) return server_show;
-    if (contains(mode, "lighthouse") && (marks & kind_lighthouse)) return server_show;
-    if (contains(mode, "BBS") && !lan && (marks & kind_bbs)) return server_show;
-    if (contains(mode, "BBS") && lan && (marks & kind_bbs)) return lan_member(location);
+    if (mode.node && !lan && (marks & kind_node)) return server_show;
+    if (mode.lighthouse && (marks & kind_lighthouse)) return server_show;
+    if (mode.bbs && !lan && (marks & kind_bbs)) return server_show;
+    if (mode.bbs && lan && (marks & kind_bbs)) return lan_member(location);
     return server_skip;
 }
+
+}  // namespace
+
+server_choice select_server(int32_t index) { return select_server_in(words_of(state.filter_mode), index); }
 
 void draw_servers() {
     prepare_delta();
     state.link_lines_length = 0;
     char server_line[4 * 34 + 3 + 2];
+    mode_words mode = words_of(state.filter_mode);
     for (int32_t i = 0; i < state.server_string_count; i += 4) {
-        server_choice choice = select_server(i);
+        server_choice choice = select_server_in(mode, i);
         if (choice == server_skip) continue;
         size_t length = join_fields(i, server_line);
         if (choice == server_show_and_link && state.link_file &&

@@ -1,6 +1,7 @@
 #include "servers/link_plot.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -44,16 +45,18 @@ struct link_pass {
     std::vector<partner_entry> partners;  // ordered by text, then by place
 };
 
+// Eight bytes as one word, the first the most significant.
+uint64_t big_endian_word(const unsigned char* bytes) {
+    uint64_t word;
+    memcpy(&word, bytes, 8);
+    if constexpr (std::endian::native == std::endian::little) word = __builtin_bswap64(word);
+    return word;
+}
+
 partner_entry pack(std::string_view entry, int line, int order) {
-    partner_entry p{0, 0, line, order};
-    for (size_t i = 0; i < 16; ++i) {
-        uint64_t byte = i < entry.size() ? static_cast<unsigned char>(entry[i]) : 0;
-        if (i < 8)
-            p.high |= byte << (56 - 8 * i);
-        else
-            p.low |= byte << (56 - 8 * (i - 8));
-    }
-    return p;
+    unsigned char bytes[16] = {};
+    memcpy(bytes, entry.data(), std::min(entry.size(), sizeof bytes));
+    return {big_endian_word(bytes), big_endian_word(bytes + 8), line, order};
 }
 
 bool by_text(const partner_entry& a, const partner_entry& b) {

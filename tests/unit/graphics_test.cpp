@@ -109,10 +109,12 @@ TEST_F(graphics_test, clipped_lines_match_a_pixel_by_pixel_reference) {
     // The reference steps along the whole line with the classic error term and keeps
     // only the pixels on the screen.
     std::mt19937 random(2026);
-    std::uniform_int_distribution<int> coordinate(-1500, 1500), near_edge(-40, 680);
-    for (int n = 0; n < 600; ++n) {
-        auto& pick = n % 2 ? coordinate : near_edge;  // half of them end near the screen's edges
+    std::uniform_int_distribution<int> coordinate(-1500, 1500), near_edge(-40, 680), shallowness(8, 40);
+    for (int n = 0; n < 900; ++n) {
+        auto& pick = n % 3 == 1 ? coordinate : near_edge;  // most of them end near the screen's edges
         int x0 = pick(random), y0 = pick(random), x1 = pick(random), y1 = pick(random);
+        // a third of them shallow, from flat to a rise of one in eight, drawn in runs along a row
+        if (n % 3 == 2) y1 = y0 + (x1 - x0) / shallowness(random) * (n % 2 ? 1 : -1) * (n % 9 == 2 ? 0 : 1);
         SCOPED_TRACE(testing::Message() << "line " << x0 << "," << y0 << " to " << x1 << "," << y1);
         clear_screen(0);
         set_color(15);
@@ -193,6 +195,26 @@ TEST_F(graphics_test, small_and_huge_ellipses) {
     draw_ellipse(ellipse_outline, -300, -300, 300, 300);
     EXPECT_EQ(pixel(19, 239), 12);
     EXPECT_EQ(pixel(619, 239), 12);
+}
+
+TEST_F(graphics_test, an_outline_cut_by_the_screen_edges_keeps_its_pixels_on_the_screen) {
+    // The outline drawn whole in the middle, shifted to lie across each edge and corner.
+    set_color(11);
+    set_view_origin(319, 239);
+    draw_ellipse(ellipse_outline, -31, -20, 30, 20);
+    std::vector<uint8_t> whole(&screen.pixels[0][0], &screen.pixels[0][0] + sizeof screen.pixels);
+    for (auto [ox, oy] : {std::pair{5, 239}, {634, 239}, {319, 3}, {319, 476}, {2, 2}, {637, 478}, {-20, 239}}) {
+        SCOPED_TRACE(testing::Message() << "origin " << ox << "," << oy);
+        clear_screen(0);
+        set_view_origin(ox, oy);
+        draw_ellipse(ellipse_outline, -31, -20, 30, 20);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) {
+                int wx = x - ox + 319, wy = y - oy + 239;
+                uint8_t expected = wx >= 0 && wx < 640 && wy >= 0 && wy < 480 ? whole[wy * 640 + wx] : 0;
+                ASSERT_EQ(pixel(x, y), expected) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(graphics_test, every_drawn_pixel_is_marked_for_the_display) {

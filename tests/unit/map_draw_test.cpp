@@ -150,6 +150,7 @@ TEST_F(map_draw_test, point_lines_in_comma_and_blank_form) {
         {1, "35 12", "45 12", 35, 12, 45},         // blank form: offset by half the pan, (-284, -227)
         {0.5f, "700,500", "710,500", 441, 281, 461},  // (122, 42) and (142, 42)
         {1, "700,491", "710,491", 380, 251, 390},   // comma form: (61, 12) and (71, 12)
+        {1, "700 ,491", "710\t,491", 380, 251, 390}, // a comma after a blank still makes the comma form
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);

@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "platform/screen_texts.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "test_support.h"
@@ -68,6 +69,10 @@ TEST_F(files_test, lines_read_as_dos_text_with_fgets_limits) {
         {"cr\r\x1a\n", 20, {{false, "cr\r"}}},
         {"ab\r\ncd\r\n", 3, {{true, "ab"}, {true, "\n"}, {true, "cd"}, {true, "\n"}, {false, ""}}},
         {"", 10, {{false, ""}}},
+        // past eight characters, where whole words of them are passed over at a time
+        {"12345678\n123456789\r\nabcdefghijklmnop\x1a", 80,
+         {{true, "12345678\n"}, {true, "123456789\n"}, {false, "abcdefghijklmnop"}}},
+        {"0123456789abcdefghij\n", 17, {{true, "0123456789abcdef"}, {true, "ghij\n"}, {false, ""}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
@@ -205,6 +210,36 @@ TEST_F(keyboard_test, a_poll_without_a_key_keeps_the_last_key) {
     EXPECT_EQ(state.key_ascii, 32);
     EXPECT_EQ(state.key_scan, 57);
     EXPECT_THROW(poll_keyboard(), program_exit);  // the script is used up
+}
+
+// The texts noted since the last key, as an ending with an error would repeat them.
+std::string noted_texts() {
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    write_screen_texts(out);
+    fclose(out);
+    std::string result(text, size);
+    free(text);
+    return result;
+}
+
+TEST(screen_texts, lines_lose_trailing_blanks_and_stop_short_of_the_limit) {
+    forget_screen_texts();
+    note_screen_text("Shall we quit?\n  ");
+    note_screen_text(" \r\n");
+    note_screen_text("10\xF8 \xB0");
+    EXPECT_EQ(noted_texts(), "Shall we quit?\n10\u00B0 \u2591\n");
+    forget_screen_texts();
+    std::string name(99, 'x');
+    for (int n = 0; n < 81; ++n) note_screen_text(name.c_str());  // 81 lines of 100 bytes: 8100
+    note_screen_text(std::string(92, 'y').c_str());                // would reach 8192 before its line end
+    note_screen_text(std::string(91, 'z').c_str());                // fits, line end included
+    std::string kept = noted_texts();
+    EXPECT_EQ(kept.size(), 8192u);
+    EXPECT_EQ(kept.find('y'), std::string::npos);
+    EXPECT_EQ(kept.substr(8100), std::string(91, 'z') + "\n");
+    forget_screen_texts();
 }
 
 }  // namespace
