@@ -55,7 +55,8 @@ uint64_t big_endian_word(const unsigned char* bytes) {
 
 partner_entry pack(std::string_view entry, int line, int order) {
     unsigned char bytes[16] = {};
-    memcpy(bytes, entry.data(), std::min(entry.size(), sizeof bytes));
+    // An empty entry may have no text at all to copy from.
+    if (!entry.empty()) memcpy(bytes, entry.data(), std::min(entry.size(), sizeof bytes));
     return {big_endian_word(bytes), big_endian_word(bytes + 8), line, order};
 }
 
