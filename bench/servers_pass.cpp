@@ -1,6 +1,7 @@
 // The worst redraw pass of the servers: a 4000-point map, 300 servers with coverage
 // circles on, all of them in a LAN mode with link lists of three entries, linked in
-// chains to their neighbours and in groups of four around a hub.
+// chains to their neighbours and in groups around a hub: groups of four give 1,273
+// drawn links, groups of twelve 3,623.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -39,15 +40,15 @@ void write_map(const char* path) {
     fclose(f);
 }
 
-// 300 node records on a 20 x 15 lattice over the screen.
-void load_servers_in_memory() {
+// 300 node records on a 20 x 15 lattice over the screen, in hub groups of group_size.
+void load_servers_in_memory(int group_size) {
     for (int k = 0; k < 300; ++k) {
         state.work_lat = static_cast<float>(43.6 - (k / 20) * 0.15);
         state.work_lon = static_cast<float>(72.3 - (k % 20) * 0.15);
         latlon_to_grid();
-        int group = k / 4;
+        int group = k / group_size;
         char hub[8];
-        if (k % 4 == 0)
+        if (k % group_size == 0)
             format_text(hub, "R%02d", group % 100);
         else
             format_text(hub, "R%02dx", group % 100);
@@ -78,7 +79,7 @@ void servers_pass(benchmark::State& bench) {
     state.centre_on_home = 0;
     state.coverage_circles_on = 1;
     copy_text(state.filter_mode, "node LANs");
-    load_servers_in_memory();
+    load_servers_in_memory(static_cast<int>(bench.range(0)));
     state.link_file = fopen("link.lst", "w+");
 
     for (auto _ : bench) {
@@ -95,7 +96,7 @@ void servers_pass(benchmark::State& bench) {
     std::filesystem::remove_all(directory);
 }
 
-BENCHMARK(servers_pass)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
+BENCHMARK(servers_pass)->Arg(4)->Arg(12)->Unit(benchmark::kMicrosecond)->Repetitions(15)->ReportAggregatesOnly(true);
 
 }  // namespace
 
