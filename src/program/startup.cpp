@@ -77,9 +77,7 @@ void place_start_view() {
     set_view_origin(state.pan_x / 2, state.pan_y / 2);
 }
 
-void start_program(const char* program_name) {
-    state.last_move_time = calendar_seconds();
-    if (!set_graphics_mode()) end_program(1);
+void load_start_files(const char* program_name) {
     // The geometry is known from here on, so that messages of the configuration
     // reader already stand on the rows they name.
     measure_screen();
@@ -90,12 +88,22 @@ void start_program(const char* program_name) {
     set_color(3);
     place_start_view();
     load_servers();
-    show_splash(program_name);
-    clear_screen(0);
-    frequency_screen();
+}
+
+void open_link_scratch() {
     // link.lst is only scratch: where it cannot be created, an unnamed temporary
     // file serves instead, so that the link plot still works.
     state.link_file = open_data_file(state.link_scratch_path, "w+");
     if (!state.link_file) state.link_file = tmpfile();
+}
+
+void start_program(const char* program_name) {
+    state.last_move_time = calendar_seconds();
+    if (!set_graphics_mode()) end_program(1);
+    load_start_files(program_name);
+    show_splash(program_name);
+    clear_screen(0);
+    frequency_screen();
+    open_link_scratch();
     run_redraw_cycle();
 }

@@ -9,13 +9,9 @@
 #include <sstream>
 
 #include "core/state.h"
-#include "core/text.h"
-#include "files/config.h"
-#include "files/server_list.h"
 #include "platform/console.h"
 #include "platform/device_script.h"
 #include "platform/end.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "program/startup.h"
@@ -97,13 +93,7 @@ std::string fuzz_keys(FuzzedDataProvider& input, size_t max_keys) {
 }
 
 void fuzz_start_viewer() {
-    measure_screen();
-    read_config();
-    derive_list_paths();
-    copy_text(state.selected_freq, "144.91");
-    set_color(3);
-    place_start_view();
-    load_servers();
+    load_start_files("packetplan");
     clear_screen(0);
-    state.link_file = open_data_file(state.link_scratch_path, "w+");
+    open_link_scratch();
 }
