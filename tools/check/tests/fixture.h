@@ -4,24 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "channel_plan.h"
+#include "scratch_dir.h"
 #include "server_set.h"
-
-inline std::string test_dir() {
-    static std::string dir = [] {
-        std::string pattern = testing::TempDir() + "check-test-XXXXXX";
-        if (!mkdtemp(pattern.data())) return testing::TempDir();
-        static std::string made = pattern;
-        std::atexit([] { std::filesystem::remove_all(made); });
-        return pattern + "/";
-    }();
-    return dir;
-}
 
 inline std::string write_file(const std::string& name, const std::string& content) {
     std::string path = test_dir() + name;

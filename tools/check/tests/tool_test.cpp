@@ -17,13 +17,6 @@ struct run_result {
     std::string out, err;
 };
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
 // Runs a command line in dir (test_dir() + dir), its output kept apart.
 run_result run_in(const std::string& dir, const std::string& command_line) {
     std::string where = test_dir() + dir;

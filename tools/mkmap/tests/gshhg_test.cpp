@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gshhg.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "make_place.h"
 #include "place_sizes.h"
 #include "places.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

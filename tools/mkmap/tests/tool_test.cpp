@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 
@@ -14,13 +14,6 @@ struct run_result {
     int status;
     std::string out, err;
 };
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 run_result run(const std::string& arguments) {
     std::string dir = test_dir();

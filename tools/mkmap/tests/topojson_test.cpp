@@ -6,7 +6,7 @@
 
 #include "layers.h"
 #include "topojson.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace {
 

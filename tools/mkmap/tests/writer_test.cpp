@@ -6,16 +6,9 @@
 
 #include "map_list.h"
 #include "map_writer.h"
-#include "temp_dir.h"
+#include "scratch_dir.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
 
 }  // namespace
 
