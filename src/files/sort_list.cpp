@@ -94,14 +94,15 @@ std::string in_line_end(const std::string& text, const char* line_end) {
 }
 
 // Says on the console, and so on the standard error stream, why the list could not be
-// sorted; the program ends right afterwards.
-void report(const char* reason) {
+// sorted; the program ends right afterwards. Always false: the sort was not done.
+bool report(const char* reason) {
     console_print("Cannot sort %s: %s. It stays as it was.\n", state.server_path, reason);
+    return false;
 }
 
 }  // namespace
 
-void sort_server_list() {
+bool sort_server_list() {
     remove_data_file(state.sort_out_path);
     int error = 0;
     FILE* list = open_data_file(state.server_path, "rb", &error);
@@ -109,7 +110,7 @@ void sort_server_list() {
     record_part part = read_record_part(list);
     fclose(list);
     if ((error = write_scratch_file(state.sort_in_path, part.text))) return report(file_error_text(error));
-    if (part.start < 0) return;
+    if (part.start < 0) return true;
 
     char command[40];
     format_text(command, "sort <%s >%s\n", state.sort_in_path, state.sort_out_path);
@@ -117,7 +118,7 @@ void sort_server_list() {
 
     std::string sorted;
     if (!read_sort_output(sorted, error)) return report(file_error_text(error));
-    if (sorted.empty() || !isdigit(static_cast<unsigned char>(sorted[0]))) return;
+    if (sorted.empty() || !isdigit(static_cast<unsigned char>(sorted[0]))) return true;
     // Only the same lines in another order may take the place of the old ones.
     if (sorted_lines(sorted) != sorted_lines(part.text)) return report("the sorted lines did not come back whole");
 
@@ -126,6 +127,7 @@ void sort_server_list() {
     if (content.size() < static_cast<size_t>(part.end)) return report("it changed while it was sorted");
     std::string replaced =
         content.substr(0, part.start) + in_line_end(sorted, text_line_end(content)) + content.substr(part.end);
-    if (replaced == content) return;
-    if ((error = replace_file_content(state.server_path, replaced))) report(file_error_text(error));
+    if (replaced == content) return true;
+    if ((error = replace_file_content(state.server_path, replaced))) return report(file_error_text(error));
+    return true;
 }

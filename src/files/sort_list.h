@@ -5,5 +5,6 @@
 // line sort, through the scratch files sort.one and sort.two, and leaves the leading
 // comment lines and everything after those lines as they were, in the line end the
 // list uses. The list is replaced whole, so an interruption leaves it either as it
-// was or sorted; a sort that could not be done is reported on the console.
-void sort_server_list();
+// was or sorted; a sort that could not be done is reported on the console, and false
+// is returned then.
+bool sort_server_list();

@@ -15,6 +15,7 @@
 #include "platform/command_line.h"
 #include "platform/device.h"
 #include "platform/end.h"
+#include "platform/files.h"
 #include "platform/screen_texts.h"
 #include "platform/snapshot.h"
 #include "platform/workdir.h"
@@ -284,7 +285,20 @@ const char* device_start(int argc, char** argv) {
 
 bool device_open(char*, int) { return true; }
 
-void device_close(int) { write_snapshot(snaps_dir, "end"); }
+namespace {
+
+// A snapshot that cannot be written is said once on the standard error stream; the
+// run goes on, as the program knows nothing of it.
+void take_snapshot(const std::string& name) {
+    std::string failed;
+    int error = 0;
+    if (!write_snapshot(snaps_dir, name, failed, error))
+        fprintf(stderr, "packetplan-headless: cannot write the snapshot %s: %s\n", failed.c_str(), file_error_text(error));
+}
+
+}  // namespace
+
+void device_close(int) { take_snapshot("end"); }
 
 bool device_next_key(int* ascii, int* scan) {
     for (;;) {
@@ -294,7 +308,7 @@ bool device_next_key(int* ascii, int* scan) {
         }
         const command& c = script[next_command];
         if (c.kind == command::snap) {
-            write_snapshot(snaps_dir, c.name);
+            take_snapshot(c.name);
         } else if (c.kind == command::wait) {
             if (virtual_ms - command_reached_ms < c.ms) {
                 ++virtual_ms;

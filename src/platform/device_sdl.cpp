@@ -3,6 +3,7 @@
 // the real clocks. Alt+Enter toggles full screen, Print Screen saves a PNG, and the
 // window's close button counts as Escape.
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/device_sdl_present.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
 #include "platform/workdir.h"
@@ -149,13 +151,15 @@ void save_screenshot() {
     char name[32];
     for (int n = 0; n < 1000; ++n) {
         snprintf(name, sizeof name, "screen%03d.png", n);
-        if (FILE* f = fopen(name, "rb")) {
-            fclose(f);
-            continue;
-        }
-        if (write_screen_png(name)) fprintf(stderr, "packetplan: the screen is saved as %s\n", name);
+        struct stat st;
+        if (lstat(name, &st) == 0) continue;  // a name in use, whatever it is, stays as it is
+        if (int error = write_screen_png(name))
+            fprintf(stderr, "packetplan: cannot save the screen as %s: %s\n", name, file_error_text(error));
+        else
+            fprintf(stderr, "packetplan: the screen is saved as %s\n", name);
         return;
     }
+    fputs("packetplan: cannot save the screen: screen000.png to screen999.png are all taken\n", stderr);
 }
 
 void handle_key_down(const SDL_KeyboardEvent& key) {

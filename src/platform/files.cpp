@@ -192,33 +192,51 @@ bool read_open_file(FILE* file, std::string& content) {
     return true;
 }
 
-void write_at_start(FILE* file, std::string_view text) {
+int rewrite_open_file(FILE* file, std::string_view text) {
     fflush(file);
     int fd = fileno(file);
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-        if (n <= 0) return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n < 0 ? errno : EIO;
         done += static_cast<size_t>(n);
     }
+    return ftruncate(fd, static_cast<off_t>(text.size())) == 0 ? 0 : errno;
 }
 
-int write_scratch_file(const char* name, std::string_view content) {
-    // A name is resolved once it is removed, as the file is made under it then.
+namespace {
+
+// The name a scratch file is made under: a file of the name in another letter case is
+// removed the first time, and the name resolved once that is done, as the file is
+// made under it then. Later calls take the name found the first time.
+const std::string& scratch_path(const char* name) {
     static std::vector<std::pair<std::string, std::string>> resolved;
-    const std::string* path = nullptr;
     for (const auto& [given, found] : resolved)
-        if (given == name) path = &found;
-    if (path) {
-        unlink(path->c_str());
-    } else {
-        remove_data_file(name);
-        resolved.emplace_back(name, resolve_data_name(name));
-        path = &resolved.back().second;
-    }
-    int fd = open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return errno;
+        if (given == name) return found;
+    unlink(resolve_data_name(name).c_str());
+    resolved.emplace_back(name, resolve_data_name(name));
+    return resolved.back().second;
+}
+
+// Creates a scratch file that did not exist a moment ago: what is under its name is
+// removed, and O_EXCL never follows a symbolic link nor opens a file that was put
+// there meanwhile. On failure -1, with the system's error number in error: why the
+// old entry could not be removed when that is what stood in the way.
+int create_scratch(const char* name, int access, int& error) {
+    const std::string& path = scratch_path(name);
+    int removal = unlink(path.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+    int fd = open(path.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) error = errno == EEXIST && removal ? removal : errno;
+    return fd;
+}
+
+}  // namespace
+
+int write_scratch_file(const char* name, std::string_view content) {
     int error = 0;
+    int fd = create_scratch(name, O_WRONLY, error);
+    if (fd < 0) return error;
     size_t done = 0;
     while (done < content.size()) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
@@ -230,6 +248,15 @@ int write_scratch_file(const char* name, std::string_view content) {
     }
     if (close(fd) != 0 && !error) error = errno;
     return error;
+}
+
+FILE* open_scratch_file(const char* name) {
+    int error = 0;
+    int fd = create_scratch(name, O_RDWR, error);
+    if (fd < 0) return nullptr;
+    FILE* file = fdopen(fd, "w+");
+    if (!file) close(fd);
+    return file;
 }
 
 bool read_whole_file(const char* name, std::string& content, int* error) {
@@ -293,16 +320,48 @@ int write_temporary(const std::string& temporary, const std::string& content, mo
 
 }  // namespace
 
+namespace {
+
+// Follows symbolic links from path to the name of the file they stand for, whether
+// that file exists or not; a relative link is read from the link's own directory, as
+// the system reads it. Returns 0 or the system's error number (ELOOP for a cycle).
+int follow_links(std::string& path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return 0;
+        char target[PATH_MAX];
+        ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n < 0) return errno;
+        target[n] = '\0';
+        size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? std::string(target) : path.substr(0, slash + 1) + target;
+    }
+    return ELOOP;
+}
+
+// Writes into what is not a regular file (a device, a pipe) directly, as a shell's
+// redirection does: it has no content to keep and must not be replaced by a file.
+int write_in_place(const std::string& path, const std::string& content) {
+    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return errno;
+    int error = write_all(fd, content);
+    if (close(fd) != 0 && !error) error = errno;
+    return error;
+}
+
+}  // namespace
+
 int replace_file_content(const char* name, const std::string& content) {
     std::string path = resolve_data_name(name);
-    // A symbolic link keeps pointing to the file it names: that file is replaced.
-    char linked[PATH_MAX];
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && realpath(path.c_str(), linked)) path = linked;
+    // A symbolic link keeps pointing to the file it names: that file is replaced, or
+    // made when it does not exist yet.
+    if (int error = follow_links(path)) return error;
     std::string temporary = temporary_of(path);
     mode_t mode = 0666;  // a new file gets what the umask allows
+    struct stat st;
     bool existed = stat(path.c_str(), &st) == 0;
     if (existed) {
+        if (!S_ISREG(st.st_mode)) return write_in_place(path, content);
         if (access(path.c_str(), W_OK) != 0) return errno;
         mode = st.st_mode & 07777;
     }
@@ -327,7 +386,10 @@ int replace_file_content(const char* name, const std::string& content) {
     return 0;
 }
 
-void remove_leftover_temporary(const char* name) { unlink(temporary_of(resolve_data_name(name)).c_str()); }
+void remove_leftover_temporary(const char* name) {
+    std::string path = resolve_data_name(name);
+    if (follow_links(path) == 0) unlink(temporary_of(path).c_str());
+}
 
 const char* file_error_text(int error) { return strerror(error); }
 

@@ -41,15 +41,21 @@ bool read_text_line(text_in_memory& text, char* buffer, int size, int* length = 
 // it cannot be read.
 bool read_open_file(FILE* file, std::string& content);
 
-// Writes text at the start of an open file in one write, over the bytes it held
-// there; any bytes behind them stay.
-void write_at_start(FILE* file, std::string_view text);
+// Makes an open file hold exactly text: written from its start in one write, and cut
+// behind it, so nothing of a longer earlier content stays. Returns 0 or the system's
+// error number.
+int rewrite_open_file(FILE* file, std::string_view text);
 
-// Makes a scratch file anew with content, in one write: removed and created again, as
-// an emptied and rewritten file would be forced out to the disk as it is closed on
-// some file systems (ext4). Its name is resolved the first time only. Returns 0 or
-// the system's error number.
+// Makes a scratch file anew with content, in one write: what is under its name is
+// removed and the file created again with O_EXCL, so a symbolic link or another file
+// put there is never written through, and ext4 forces the new file out to the disk as
+// it is closed. Its name is resolved the first time only. Returns 0 or the system's
+// error number.
 int write_scratch_file(const char* name, std::string_view content);
+
+// The scratch file made anew in the same way, open for reading and writing; null when
+// it cannot be made.
+FILE* open_scratch_file(const char* name);
 
 // Reads a whole file's bytes; false when it cannot be read, with the system's error
 // number in error when one is given.
@@ -58,13 +64,16 @@ bool read_whole_file(const char* name, std::string& content, int* error = nullpt
 // Replaces a file's content whole, or creates the file: writes the content to a
 // temporary file beside it, flushes it to the disk, renames it over the file and
 // flushes the directory, so that after any failure or interruption the file holds
-// either its old content (or does not exist) or the new one. An existing file that
-// may not be written is left alone. Returns 0, or the system's error number of the
-// step that failed; nothing of the attempt is left behind then.
+// either its old content (or does not exist) or the new one. A symbolic link stands
+// for the file it names, whether that exists or not: the link stays, and the file at
+// its end is replaced or made (the temporary file beside it). What is not a regular
+// file (a device, a pipe) is written into directly, as a shell's redirection does. An
+// existing file that may not be written is left alone. Returns 0, or the system's
+// error number of the step that failed; nothing of the attempt is left behind then.
 int replace_file_content(const char* name, const std::string& content);
 
 // Removes the temporary file that an interrupted replace_file_content of this file
-// may have left; it is never read as the file.
+// may have left (beside the file a symbolic link names); it is never read as the file.
 void remove_leftover_temporary(const char* name);
 
 // The system's reason for an error number, such as "No space left on device".

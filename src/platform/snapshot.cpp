@@ -2,22 +2,37 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/screen.h"
 
-bool write_screen_png(const std::string& path) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+namespace {
+
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void no_flush(png_structp) {}
+
+// libpng's own messages would stand beside the caller's one: a failure is told once,
+// by the caller.
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
+bool encode_screen_png(std::string& bytes) {
+    bytes.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        fclose(f);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &bytes, append_png_bytes, no_flush);
     png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -31,7 +46,13 @@ bool write_screen_png(const std::string& path) {
     for (int y = 0; y < screen_height; ++y) png_write_row(png, screen.pixels[y]);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0;
+    return true;
+}
+
+int write_screen_png(const std::string& path) {
+    std::string bytes;
+    if (!encode_screen_png(bytes)) return ENOMEM;
+    return replace_file_content(path.c_str(), bytes);
 }
 
 std::string screen_text(bool colours) {
@@ -51,14 +72,13 @@ std::string screen_text(bool colours) {
     return out;
 }
 
-void write_snapshot(const std::string& dir, const std::string& name) {
+bool write_snapshot(const std::string& dir, const std::string& name, std::string& failed, int& error) {
     std::string base = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    write_screen_png(base + ".png");
+    failed = base + ".png";
+    if ((error = write_screen_png(failed))) return false;
     for (bool colours : {false, true}) {
-        FILE* f = fopen((base + (colours ? ".attr.txt" : ".txt")).c_str(), "w");
-        if (!f) continue;
-        std::string text = screen_text(colours);
-        fwrite(text.data(), 1, text.size(), f);
-        fclose(f);
+        failed = base + (colours ? ".attr.txt" : ".txt");
+        if ((error = replace_file_content(failed.c_str(), screen_text(colours)))) return false;
     }
+    return true;
 }

@@ -1,16 +1,21 @@
 // Pictures of the screen: the PNG file, and the text grid the headless runner writes
-// beside it.
+// beside it. Each file is replaced whole, so a picture is never seen half written.
 #pragma once
 
 #include <string>
 
-// Writes the screen as a 640 x 480 PNG; false when the file cannot be written.
-bool write_screen_png(const std::string& path);
+// The screen as a 640 x 480 PNG, made in memory; false when it cannot be made.
+bool encode_screen_png(std::string& bytes);
+
+// Writes the screen as a PNG file through replace_file_content. Returns 0 or the
+// system's error number.
+int write_screen_png(const std::string& path);
 
 // The text grid: one line per text row, the characters last written into its cells
 // as UTF-8, trailing blanks removed. With colours, each cell's text colour as one
 // hexadecimal digit instead, "." for a blank cell.
 std::string screen_text(bool colours);
 
-// Writes dir/name.png, dir/name.txt and dir/name.attr.txt.
-void write_snapshot(const std::string& dir, const std::string& name);
+// Writes dir/name.png, dir/name.txt and dir/name.attr.txt; false at the first that
+// cannot be written, with its path in failed and the system's error number in error.
+bool write_snapshot(const std::string& dir, const std::string& name, std::string& failed, int& error);

@@ -88,8 +88,8 @@ void graticule() {
 }
 
 void leave_program() {
-    if (state.list_modified) sort_server_list();
-    end_program(0);
+    // A sort that failed was reported: the ending says so too.
+    end_program(state.list_modified && !sort_server_list() ? 1 : 0);
 }
 
 void channel_up() { step_channel(1); }

@@ -91,9 +91,9 @@ void load_start_files(const char* program_name) {
 }
 
 void open_link_scratch() {
-    // link.lst is only scratch: where it cannot be created, an unnamed temporary
-    // file serves instead, so that the link plot still works.
-    state.link_file = open_data_file(state.link_scratch_path, "w+");
+    // link.lst is only scratch, made anew: where it cannot be created, an unnamed
+    // temporary file serves instead, so that the link plot still works.
+    state.link_file = open_scratch_file(state.link_scratch_path);
     if (!state.link_file) state.link_file = tmpfile();
 }
 

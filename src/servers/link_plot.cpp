@@ -225,11 +225,11 @@ void plot_links() {
     pass.entries.clear();
     pass.partners.clear();
     if (state.link_file) {
-        // The lines go to link.lst from its start, as one write, with the end marker
-        // behind them; what an earlier, longer pass left there stays behind the marker.
+        // link.lst holds this pass's lines and the end marker behind them, nothing of
+        // an earlier, longer pass.
         pass.text.assign(state.link_lines, state.link_lines_length);
         pass.text += "EOF";
-        write_at_start(state.link_file, pass.text);
+        rewrite_open_file(state.link_file, pass.text);
         read_link_lines(pass);
     }
     index_partners(pass);

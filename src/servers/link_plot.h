@@ -16,10 +16,10 @@ void split_link_entries(std::string_view word, std::vector<std::string_view>& en
 // t of "R" and two more characters, begin with t. An entry longer than 15 finds none.
 bool link_entry_finds(std::string_view t, std::string_view n);
 
-// Writes this pass's link_lines to the start of link_file with the end marker behind
-// them, joins every two of those records whose link lists share an entry by a line in
-// the entry's colour, and writes the report lplot.lst. The drawing colour is left at
-// that of the last link.
+// Makes link_file hold this pass's link_lines with the end marker behind them, joins
+// every two of those records whose link lists share an entry by a line in the entry's
+// colour, and writes the report lplot.lst. The drawing colour is left at that of the
+// last link.
 void plot_links();
 
 // The colour of a link entry: 9 to 15 for one that begins with a letter, else 1 to 7

@@ -229,14 +229,28 @@ TEST_F(keys_test, return_m_p_and_r_change_their_fields) {
     EXPECT_EQ(state.range_circles_on, 1);
 }
 
-TEST_F(keys_test, escape_ends_the_program_with_code_0) {
-    for (int16_t modified : {0, 1}) {
-        state.list_modified = modified;
+TEST_F(keys_test, escape_ends_the_program_with_code_0_or_1_after_a_sort_it_could_not_do) {
+    struct {
+        int16_t modified;
+        bool list;  // whether the list is there to be sorted
+        int code;
+    } cases[] = {{0, false, 0}, {1, false, 1}, {1, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "modified " << c.modified << ", list " << c.list);
+        copy_text(state.server_path, "twometer.pln");
+        if (c.list) write_file("twometer.pln", "145.05 C x unk\n144.93 A x unk\n");
+        state.list_modified = c.modified;
+        testing::internal::CaptureStderr();
         try {
             press(27, 1);
             ADD_FAILURE() << "the program went on";
         } catch (const program_exit& e) {
-            EXPECT_EQ(e.code, 0);
+            EXPECT_EQ(e.code, c.code);
+        }
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find("Cannot sort twometer.pln") != std::string::npos, c.code == 1) << said;
+        if (c.list) {
+            EXPECT_EQ(read_file("twometer.pln"), "144.93 A x unk\n145.05 C x unk\n");
         }
     }
 }
@@ -269,7 +283,7 @@ TEST_F(keys_test, the_first_refresh_after_return_shows_all_and_the_next_the_chan
     EXPECT_EQ(screen_row(8), std::string(14, ' ') + "Town") << "the view centred on home";
 }
 
-TEST_F(keys_test, each_pass_draws_the_map_and_a_lan_pass_writes_link_lst_from_its_start) {
+TEST_F(keys_test, each_pass_draws_the_map_and_a_lan_pass_writes_link_lst_whole) {
     write_small_map();
     state.link_file = tmpfile();
     fputs("from an earlier pass\n", state.link_file);
@@ -280,8 +294,8 @@ TEST_F(keys_test, each_pass_draws_the_map_and_a_lan_pass_writes_link_lst_from_it
     fflush(state.link_file);
     rewind(state.link_file);
     char text[40] = "";
-    EXPECT_EQ(fread(text, 1, sizeof text - 1, state.link_file), 21u);
-    EXPECT_STREQ(text, "EOFm an earlier pass\n");
+    EXPECT_EQ(fread(text, 1, sizeof text - 1, state.link_file), 3u);
+    EXPECT_STREQ(text, "EOF");
 }
 
 }  // namespace

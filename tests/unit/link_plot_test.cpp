@@ -118,12 +118,11 @@ TEST_F(link_plot_test, identical_record_lines_are_not_linked_to_each_other) {
               std::string(header) + "145.01 A1node x [FN42li]~R1~\n145.01 A1node x [FN42li]~R1~\n");
 }
 
-TEST_F(link_plot_test, old_lines_behind_the_marker_take_part_in_nothing) {
+TEST_F(link_plot_test, a_shorter_pass_leaves_nothing_of_the_longer_one_before_it) {
     plot({{"A1node", "[FN42li]~R1~"}, {"B1node", "[FN42ab]~R2~"}, {"C1node", "[FN42ac]~R1~"}});
     EXPECT_EQ(plot({{"B1node", "[FN42ab]~R1~"}}), std::string(header) + "145.01 B1node x [FN42ab]~R1~\n");
     fflush(state.link_file);
-    EXPECT_EQ(read_file("link.lst"),
-              "145.01 B1node x [FN42ab]~R1~\nEOF.01 B1node x [FN42ab]~R2~\n145.01 C1node x [FN42ac]~R1~\nEOF");
+    EXPECT_EQ(read_file("link.lst"), "145.01 B1node x [FN42ab]~R1~\nEOF");
 }
 
 TEST_F(link_plot_test, the_drawing_colour_stays_at_the_last_link) {

@@ -166,17 +166,14 @@ int export_servers(const server_set& set, const std::string& format, const std::
     for (const named_link& l : find_links(set).links)
         if (set.servers[l.a].placed && set.servers[l.b].placed) lines.push_back(l);
     std::string text = format == "kml" ? kml(set, lines) : format == "csv" ? csv(set, lines) : geojson(set, lines);
-    // A file is replaced whole, so that an interrupted export never leaves half of one.
-    int error = 0;
-    if (output.empty()) {
-        if (fwrite(text.data(), 1, text.size(), standard_out) != text.size() || fflush(standard_out) != 0)
-            error = errno ? errno : EIO;
-    } else {
-        error = replace_file_content(output.c_str(), text);
+    // The standard output ("-" names it too) is checked as the program ends. A file
+    // is replaced whole, so that an interrupted export never leaves half of one.
+    if (output.empty() || output == "-") {
+        fwrite(text.data(), 1, text.size(), standard_out);
+        return status_clean;
     }
-    if (error) {
-        fprintf(err, "packetplan-check: cannot write %s: %s\n", output.empty() ? "the standard output" : output.c_str(),
-                file_error_text(error));
+    if (int error = replace_file_content(output.c_str(), text)) {
+        fprintf(err, "packetplan-check: cannot write %s: %s\n", output.c_str(), file_error_text(error));
         return status_bad;
     }
     return status_clean;

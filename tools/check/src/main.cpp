@@ -1,7 +1,22 @@
 // packetplan-check: channel clashes, a channel for a new server, link reach, list lint
 // and export for GIS tools, from packetplan's own files.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "check.h"
+#include "output.h"
 
-int main(int argc, char** argv) { return run_check(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr); }
+int main(int argc, char** argv) {
+    // The answers go through a stream that remembers a failed write, so that a full
+    // disk or a closed pipe is told and never ends as if all had been written.
+    FILE* out = checked_output(STDOUT_FILENO);
+    if (!out) {
+        fprintf(stderr, "packetplan-check: cannot write the standard output: %s\n", strerror(errno));
+        return status_bad;
+    }
+    int status = run_check(std::vector<std::string>(argv + 1, argv + argc), out, stderr);
+    return close_checked_output(out, STDOUT_FILENO, "the standard output", stderr, status);
+}

@@ -70,8 +70,16 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
                     return false;
                 }
             } else if (word == "--output") {
+                if (value.empty()) {
+                    error = "--output needs a file name (- for the standard output)";
+                    return false;
+                }
                 options.output = value;
             } else {
+                if (value.empty()) {
+                    error = "--png needs a file name";
+                    return false;
+                }
                 options.png = value;
             }
             continue;

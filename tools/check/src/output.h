@@ -21,3 +21,11 @@ using table_rows = std::function<void(size_t, std::vector<std::string>&)>;
 void print_columns(FILE* out, size_t count, const table_rows& row);
 
 void print_csv(FILE* out, size_t count, const table_rows& row);
+
+// A stream that writes to the file descriptor fd and keeps the reason of its first
+// failed write, so that a failure the stream's buffering would hide is still known.
+FILE* checked_output(int fd);
+
+// Flushes and closes the checked stream and closes fd; a failed write, flush or close
+// is one line on err (naming what) and status 2 in place of status.
+int close_checked_output(FILE* out, int fd, const char* what, FILE* err, int status);

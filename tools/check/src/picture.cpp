@@ -80,8 +80,8 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     set_color(previous);
     if (state.map_file) fclose(state.map_file);
     state.map_file = nullptr;
-    if (!write_screen_png(path)) {
-        error = "cannot write the picture " + path;
+    if (int failed = write_screen_png(path)) {
+        error = "cannot write the picture " + path + ": " + file_error_text(failed);
         return false;
     }
     return true;

@@ -4,9 +4,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -75,30 +76,16 @@ std::string add_to_map_list(const std::string& whole, const map_list_entry& entr
 }
 
 bool add_map_list_entry(const std::string& path, const map_list_entry& entry, std::string& error) {
+    // Read by the name the replacement resolves, so that the entries kept are those of
+    // the file replaced.
     std::string content;
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::stringstream buffer;
-            buffer << in.rdbuf();
-            content = buffer.str();
-        } else if (errno != ENOENT) {
-            error = "cannot read the map list " + path + ": " + strerror(errno);
-            return false;
-        }
-    }
-    std::string temporary = path + ".new";
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + temporary + ": " + strerror(errno);
+    int read_error = 0;
+    if (!read_whole_file(path.c_str(), content, &read_error) && read_error != ENOENT) {
+        error = "cannot read the map list " + path + ": " + file_error_text(read_error);
         return false;
     }
-    std::string out = add_to_map_list(content, entry);
-    bool failed = fwrite(out.data(), 1, out.size(), file) != out.size();
-    failed = fclose(file) != 0 || failed;
-    if (failed || rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write the map list " + path + ": " + strerror(errno);
-        remove(temporary.c_str());
+    if (int failed = replace_file_content(path.c_str(), add_to_map_list(content, entry))) {
+        error = "cannot write the map list " + path + ": " + file_error_text(failed);
         return false;
     }
     return true;

@@ -17,8 +17,8 @@ struct map_list_entry {
 // (CR LF or LF) is kept, and a last line without one gets one.
 std::string add_to_map_list(const std::string& content, const map_list_entry& entry);
 
-// Adds the entry to the map list file (made when missing) by writing a temporary file
-// beside it and renaming it over the list.
+// Adds the entry to the map list file (made when missing) through the program's
+// whole-file replacement: a symbolic link to the list keeps pointing to it.
 bool add_map_list_entry(const std::string& path, const map_list_entry& entry, std::string& error);
 
 std::string map_list_line(const map_list_entry& entry);

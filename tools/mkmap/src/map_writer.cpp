@@ -1,8 +1,8 @@
 #include "map_writer.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -60,21 +60,10 @@ std::vector<std::string> map_file_lines(const map_frame& frame, const std::strin
 }
 
 bool write_lines(const std::string& path, const std::vector<std::string>& lines, std::string& error) {
-    std::string temporary = path + ".new";
-    FILE* file = fopen(temporary.c_str(), "wb");
-    if (!file) {
-        error = "cannot write " + temporary + ": " + strerror(errno);
-        return false;
-    }
-    for (const std::string& line : lines) {
-        fputs(line.c_str(), file);
-        fputc('\n', file);
-    }
-    bool failed = ferror(file) != 0;
-    failed = fclose(file) != 0 || failed;
-    if (failed || rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + strerror(errno);
-        remove(temporary.c_str());
+    std::string content;
+    for (const std::string& line : lines) content += line + '\n';
+    if (int failed = replace_file_content(path.c_str(), content)) {
+        error = "cannot write " + path + ": " + file_error_text(failed);
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 std::vector<std::string> map_file_lines(const map_frame& frame, const std::string& heading,
                                         const std::vector<layer_result>& layers, const std::vector<place>& places);
 
-// Writes the lines with LF line ends to a temporary file beside the path and renames
-// it over the path, so that a map in use is never seen half written.
+// Writes the lines with LF line ends through the program's whole-file replacement, so
+// that a map in use is never seen half written and a rewritten map keeps its mode and
+// owner.
 bool write_lines(const std::string& path, const std::vector<std::string>& lines, std::string& error);
