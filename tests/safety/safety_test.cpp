@@ -18,9 +18,16 @@
 #include <string>
 #include <vector>
 
+#include "safety_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
+
+using safety::has;
+using safety::injection;
+using safety::slurp;
+using safety::spill;
 
 const char* const temporary_name = ".twometer.pln.packetplan-tmp";
 
@@ -33,15 +40,6 @@ const char* const add_keys =
     "wait 300\nkey Space\nkey Space\nkey Down\nkey Down\nkey Down\nkey i\ntype K1NEW\nkey Return\n"
     "type Newtown\nkey Return\nkey y\nsnap after\n";
 const char* const start_and_leave_keys = "wait 300\nkey Space\nkey Space\nkey Escape\n";
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
-}
-
-void spill(const fs::path& path, const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
 
 struct run_result {
     int status;
@@ -73,13 +71,6 @@ run_result run_headless(const fs::path& work, const std::string& keys, const std
     fs::remove_all(scratch);
     return r;
 }
-
-std::vector<std::string> injection(long at, const std::string& mode, const fs::path& report) {
-    return {"LD_PRELOAD=" INJECT, "PACKETPLAN_FAULT_AT=" + std::to_string(at), "PACKETPLAN_FAULT_MODE=" + mode,
-            "PACKETPLAN_FAULT_REPORT=" + report.string()};
-}
-
-bool has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
 // A private directory holding the program's files: the small map and plan.ini of the
 // add_and_sort golden case, and a server list.
@@ -135,8 +126,12 @@ struct safety_test : ::testing::Test {
         } else {
             EXPECT_FALSE(refused) << "the list changed, but the screen says:\n" << r.after;
         }
-        if (list == added_list && r.status == 0) {
-            EXPECT_TRUE(has(r.error, "Cannot sort twometer.pln")) << r.error;
+        // a sort that was not done is told, and the run ends with status 1 then
+        if (list == added_list) {
+            EXPECT_NE(r.status, 0) << "the list was left unsorted, yet status 0\n" << r.error;
+        }
+        if (has(r.error, "Cannot sort twometer.pln")) {
+            EXPECT_EQ(r.status, 1) << r.error;
         }
         if (list == sorted_list) {
             EXPECT_FALSE(has(r.error, "Cannot sort")) << r.error;
@@ -186,6 +181,52 @@ TEST_P(injected_faults, leave_the_old_the_added_or_the_sorted_list) {
         EXPECT_GT(reached_outcomes[1], 0);
     }
     EXPECT_GT(reached_outcomes[2], 0);
+}
+
+// A list and a plan.ini that are symbolic links stand for the files they name, whether
+// those exist or not: they are read, replaced and made there, the links stay, and a
+// temporary file left beside the file named is removed at the next start.
+TEST_F(safety_test, linked_files_are_kept_as_links_and_their_leftovers_removed) {
+    std::string list = slurp(fs::path(GOLDEN_DIR) / "add_and_sort" / "files" / "twometer.pln");
+    learn_outcomes(list);
+    fs::path other = top / "other";
+    auto link_list_to = [&](const char* target) {
+        lay_out(list);
+        fs::remove(work / "twometer.pln");
+        fs::remove_all(other);
+        fs::create_directories(other);
+        fs::create_symlink(std::string("../other/") + target, work / "twometer.pln");
+    };
+
+    link_list_to("list.pln");
+    spill(other / "list.pln", list);
+    spill(other / ".list.pln.packetplan-tmp", "145.01 HALF");  // left by a killed run
+    run_result r = run_headless(work, start_and_leave_keys);
+    EXPECT_EQ(r.status, 0) << r.end;
+    EXPECT_FALSE(fs::exists(other / ".list.pln.packetplan-tmp")) << "the leftover beside the list stays";
+    r = run_headless(work, add_and_sort_keys);
+    EXPECT_EQ(r.status, 0) << r.error;
+    EXPECT_TRUE(fs::is_symlink(work / "twometer.pln"));
+    EXPECT_EQ(slurp(other / "list.pln"), sorted_list);
+
+    // a link to a list not there yet: the list is made where it points
+    link_list_to("new.pln");
+    r = run_headless(work, "wait 300\nkey y\nkey Space\nkey Space\nkey Escape\n");
+    EXPECT_EQ(r.status, 0) << r.end;
+    EXPECT_TRUE(fs::is_symlink(work / "twometer.pln")) << "the link was replaced by a file";
+    EXPECT_TRUE(has(slurp(other / "new.pln"), "145.79 NationalAPRS")) << slurp(other / "new.pln");
+
+    // plan.ini likewise, made from sample.ini where its link points
+    link_list_to("list.pln");
+    spill(other / "list.pln", list);
+    std::string plan = slurp(work / "plan.ini");
+    fs::remove(work / "plan.ini");
+    spill(work / "sample.ini", plan);
+    fs::create_symlink("../other/plan.ini", work / "plan.ini");
+    r = run_headless(work, start_and_leave_keys);
+    EXPECT_EQ(r.status, 0) << r.end;
+    EXPECT_TRUE(fs::is_symlink(work / "plan.ini")) << "the link was replaced by a file";
+    EXPECT_EQ(slurp(other / "plan.ini"), plan);
 }
 
 INSTANTIATE_TEST_SUITE_P(modes, injected_faults,
@@ -276,6 +317,7 @@ TEST_F(full_disk, refuses_the_addition_reports_the_sort_and_creates_nothing_part
     EXPECT_FALSE(has(r.after, "Nothing was added")) << r.after;
     EXPECT_EQ(slurp(work / "twometer.pln"), added_list);
     EXPECT_TRUE(has(r.error, "Cannot sort twometer.pln: No space left on device. It stays as it was.")) << r.error;
+    EXPECT_EQ(r.status, 1);
     EXPECT_FALSE(fs::exists(work / temporary_name));
 
     // plan.ini to be made from sample.ini: it is not made, and the message says why
