@@ -1,6 +1,7 @@
 // The platform services below the program: data files, the shell, the console and
 // the keyboard.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,6 +120,67 @@ TEST_F(files_test, a_linked_file_is_replaced_and_the_link_kept) {
     EXPECT_FALSE(file_exists("lists/.twometer.pln.packetplan-tmp"));
 }
 
+TEST_F(files_test, a_link_to_a_file_not_there_yet_makes_the_file_where_it_points) {
+    struct {
+        const char* link;    // twometer.pln points here
+        const char* second;  // and this link, when there is one, to lists/target.pln
+        int error;
+    } cases[] = {
+        {"lists/target.pln", nullptr, 0},
+        {"lists/second.pln", "target.pln", 0},
+        {"no/such/dir/target.pln", nullptr, ENOENT},
+        {"lists/loop.pln", "loop.pln", ELOOP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        std::filesystem::remove_all(directory + "/lists");
+        std::filesystem::remove(directory + "/twometer.pln");
+        std::filesystem::create_directories(directory + "/lists");
+        std::filesystem::create_symlink(c.link, directory + "/twometer.pln");
+        if (c.second) std::filesystem::create_symlink(c.second, directory + "/" + c.link);
+        EXPECT_EQ(replace_file_content("twometer.pln", "new\n"), c.error);
+        EXPECT_TRUE(std::filesystem::is_symlink(directory + "/twometer.pln")) << "the link was replaced by a file";
+        EXPECT_EQ(read_file("lists/target.pln"), c.error ? "" : "new\n");
+        EXPECT_FALSE(file_exists(".twometer.pln.packetplan-tmp"));
+        EXPECT_FALSE(file_exists("lists/.target.pln.packetplan-tmp"));
+    }
+}
+
+TEST_F(files_test, a_pipe_is_written_into_and_never_replaced) {
+    ASSERT_EQ(mkfifo((directory + "/pipe").c_str(), 0600), 0);
+    int reader = open((directory + "/pipe").c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(replace_file_content("pipe", "through the pipe\n"), 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(directory + "/pipe"));
+    char got[64] = "";
+    EXPECT_EQ(read(reader, got, sizeof got - 1), 17);
+    EXPECT_STREQ(got, "through the pipe\n");
+    close(reader);
+    std::filesystem::create_directories(directory + "/folder");
+    EXPECT_EQ(replace_file_content("folder", "x"), EISDIR);
+    EXPECT_TRUE(std::filesystem::is_directory(directory + "/folder"));
+}
+
+TEST_F(files_test, scratch_files_are_made_anew_and_never_written_through_a_link) {
+    write_file("yours.txt", "a file of the user's");
+    for (const char* name : {"link.lst", "lplot.lst"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::create_symlink("yours.txt", directory + "/" + name);
+        if (std::string(name) == "link.lst") {
+            FILE* file = open_scratch_file(name);
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(rewrite_open_file(file, "a longer first text\n"), 0);
+            EXPECT_EQ(rewrite_open_file(file, "short\n"), 0);
+            fclose(file);
+        } else {
+            EXPECT_EQ(write_scratch_file(name, "short\n"), 0);
+        }
+        EXPECT_FALSE(std::filesystem::is_symlink(directory + "/" + name));
+        EXPECT_EQ(read_file(name), "short\n");
+        EXPECT_EQ(read_file("yours.txt"), "a file of the user's");
+    }
+}
+
 TEST_F(files_test, a_file_that_may_not_be_written_is_not_replaced) {
     if (geteuid() == 0) GTEST_SKIP() << "root may write every file";
     write_file("twometer.pln", "old\n");
@@ -133,6 +195,15 @@ TEST_F(files_test, a_leftover_temporary_is_removed_and_only_ours) {
     remove_leftover_temporary("twometer.pln");
     EXPECT_FALSE(file_exists(".twometer.pln.packetplan-tmp"));
     EXPECT_TRUE(file_exists("twometer.pln.new"));
+}
+
+TEST_F(files_test, a_leftover_temporary_beside_a_linked_files_target_is_removed) {
+    write_file("other/list.pln", "145.01 WHOLE x unk\n");
+    write_file("other/.list.pln.packetplan-tmp", "145.01 HALF");
+    std::filesystem::create_symlink("other/list.pln", directory + "/twometer.pln");
+    remove_leftover_temporary("twometer.pln");
+    EXPECT_FALSE(file_exists("other/.list.pln.packetplan-tmp"));
+    EXPECT_EQ(read_file("other/list.pln"), "145.01 WHOLE x unk\n");
 }
 
 TEST_F(files_test, the_line_end_is_the_one_the_text_uses_first) {
