@@ -353,15 +353,16 @@ int write_in_place(const std::string& path, const std::string& content) {
 
 int replace_file_content(const char* name, const std::string& content) {
     std::string path = resolve_data_name(name);
+    struct stat st;
+    bool existed = stat(path.c_str(), &st) == 0;
+    // Opened by the name given, as the system's own links (/dev/stdout) need.
+    if (existed && !S_ISREG(st.st_mode)) return write_in_place(path, content);
     // A symbolic link keeps pointing to the file it names: that file is replaced, or
     // made when it does not exist yet.
     if (int error = follow_links(path)) return error;
     std::string temporary = temporary_of(path);
     mode_t mode = 0666;  // a new file gets what the umask allows
-    struct stat st;
-    bool existed = stat(path.c_str(), &st) == 0;
     if (existed) {
-        if (!S_ISREG(st.st_mode)) return write_in_place(path, content);
         if (access(path.c_str(), W_OK) != 0) return errno;
         mode = st.st_mode & 07777;
     }
