@@ -245,17 +245,19 @@ TEST_F(companions, export_writes_into_a_pipe_or_a_device_and_never_replaces_it) 
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "packetplan-check: --output needs a file name (- for the standard output)\n");
 
-    // a full device is a failure of the write, said once
-    r = run_in(work, CHECK, {"--list", "list.pln", "export", "--output", "/dev/full"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "packetplan-check: cannot write /dev/full: No space left on device\n");
-
-    // a device node of the user's: written into, and still the node
-    if (mknod((work / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+    // Device nodes of the test's own, never the system's: a program that replaced what
+    // it names would replace them. The null device is written into, and a full one is
+    // a failure of the write, said once; both stay device nodes.
+    if (mknod((work / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        mknod((work / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0)
         GTEST_SKIP() << "making a device node needs root (CI runs as root)";
     r = run_in(work, CHECK, {"--list", "list.pln", "export", "--output", "null"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(fs::is_character_file(work / "null")) << "the device node was replaced by a file";
+    r = run_in(work, CHECK, {"--list", "list.pln", "export", "--output", "full"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "packetplan-check: cannot write full: No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file(work / "full")) << "the device node was replaced by a file";
 }
 
 TEST_F(companions, the_map_maker_keeps_mode_owner_and_links_and_writes_through_no_planted_link) {
