@@ -287,13 +287,11 @@ bool device_open(char*, int) { return true; }
 
 namespace {
 
-// A snapshot that cannot be written is said once on the standard error stream; the
-// run goes on, as the program knows nothing of it.
+// A snapshot file that cannot be written is said once on the standard error stream;
+// the run goes on, as the program knows nothing of it.
 void take_snapshot(const std::string& name) {
-    std::string failed;
-    int error = 0;
-    if (!write_snapshot(snaps_dir, name, failed, error))
-        fprintf(stderr, "packetplan-headless: cannot write the snapshot %s: %s\n", failed.c_str(), file_error_text(error));
+    for (const snapshot_failure& f : write_snapshot(snaps_dir, name))
+        fprintf(stderr, "packetplan-headless: cannot write the snapshot %s: %s\n", f.path.c_str(), file_error_text(f.error));
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ void save_screenshot() {
     for (int n = 0; n < 1000; ++n) {
         snprintf(name, sizeof name, "screen%03d.png", n);
         struct stat st;
-        if (lstat(name, &st) == 0) continue;  // a name in use, whatever it is, stays as it is
+        // a name in use, in any letter case and whatever it is, stays as it is
+        if (lstat(resolve_data_name(name).c_str(), &st) == 0) continue;
         if (int error = write_screen_png(name))
             fprintf(stderr, "packetplan: cannot save the screen as %s: %s\n", name, file_error_text(error));
         else

@@ -72,13 +72,13 @@ std::string screen_text(bool colours) {
     return out;
 }
 
-bool write_snapshot(const std::string& dir, const std::string& name, std::string& failed, int& error) {
+std::vector<snapshot_failure> write_snapshot(const std::string& dir, const std::string& name) {
     std::string base = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    failed = base + ".png";
-    if ((error = write_screen_png(failed))) return false;
+    std::vector<snapshot_failure> failures;
+    if (int error = write_screen_png(base + ".png")) failures.push_back({base + ".png", error});
     for (bool colours : {false, true}) {
-        failed = base + (colours ? ".attr.txt" : ".txt");
-        if ((error = replace_file_content(failed.c_str(), screen_text(colours)))) return false;
+        std::string path = base + (colours ? ".attr.txt" : ".txt");
+        if (int error = replace_file_content(path.c_str(), screen_text(colours))) failures.push_back({path, error});
     }
-    return true;
+    return failures;
 }

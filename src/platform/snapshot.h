@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The screen as a 640 x 480 PNG, made in memory; false when it cannot be made.
 bool encode_screen_png(std::string& bytes);
@@ -16,6 +17,11 @@ int write_screen_png(const std::string& path);
 // hexadecimal digit instead, "." for a blank cell.
 std::string screen_text(bool colours);
 
-// Writes dir/name.png, dir/name.txt and dir/name.attr.txt; false at the first that
-// cannot be written, with its path in failed and the system's error number in error.
-bool write_snapshot(const std::string& dir, const std::string& name, std::string& failed, int& error);
+struct snapshot_failure {
+    std::string path;
+    int error;  // the system's error number
+};
+
+// Writes dir/name.png, dir/name.txt and dir/name.attr.txt; returns those that could
+// not be written.
+std::vector<snapshot_failure> write_snapshot(const std::string& dir, const std::string& name);
