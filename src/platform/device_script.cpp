@@ -275,10 +275,12 @@ const char* device_start(int argc, char** argv) {
                 made ? made.message().c_str() : "a file of that name is in the way");
         exit(2);
     }
-    if (use_workdir && !enter_working_directory(workdir, error)) {
+    std::string notice;
+    if (use_workdir && !enter_working_directory(workdir, notice, error)) {
         fprintf(stderr, "packetplan-headless: %s\n", error.c_str());
         exit(1);
     }
+    if (!notice.empty()) fprintf(stderr, "packetplan-headless: %s\n", notice.c_str());
     return program_name.c_str();
 }
 

@@ -292,10 +292,12 @@ const char* device_start(int argc, char** argv) {
         }
     }
     std::string error;
-    if (use_workdir && !enter_working_directory(workdir, error)) {
+    std::string notice;
+    if (use_workdir && !enter_working_directory(workdir, notice, error)) {
         fprintf(stderr, "packetplan: %s\n", error.c_str());
         exit(1);
     }
+    if (!notice.empty()) fprintf(stderr, "packetplan: %s\n", notice.c_str());
     return argv[0];
 }
 
