@@ -58,7 +58,7 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "between servers, list the servers in a grid square and add new ones.\n"
   "packetplan-check, the planner, lints the server list, finds channel clashes\n"
   "and links out of reach, suggests a channel for a new server and exports the\n"
-  "network for GIS tools; packetplan-mkmap makes maps of other regions from\n"
+  "network for GIS tools. packetplan-mkmap makes maps of other regions from\n"
   "public geodata, and packetplan-headless runs the program on a key script for\n"
   "screenshots.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
