@@ -273,7 +273,7 @@ TEST_F(symbols_test, home_marker_and_home_coverage_circle) {
 
 TEST_F(symbols_test, range_rings_every_ten_miles_around_home_and_cursor) {
     // 10, 100 and 190 miles at home's 42.354 N: 39.17, 391.7 and 744.2 pixels east-west,
-    // 28.95, 289.5 and 550.0 north-south.
+    // 28.95, 289.5 and 549.97 north-south.
     state.range_circles_on = 1;
     state.home_x = 300;
     state.home_y = 0;
