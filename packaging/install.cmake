@@ -56,8 +56,11 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "cursor's latitude, longitude and grid square, and lets you zoom, pan,\n"
   "filter servers by channel and kind, see the channel plan, draw the links\n"
   "between servers, list the servers in a grid square and add new ones.\n"
-  "packetplan-mkmap makes maps of other regions from public geodata, and\n"
-  "packetplan-headless runs the program on a key script for screenshots.")
+  "packetplan-check, the planner, lints the server list, finds channel clashes\n"
+  "and links out of reach, suggests a channel for a new server and exports the\n"
+  "network for GIS tools. packetplan-mkmap makes maps of other regions from\n"
+  "public geodata, and packetplan-headless runs the program on a key script for\n"
+  "screenshots.")
 string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -72,6 +72,13 @@ FILE* create_server_list() {
     return in;
 }
 
+// What a record that is not four fields should have held: an empty line among the
+// records is told apart from a field too many or too few.
+const char* fields_explanation(const server_fields& fields) {
+    if (fields.count == 0) return "a record, not an empty line";
+    return "4 fields; a place name cannot hold a blank";
+}
+
 }  // namespace
 
 bool is_comment_line(const char* line) { return line[0] == '#' || line[0] == ' '; }
@@ -108,7 +115,7 @@ void load_servers() {
                 break;
             case record_not_four_fields:
                 refuse_record(file, "%s does not contain 4 segments", line, line_number,
-                              "4 fields; a place name cannot hold a blank");
+                              fields_explanation(fields));
             case record_long_field:
                 refuse_record(file, "%s holds a field longer than 34 characters", line, line_number,
                               "fields of at most 34 characters");

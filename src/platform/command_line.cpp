@@ -7,12 +7,13 @@
 
 #include "platform/workdir.h"
 
-void print_version(const char* program) {
-    printf("%s %s\n"
-           "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
-           "This is free software: you are free to change and redistribute it.\n"
-           "There is NO WARRANTY, to the extent permitted by law.\n",
-           program, PACKETPLAN_VERSION);
+void print_version(const char* program, FILE* out) {
+    fprintf(out,
+            "%s %s\n"
+            "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n",
+            program, PACKETPLAN_VERSION);
 }
 
 void usage_mistake(const char* program, const std::string& message) {

@@ -3,10 +3,11 @@
 // line and status, and the working-directory option of the two devices.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
-// "NAME VERSION" and the licence lines, on standard output.
-void print_version(const char* program);
+// "NAME VERSION" and the licence lines, on standard output or the given stream.
+void print_version(const char* program, FILE* out = stdout);
 
 // "PROGRAM: MESSAGE (see PROGRAM --help)" on standard error, then status 2.
 [[noreturn]] void usage_mistake(const char* program, const std::string& message);

@@ -169,8 +169,9 @@ const char help_text[] =
     "snapshots of the screen (NAME.png, NAME.txt, NAME.attr.txt). It runs in the\n"
     "current directory, which holds the data files.\n"
     "\n"
-    "  --workdir [DIR]  run in DIR (default ~/packetplan), made when missing and\n"
-    "                   given every sample file it lacks; no file there is overwritten\n"
+    "  --workdir [DIR]  run in DIR (default ~/packetplan), made when missing; when\n"
+    "                   new or without plan.ini it is given the sample files it\n"
+    "                   lacks; no file there is overwritten\n"
     "  --name FILE      the program's own file name as the program sees it\n"
     "  --time T         the local time at the start (default: now)\n"
     "  --keys SCRIPT    the key script, - for standard input (default: none)\n"
@@ -276,10 +277,12 @@ const char* device_start(int argc, char** argv) {
                 made ? made.message().c_str() : "a file of that name is in the way");
         exit(2);
     }
-    if (use_workdir && !enter_working_directory(workdir, error)) {
+    std::string notice;
+    if (use_workdir && !enter_working_directory(workdir, notice, error)) {
         fprintf(stderr, "packetplan-headless: %s\n", error.c_str());
         exit(1);
     }
+    if (!notice.empty()) fprintf(stderr, "packetplan-headless: %s\n", notice.c_str());
     return program_name.c_str();
 }
 

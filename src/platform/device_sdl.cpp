@@ -268,8 +268,9 @@ const char help_text[] =
     "It runs in the current directory, which holds the data files (plan.ini or\n"
     "sample.ini, the maps, the server list twometer.pln).\n"
     "\n"
-    "  --workdir [DIR]  run in DIR (default ~/packetplan), made when missing and\n"
-    "                   given every sample file it lacks; no file there is overwritten\n"
+    "  --workdir [DIR]  run in DIR (default ~/packetplan), made when missing; when\n"
+    "                   new or without plan.ini it is given the sample files it\n"
+    "                   lacks; no file there is overwritten\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
@@ -297,10 +298,12 @@ const char* device_start(int argc, char** argv) {
         }
     }
     std::string error;
-    if (use_workdir && !enter_working_directory(workdir, error)) {
+    std::string notice;
+    if (use_workdir && !enter_working_directory(workdir, notice, error)) {
         fprintf(stderr, "packetplan: %s\n", error.c_str());
         exit(1);
     }
+    if (!notice.empty()) fprintf(stderr, "packetplan: %s\n", notice.c_str());
     return argv[0];
 }
 

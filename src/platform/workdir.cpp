@@ -108,23 +108,31 @@ std::string sample_data_directory() {
     return "";
 }
 
-bool enter_working_directory(const std::string& dir, std::string& error) {
+bool enter_working_directory(const std::string& dir, std::string& notice, std::string& error) {
+    notice.clear();
     if (dir.empty()) {
         error = "--workdir needs a directory";
         return false;
     }
     std::error_code ec;
+    bool is_new = !fs::exists(fs::symlink_status(dir, ec));
     fs::create_directories(dir, ec);
     if (!directory_exists(dir)) {
         error = "the working directory " + dir + " cannot be made" + (ec ? " (" + ec.message() + ")" : "");
         return false;
     }
-    std::string data = sample_data_directory();
-    if (data.empty()) {
-        error = "the sample data to fill " + dir + " is not found beside the program";
-        return false;
+    // A plan.ini says the directory is in use: the user's own files are left alone.
+    struct stat st;
+    if (lstat((fs::path(dir) / "plan.ini").c_str(), &st) != 0) {
+        std::string data = sample_data_directory();
+        if (data.empty()) {
+            error = "the sample data to fill " + dir + " is not found beside the program";
+            return false;
+        }
+        if (!fill_from(data, dir, error)) return false;
+        notice = is_new ? "made " + dir + " and copied the sample files into it"
+                        : dir + " holds no plan.ini: the sample files it lacked were copied into it";
     }
-    if (!fill_from(data, dir, error)) return false;
     if (chdir(dir.c_str()) != 0) {
         error = "cannot enter the working directory " + dir + " (" + strerror(errno) + ")";
         return false;

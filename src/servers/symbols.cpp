@@ -8,30 +8,53 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "map/map_draw.h"
 #include "platform/graphics.h"
 
 namespace {
 
-const double circle_divisor = 58;  // miles per degree for every circle
 const int ordinary_colour = 14;
 const int grey_colour = 7;
 const int home_colour = 12;
 const int default_antenna_ft = 50;
 const int32_t far_limit = 100000000;
 
-// Radius in screen pixels of a circle of this many miles.
-int32_t circle_radius(double miles) { return trunc32(state.map_scale / state.zoom * miles / circle_divisor); }
+// The planner's Earth: a sphere of this mean radius, so that a circle and the planner's
+// reach are the same miles.
+const double earth_radius_miles = 3958.8;
+const double pi = 3.14159265358979323846;
+const double miles_per_degree = earth_radius_miles * pi / 180;  // along a meridian, 69.09
 
-// The radio horizon of an antenna this high. A height below ground counts as none,
-// so its circle shrinks to its centre.
-int32_t coverage_radius(int antenna_ft) {
-    int32_t doubled = antenna_ft > 0 ? 2 * antenna_ft : 0;
-    return circle_radius(sqrt(static_cast<double>(doubled)));
+// A circle's radii are held here, so that its box around a centre held within
+// far_limit stays within 32 bits: near a pole a parallel is short and the circle wide.
+const int32_t radius_limit = 1000000000;
+
+struct circle_radii {
+    int32_t x, y;  // screen pixels east-west and north-south
+};
+
+// The ellipse that a circle of this many miles on the ground, centred on this latitude,
+// makes on the screen. The map has one scale in degrees on both axes, and a degree of
+// longitude there spans cos(latitude) times the miles of a degree of latitude.
+circle_radii ground_circle(double miles, double centre_lat) {
+    double lat_degrees = miles / miles_per_degree;
+    // A latitude panned past a pole has the parallel of its mirror image.
+    double lon_degrees = lat_degrees / fabs(cos(centre_lat * pi / 180));
+    double pixels_per_degree = state.map_scale / static_cast<double>(state.zoom);
+    auto hold = [](int32_t v) { return v > radius_limit ? radius_limit : v < -radius_limit ? -radius_limit : v; };
+    return {hold(trunc32(lon_degrees * pixels_per_degree)), hold(trunc32(lat_degrees * pixels_per_degree))};
 }
 
-void draw_circle(int32_t x, int32_t y, int32_t r, int colour) {
+// The radio horizon in miles of an antenna this high, the planner's reach. A height
+// below ground counts as none, so its circle shrinks to its centre.
+double radio_horizon_miles(int antenna_ft) {
+    int32_t doubled = antenna_ft > 0 ? 2 * antenna_ft : 0;
+    return sqrt(static_cast<double>(doubled));
+}
+
+void draw_circle(int32_t x, int32_t y, circle_radii r, int colour) {
     int previous = set_color(colour);
-    draw_ellipse(ellipse_outline, x - r, y - r, x + r, y + r);
+    draw_ellipse(ellipse_outline, x - r.x, y - r.y, x + r.x, y + r.y);
     set_color(previous);
 }
 
@@ -170,7 +193,7 @@ void draw_server(int32_t index, const char* server_line) {
     int antenna_ft = antenna_height(server_line);
     write_label(at.x, at.y, channel, colour, label);
     if (!state.range_circles_on && state.coverage_circles_on && !contains(kind, "LH"))
-        draw_circle(at.x, at.y, coverage_radius(antenna_ft), ordinary_colour);
+        draw_circle(at.x, at.y, ground_circle(radio_horizon_miles(antenna_ft), state.work_lat), ordinary_colour);
 }
 
 void draw_home_and_circles() {
@@ -190,13 +213,17 @@ void draw_home_and_circles() {
         box = {-2, -2, 2, 2};
 
     if (!state.off_map_acknowledged) {
+        home_to_work_position();
+        double home_lat = state.work_lat;
         if (state.range_circles_on) {
             for (int miles = 10; miles < 200; miles += 10)
-                draw_circle(state.home_x, state.home_y, circle_radius(miles), home_colour);
+                draw_circle(state.home_x, state.home_y, ground_circle(miles, home_lat), home_colour);
+            double cursor_lat = view_to_latlon(box.left + 2, box.top + 2).lat;
             for (int miles = 10; miles < 200; miles += 10)
-                draw_circle(box.left + 2, box.top + 2, circle_radius(miles), ordinary_colour);
+                draw_circle(box.left + 2, box.top + 2, ground_circle(miles, cursor_lat), ordinary_colour);
         } else {
-            draw_circle(state.home_x, state.home_y, coverage_radius(state.home_antenna_ft), home_colour);
+            draw_circle(state.home_x, state.home_y, ground_circle(radio_horizon_miles(state.home_antenna_ft), home_lat),
+                        home_colour);
         }
     }
 

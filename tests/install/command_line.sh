@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line conventions of every program, with no display:
 #   command_line.sh VERSION PROGRAM...
-# --help on standard output with status 0, --version naming the program and VERSION,
+# --help on standard output with status 0, --version naming the program and VERSION
+# followed by the same licence lines in every program,
 # an unknown option one line on standard error naming it and --help with status 2;
 # and packetplan without a display: its one line and status 1, nothing before it.
 set -uo pipefail
@@ -30,6 +31,13 @@ for program in "$@"; do
   status=$?
   [ $status -eq 0 ] || fail "$name --version: status $status"
   [ "$(head -1 out)" = "$name $version" ] || fail "$name --version: first line \"$(head -1 out)\", not \"$name $version\""
+  tail -n +2 out >licence
+  grep -q "^License GPLv3+" licence || fail "$name --version: no licence lines"
+  if [ -f first-licence ]; then
+    cmp -s first-licence licence || fail "$name --version: licence lines not those of the other programs: $(cat licence)"
+  else
+    mv licence first-licence
+  fi
 
   "$program" --no-such-option >out 2>err
   status=$?

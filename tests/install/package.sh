@@ -22,13 +22,16 @@ deb=$(ls "$scratch"/out/packetplan_*_*.deb)
 echo "built $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | grep -q "console-data" || fail "Depends lacks console-data"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "Depends lacks the SDL library the program links"
+for program in packetplan-check packetplan-mkmap packetplan-headless; do
+  dpkg-deb -f "$deb" Description | grep -q "$program" || fail "the Description does not name $program"
+done
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
   fail "lintian: $(grep '^E:' "$scratch/lintian.log")"
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
 usr="$root/usr"
-for path in bin/packetplan bin/packetplan-headless bin/packetplan-mkmap \
+for path in bin/packetplan bin/packetplan-headless bin/packetplan-mkmap bin/packetplan-check \
   share/packetplan/sample.ini share/packetplan/neweng.map share/packetplan/twometer.pln \
   share/man/man1/packetplan.1.gz share/man/man1/packetplan-headless.1.gz share/man/man1/packetplan-mkmap.1.gz \
   share/applications/io.github.packetplan.packetplan.desktop \

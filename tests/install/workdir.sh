@@ -3,8 +3,9 @@
 # --workdir of the build tree's programs, started from elsewhere:
 #   workdir.sh HEADLESS SAMPLE_DATA
 # A new directory (with parents) is made and filled from the source tree's data, the
-# program runs there; a second start into a directory holding files of the user's
-# own leaves them byte for byte and adds only what is missing.
+# program runs there and says so on standard error; a start into a directory of the
+# user's own (it holds a plan.ini) copies nothing into it and leaves it byte for
+# byte; one that holds no plan.ini gets only the sample files it lacks.
 set -uo pipefail
 headless=$1
 data=$2
@@ -30,12 +31,17 @@ done >missing
 [ -f "$work/plan.ini" ] || fail "the program did not run in $work (no plan.ini made there)"
 grep -q "Map is neweng.map" ../snaps/map.txt || fail "the first map is not shown"
 [ -z "$(ls | grep -v -x -e keys -e err -e missing)" ] || fail "files were written in the starting directory: $(ls)"
+grep -q "^packetplan-headless: made $work and copied the sample files into it$" err ||
+  fail "the copy into a new directory is not told on standard error: $(cat err)"
 
 own="$scratch/deep/er/own"
 mkdir -p "$own"
 printf 'FN42ji {0/35} neweng.map\n' >"$own/plan.ini"
 printf '144.91 OWNBBS Keene [FN42ab]\n' >"$own/twometer.pln"
+cp "$data/neweng.map" "$own/"
 chmod 444 "$own/twometer.pln"
+# link.lst is the program's scratch file, written in every run
+(cd "$own" && find . | grep -v -x ./link.lst | sort) >"$scratch/own-before"
 cp "$own/plan.ini" "$own/twometer.pln" "$scratch/"
 "$headless" --workdir="$own" --keys keys --snaps ../snaps >/dev/null 2>err
 status=$?
@@ -43,8 +49,23 @@ status=$?
 grep -q "OWNBBS" ../snaps/map.txt || fail "the program did not run on the user's own server list"
 cmp -s "$own/plan.ini" "$scratch/plan.ini" || fail "plan.ini of the user's own was changed"
 cmp -s "$own/twometer.pln" "$scratch/twometer.pln" || fail "twometer.pln of the user's own was changed"
-cmp -s "$data/neweng.map" "$own/neweng.map" || fail "a missing map is not added to the user's directory"
-ls "$own" | grep -q "\.new-" && fail "a temporary file is left in $own"
+(cd "$own" && find . | grep -v -x ./link.lst | sort) | diff "$scratch/own-before" - >"$scratch/own-diff" ||
+  fail "sample files were copied into a directory with a plan.ini: $(grep '^>' "$scratch/own-diff" | tr '\n' ' ')"
+grep -q "copied" err && fail "a start in a directory of the user's own tells of a copy: $(cat err)"
+
+bare="$scratch/bare"
+mkdir -p "$bare"
+printf '144.91 OWNBBS Keene [FN42ab]\n' >"$bare/twometer.pln"
+cp "$bare/twometer.pln" "$scratch/bare.pln"
+"$headless" --workdir "$bare" --keys keys --snaps ../snaps >/dev/null 2>err
+status=$?
+[ $status -eq 0 ] || fail "--workdir on a directory without plan.ini: status $status: $(cat err)"
+cmp -s "$bare/twometer.pln" "$scratch/bare.pln" || fail "twometer.pln of the user's own was changed"
+cmp -s "$data/neweng.map" "$bare/neweng.map" || fail "a directory without plan.ini is not given the missing maps"
+[ -d "$bare/nederland" ] || fail "a directory without plan.ini is not given nederland/"
+grep -q "^packetplan-headless: $bare holds no plan.ini: the sample files it lacked were copied into it$" err ||
+  fail "the copy into a directory without plan.ini is not told on standard error: $(cat err)"
+ls "$bare" | grep -q "\.new-" && fail "a temporary file is left in $bare"
 
 : >"$scratch/a-file"
 "$headless" --workdir "$scratch/a-file/sub" --keys keys >/dev/null 2>err

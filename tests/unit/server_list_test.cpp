@@ -100,12 +100,14 @@ TEST_F(server_list_test, a_malformed_record_ends_the_program_showing_the_line) {
     const std::string fields = "twometer.pln, line 3: expected 4 fields; a place name cannot hold a blank.";
     const std::string grid = "twometer.pln, line 3: expected a grid square of 8 characters: [FN42li].";
     const std::string degrees = "twometer.pln, line 3: expected degrees and minutes: <4221.5/07105.5>.";
+    const std::string empty =
+        "twometer.pln, line 3: expected a record, not an empty line.";
     struct {
         const char* line;
         const char* message;
         std::string where;
     } cases[] = {
-        {"\n", " does not contain 4 segments", fields},
+        {"\n", " does not contain 4 segments", empty},
         {"145.01 A1 x\n", " does not contain 4 segments", fields},
         {"145.01 A1 x y unk\n", " does not contain 4 segments", fields},
         {"145.01 A1 x [FN42a]\n", " GS does not contain 8 characters", grid},

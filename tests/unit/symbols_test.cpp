@@ -21,7 +21,12 @@ struct symbols_test : viewer_test {
         viewer_test::SetUp();
         use_example_map_header();
         state.centre_on_home = 0;
+        copy_text(state.home_location_text, "FN42li");  // 42.354 N, the circles' latitude
+        state.home_is_grid = 1;
     }
+    // Moves the map so that the screen centre, where the cursor stands, lies on this
+    // latitude.
+    static void put_centre_on(double lat) { state.map_ref_lat = static_cast<float>(lat + state.pan_y / 200.0); }
     // A map of 64 pixels per degree with no pan, on which a degrees-and-minutes
     // location lands exactly on a chosen view position.
     void use_exact_map() {
@@ -52,6 +57,14 @@ struct symbols_test : viewer_test {
         if (px < 0 || px > 639 || py < 0 || py > 479) return -1;
         for (int r = from; r < 400 && px - r >= 0; ++r)
             if (pixel(px - r, py) == colour) return r;
+        return -1;
+    }
+    // The same from its topmost pixel on the centre column.
+    static int radius_above(int x, int y, int colour, int from = 5) {
+        int px = origin_x + x, py = origin_y + y;
+        if (px < 0 || px > 639 || py < 0 || py > 479) return -1;
+        for (int r = from; r < 400 && py - r >= 0; ++r)
+            if (pixel(px, py - r) == colour) return r;
         return -1;
     }
 };
@@ -180,14 +193,19 @@ TEST_F(symbols_test, labels_near_the_edges_are_left_out) {
 }
 
 TEST_F(symbols_test, coverage_circles_follow_antenna_height_and_zoom) {
+    // The horizon of h feet is sqrt(2 h) miles; at 42.354 N (FN42li) a degree of
+    // latitude is 69.09 miles and one of longitude cos(42.354) = 0.7389 of that.
+    // 10 miles at 200 pixels per degree: 28.95 pixels north-south, 39.17 east-west.
     state.coverage_circles_on = 1;
     struct {
         float zoom;
         const char* suffix;
-        int radius;
+        int east_west, north_south;
     } cases[] = {
-        {1, "", 34}, {1, "{20/100}", 48}, {1, "{x/20}", 21}, {0.5f, "", 68}, {2, "", 17},
-        {1, "{5}", 34},  // no "/": the default height
+        {1, "", 39, 28},           {1, "{20/100}", 55, 40},  // 14.14 miles
+        {1, "{x/20}", 24, 18},     // 6.32 miles
+        {0.5f, "", 78, 57},        {2, "", 19, 14},
+        {1, "{5}", 39, 28},  // no "/": the default height
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.zoom) + " " + c.suffix);
@@ -196,8 +214,25 @@ TEST_F(symbols_test, coverage_circles_follow_antenna_height_and_zoom) {
         draw("145.01", "K1", "x", std::string("[FN42li]") + c.suffix);
         // the record's position under this zoom, from the grid square's centre
         view_point at = latlon_to_view(42 + 17.0f / 48, 71 + 1.0f / 24);
-        EXPECT_EQ(radius_left_of(at.x, at.y, 14), c.radius);
+        EXPECT_EQ(radius_left_of(at.x, at.y, 14), c.east_west);
+        EXPECT_EQ(radius_above(at.x, at.y, 14), c.north_south);
     }
+}
+
+TEST_F(symbols_test, a_coverage_circle_is_the_true_circle_at_its_servers_latitude) {
+    // Two servers of one height, 10 miles of horizon, at 47 N and 60 N: the same
+    // height on the screen, the northern one wider by cos(47) / cos(60).
+    use_exact_map();  // 64 pixels per degree: 10 miles are 9.26 pixels north-south
+    state.coverage_circles_on = 1;
+    state.map_ref_lat = 47;
+    draw("145.01", "K1", "x", "<4700.0/07400.0>");
+    EXPECT_EQ(radius_left_of(0, 0, 14), 13);  // 9.26 / cos(47) = 13.58
+    EXPECT_EQ(radius_above(0, 0, 14), 9);
+    clear_screen(0);
+    state.map_ref_lat = 60;
+    draw("145.01", "K1", "x", "<6000.0/07400.0>");
+    EXPECT_EQ(radius_left_of(0, 0, 14), 18);  // 9.26 / cos(60) = 18.53
+    EXPECT_EQ(radius_above(0, 0, 14), 9);
 }
 
 TEST_F(symbols_test, no_coverage_circle_for_lighthouses_or_under_range_rings) {
@@ -231,29 +266,125 @@ TEST_F(symbols_test, home_marker_and_home_coverage_circle) {
     draw_home_and_circles();
     EXPECT_EQ(pixel(origin_x - 105, origin_y + 20), 12);
     EXPECT_EQ(pixel(origin_x - 104, origin_y + 20), 12);
-    EXPECT_EQ(radius_left_of(-100, 20, 12, 6), 34);
+    EXPECT_EQ(radius_left_of(-100, 20, 12, 6), 39);  // 10 miles at home's 42.354 N
+    EXPECT_EQ(radius_above(-100, 20, 12, 6), 28);
     EXPECT_EQ(state.cursor_box.left, 0);  // untouched while it is on the screen
 }
 
 TEST_F(symbols_test, range_rings_every_ten_miles_around_home_and_cursor) {
+    // 10, 100 and 190 miles at home's 42.354 N: 39.17, 391.7 and 744.2 pixels east-west,
+    // 28.95, 289.5 and 549.97 north-south.
     state.range_circles_on = 1;
     state.home_x = 300;
     state.home_y = 0;
+    put_centre_on(42 + 17.0 / 48);
     state.cursor_box = {-2, -2, 2, 2};
     draw_home_and_circles();
-    EXPECT_EQ(pixel(origin_x + 300 - 34, origin_y), 12);
-    EXPECT_EQ(pixel(origin_x + 300 - 344, origin_y), 12);
-    EXPECT_EQ(pixel(origin_x - 34, origin_y), 14);
+    EXPECT_EQ(pixel(origin_x + 300 - 39, origin_y), 12);
+    EXPECT_EQ(pixel(origin_x + 300 - 40, origin_y), 0);
+    EXPECT_EQ(pixel(origin_x + 300 - 391, origin_y), 12);
+    EXPECT_EQ(pixel(origin_x + 300, origin_y - 28), 12);
+    EXPECT_EQ(radius_left_of(0, 0, 14, 3), 39);
+    EXPECT_EQ(radius_above(0, 0, 14, 3), 28);
 
-    // At zoom 4 all 19 rings of each centre fit on the screen.
+    // At zoom 4 all 19 rings of each centre fit on the screen across (190 miles are
+    // 186 pixels east-west).
     clear_screen(0);
     state.zoom = 4;
-    state.home_x = -150;
-    state.cursor_box = {148, -2, 152, 2};
+    state.home_x = -125;
+    state.cursor_box = {123, -2, 127, 2};
     draw_home_and_circles();
-    EXPECT_EQ(count_pixels(12, 0, origin_y, origin_x - 150 - 6, origin_y), 19);
-    EXPECT_EQ(count_pixels(14, origin_x + 150, origin_y, 639, origin_y), 19);
-    EXPECT_EQ(radius_left_of(-150, 0, 12, 6), 8);
+    EXPECT_EQ(count_pixels(12, 0, origin_y, origin_x - 125 - 6, origin_y), 19);
+    EXPECT_EQ(count_pixels(14, origin_x + 125, origin_y, 639, origin_y), 19);
+    EXPECT_EQ(radius_left_of(-125, 0, 12, 6), 9);  // 9.79
+    EXPECT_EQ(radius_above(-125, 0, 12, 6), 7);    // 7.24
+}
+
+TEST_F(symbols_test, the_cursor_rings_are_true_circles_at_the_cursors_latitude) {
+    // 10 miles are 28.95 pixels north-south at 200 pixels per degree everywhere, and
+    // that divided by cos(latitude) east-west: 1 on the equator, 0.682 at 47, 0.5 at
+    // 60; south as north; home's rings stay those of home's own latitude.
+    state.range_circles_on = 1;
+    state.home_x = -250;
+    struct {
+        double lat;
+        int east_west, north_south;
+    } cases[] = {{0, 28, 28}, {60, 57, 28}, {-47, 42, 28}, {-33.86, 34, 28}, {47, 42, 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat);
+        clear_screen(0);
+        put_centre_on(c.lat);
+        state.cursor_box = {-2, -2, 2, 2};
+        draw_home_and_circles();
+        EXPECT_EQ(radius_left_of(0, 0, 14, 3), c.east_west);
+        EXPECT_EQ(radius_above(0, 0, 14, 3), c.north_south);
+    }
+    // home's first ring, 39 pixels to its left, between the cursor's 254 and 297
+    EXPECT_EQ(pixel(origin_x - 250 - 39, origin_y), 12);
+    EXPECT_EQ(pixel(origin_x - 250 - 42, origin_y), 0);
+}
+
+TEST_F(symbols_test, ring_radii_agree_with_a_walk_along_the_ground) {
+    // The rings' radii against the ground under the screen: step a pixel at a time
+    // east along the cursor's parallel (cos(lat) of a great circle's miles) and north
+    // along its meridian, on the planner's Earth of radius 3958.8 miles, and count the
+    // steps that stay within 10 miles.
+    state.range_circles_on = 1;
+    state.home_x = -300;
+    auto steps_within = [](double miles, double miles_per_step) {
+        int n = 0;
+        while ((n + 1) * miles_per_step <= miles) ++n;
+        return n;
+    };
+    for (double lat : {0.0, 12.5, 33.0, 42.36, 51.5, 64.0, 71.0, -12.5, -41.3}) {
+        for (float zoom : {0.5f, 1.0f, 2.0f, 4.0f}) {
+            SCOPED_TRACE(std::to_string(lat) + " at zoom " + std::to_string(zoom));
+            clear_screen(0);
+            state.zoom = zoom;
+            put_centre_on(lat);
+            state.cursor_box = {-2, -2, 2, 2};
+            draw_home_and_circles();
+            double centre_lat = view_to_latlon(0, 0).lat;
+            double step_radians = zoom / 200.0 * M_PI / 180;
+            int north = steps_within(10, 3958.8 * step_radians);
+            int east = steps_within(10, 3958.8 * step_radians * std::cos(centre_lat * M_PI / 180));
+            EXPECT_EQ(radius_above(0, 0, 14, 3), north);
+            if (east < 319) {
+                EXPECT_EQ(radius_left_of(0, 0, 14, 3), east);
+            }
+        }
+    }
+}
+
+TEST_F(symbols_test, rings_near_a_pole_are_held_and_drawn) {
+    // On the pole a parallel has no length: the rings' east-west radius is held, and
+    // across the screen each ring is a line above and one below the cursor. Past the
+    // pole (95) the parallel is that of 85.
+    state.range_circles_on = 1;
+    state.home_x = -300;
+    struct {
+        double lat;
+        bool across;
+    } cases[] = {{90, true}, {89.9999, true}, {-90, true}, {95, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lat);
+        clear_screen(0);
+        put_centre_on(c.lat);
+        state.cursor_box = {-2, -2, 2, 2};
+        draw_home_and_circles();
+        EXPECT_EQ(radius_above(0, 0, 14, 3), 28);
+        EXPECT_EQ(count_pixels(14, 0, origin_y - 28, 639, origin_y - 28) == 640, c.across);
+    }
+    state.zoom = 2;
+    clear_screen(0);
+    put_centre_on(85);
+    draw_home_and_circles();
+    int east_at_85 = radius_left_of(0, 0, 14, 3);
+    clear_screen(0);
+    put_centre_on(95);
+    draw_home_and_circles();
+    EXPECT_EQ(radius_left_of(0, 0, 14, 3), east_at_85);
+    EXPECT_EQ(east_at_85, 166);  // 14.47 / cos(85)
 }
 
 TEST_F(symbols_test, off_the_map_only_the_marker_stands_at_the_centre) {

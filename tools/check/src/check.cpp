@@ -14,6 +14,7 @@
 #include "output.h"
 #include "picture.h"
 #include "places.h"
+#include "platform/command_line.h"
 #include "platform/files.h"
 #include "program/startup.h"
 #include "servers/display_filter.h"
@@ -325,7 +326,7 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
         return status_clean;
     }
     if (options.version) {
-        fprintf(out, "packetplan-check %s\n", PACKETPLAN_VERSION);
+        print_version("packetplan-check", out);
         return status_clean;
     }
 

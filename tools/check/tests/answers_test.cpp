@@ -4,8 +4,14 @@
 #include <cmath>
 
 #include "answers.h"
+#include "core/state.h"
+#include "core/text.h"
 #include "fixture.h"
 #include "pairs.h"
+#include "platform/graphics.h"
+#include "platform/screen.h"
+#include "program/startup.h"
+#include "servers/symbols.h"
 
 namespace {
 
@@ -192,4 +198,74 @@ TEST(ChannelRanking, AFreeChannelNearTheLocationRanksFirst) {
     }
 }
 
+// A server's position in the degrees-and-minutes form, west positive.
+std::string degrees_minutes(double lat, double lon) {
+    char text[40];
+    snprintf(text, sizeof text, "<%02d%05.2f/%03d%05.2f>", static_cast<int>(lat), (lat - static_cast<int>(lat)) * 60,
+             static_cast<int>(lon), (lon - static_cast<int>(lon)) * 60);
+    return text;
+}
+
+// The viewer's coverage circle of the server alone on the screen: the last pixel of
+// colour 14 met coming from the far end of its centre's row (east, or west for
+// from_west) or column (north), in screen pixels. -1 when there is none.
+int circle_edge(const server& s, bool along_row, bool from_far_end) {
+    clear_screen(0);
+    for (int f = 0; f < 4; ++f) copy_text(state.server_table[f], s.fields[f].c_str());
+    draw_server(0, s.joined.c_str());
+    state.work_lat = static_cast<float>(s.at.lat);
+    state.work_lon = static_cast<float>(s.at.lon);
+    view_point at = work_position_on_screen();
+    int cx = at.x + state.screen_maxx / 2, cy = at.y + state.screen_maxy / 2;
+    int length = along_row ? screen_width : screen_height;
+    for (int i = 0; i < length; ++i) {
+        int v = from_far_end ? length - 1 - i : i;
+        if ((along_row ? screen.pixels[cy][v] : screen.pixels[v][cx]) == 14) return v;
+    }
+    return -1;
+}
+
 }  // namespace
+
+TEST(Reach, TheViewersCoverageCirclesMeetWhereThePlannersReachEnds) {
+    // Two 50 ft antennas reach 20 miles. The viewer draws each horizon as the true
+    // circle of 10 miles at its latitude, so their circles meet at 19 miles apart and
+    // part at 21, east-west as north-south, wherever they stand.
+    ASSERT_TRUE(set_graphics_mode());
+    measure_screen();
+    place_start_view();
+    struct {
+        double lat;
+        bool east;  // B east of A, or north of it
+        double miles;
+    } cases[] = {{47, true, 19},  {47, true, 21},  {47, false, 19},    {47, false, 21}, {60, true, 19},
+                 {60, true, 21},  {33.9, true, 19},  {33.9, true, 21}, {0, true, 19},   {0, false, 21}};
+    const double miles_per_degree = 3958.8 * M_PI / 180;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.lat) + (c.east ? " east " : " north ") + std::to_string(c.miles));
+        double b_lat = c.east ? c.lat : c.lat + c.miles / miles_per_degree;
+        double b_lon = c.east ? 71 - c.miles / (miles_per_degree * std::cos(c.lat * M_PI / 180)) : 71;
+        server_set set = set_of("145.01 node A " + degrees_minutes(c.lat, 71) + "\n145.01 node B " +
+                                degrees_minutes(b_lat, b_lon) + "\n");
+        ASSERT_EQ(set.servers.size(), 2u);
+        const server& a = set.servers[0];
+        const server& b = set.servers[1];
+        bool reach = great_circle_miles(a.at, b.at) <= a.radius_miles + b.radius_miles;
+        EXPECT_EQ(reach, c.miles < 20);
+
+        // 200 pixels a degree, A at the screen centre
+        state = program_state();
+        measure_screen();
+        place_start_view();
+        state.map_scale = 200;
+        state.map_ref_lat = static_cast<float>(a.at.lat + state.pan_y / 200.0);
+        state.map_ref_lon = static_cast<float>(a.at.lon + state.pan_x / 200.0);
+        state.coverage_circles_on = 1;
+        int a_far = circle_edge(a, c.east, c.east);   // A's east edge, or its north edge
+        int b_near = circle_edge(b, c.east, !c.east);  // B's west edge, or its south edge
+        ASSERT_GE(a_far, 0);
+        ASSERT_GE(b_near, 0);
+        bool meet = c.east ? b_near <= a_far : b_near >= a_far;
+        EXPECT_EQ(meet, reach) << "A's edge " << a_far << ", B's " << b_near;
+    }
+}

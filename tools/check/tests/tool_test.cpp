@@ -54,7 +54,10 @@ TEST(CheckTool, HelpVersionAndMistakes) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     run_result version = check("usage", "--version");
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, std::string("packetplan-check ") + PACKETPLAN_VERSION + "\n");
+    EXPECT_EQ(version.out, std::string("packetplan-check ") + PACKETPLAN_VERSION +
+                               "\nLicense GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+                               "This is free software: you are free to change and redistribute it.\n"
+                               "There is NO WARRANTY, to the extent permitted by law.\n");
 
     struct mistake {
         const char* arguments;

@@ -23,6 +23,33 @@ int fail(const std::string& message) {
     return 1;
 }
 
+void warn(const std::string& message) { fprintf(stderr, "packetplan-mkmap: warning: %s\n", message.c_str()); }
+
+// The centre as it was read, with its hemispheres, so that a centre typed without them
+// (52.15,5.3 is in Wales, west longitudes being positive) is seen at once.
+std::string centre_text(const mkmap_options& options) {
+    char text[64];
+    snprintf(text, sizeof text, "%.4f%c %.4f%c", std::fabs(options.centre_lat), options.centre_lat < 0 ? 'S' : 'N',
+             std::fabs(options.centre_lon), options.centre_lon < 0 ? 'W' : 'E');
+    return text;
+}
+
+// "the coast layer", "the coast and rivers layers", "the coast, rivers and states layers".
+std::string layers_text(const std::vector<std::string>& names) {
+    std::string text = "the ";
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    return text + (names.size() == 1 ? " layer" : " layers");
+}
+
+// The layers asked for that give no line to the map, as it is written.
+std::vector<std::string> layers_without_lines(const std::vector<layer_result>& fitted) {
+    std::vector<std::string> names;
+    for (const layer_result& layer : fitted)
+        if (layer.lines.empty()) names.push_back(layer.name);
+    return names;
+}
+
 std::string base_name(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -92,6 +119,15 @@ int main(int argc, char** argv) {
         layers.push_back(std::move(layer));
     }
     std::vector<layer_result> fitted = fit_to_budget(layers, static_cast<size_t>(options.points));
+    // A map of open sea or of a source that misses the area is a mistake, most often a
+    // longitude of the wrong sign; a map asked for without layers holds names alone.
+    std::vector<std::string> empty = layers_without_lines(fitted);
+    std::string area = std::to_string(options.radius_miles) + " miles of the centre " + centre_text(options);
+    if (!fitted.empty() && empty.size() == fitted.size())
+        return fail("no line of the map lies within " + area + ": " + layers_text(empty) +
+                    " gave nothing there, and nothing is written (longitudes are west positive: east is 139.7E or "
+                    "-139.7)");
+    for (const std::string& name : empty) warn("the " + name + " layer gives no line within " + area);
 
     std::vector<place> places;
     if (!read_places(options, frame, places, error)) return fail(error);
@@ -115,12 +151,9 @@ int main(int argc, char** argv) {
         per_layer += (per_layer.empty() ? "" : ", ") + layer.name + " " + std::to_string(layer.points);
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    // The centre with its hemispheres, so that a centre typed without them (52.15,5.3 is
-    // in Wales, west longitudes being positive) is seen at once.
-    printf("%s: centre %.4f%c %.4f%c, radius %d miles, scale %d, %zu points (%s), %zu names (%d shown from a closer "
-           "zoom to keep them apart), %zu bytes, made in %.2f s\n",
-           options.output.c_str(), std::fabs(options.centre_lat), options.centre_lat < 0 ? 'S' : 'N',
-           std::fabs(options.centre_lon), options.centre_lon < 0 ? 'W' : 'E', options.radius_miles, scale, points,
+    printf("%s: centre %s, radius %d miles, scale %d, %zu points (%s), %zu names (%d shown from a closer zoom to "
+           "keep them apart), %zu bytes, made in %.2f s\n",
+           options.output.c_str(), centre_text(options).c_str(), options.radius_miles, scale, points,
            per_layer.empty() ? "no layers" : per_layer.c_str(), places.size(), waiting, bytes, seconds);
     if (!options.map_list.empty()) printf("%s: entry %s\n", options.map_list.c_str(), list_name.c_str());
     return 0;

@@ -59,7 +59,8 @@ Other options:
   --version            shows the version
 
 Exit status: 0 the map is written, 1 it cannot be made (a source file cannot be
-read, the area does not fit), 2 a mistake on the command line.
+read, the area does not fit, the layers give no line in it), 2 a mistake on the
+command line. A layer that gives no line while others do is a warning.
 See packetplan-mkmap(1).
 )";
 
