@@ -121,6 +121,7 @@ bool read_channel_plan_file(const char* path, channel_plan_file& plan, std::stri
                     " characters";
             return false;
         }
+        if (whole) line[length - 1] = '\0';
         if (char* hash = strchr(line, '#')) *hash = '\0';
         std::string fault = read_plan_line(line, plan, spacing_seen);
         if (!fault.empty()) {

@@ -34,8 +34,10 @@ Options:
                     after the map of plan.ini, else twometer.pln)
   --config FILE     the configuration (default: plan.ini, when there is one)
   --format F        text (default), csv or json; for export geojson (default), kml or csv
-  --channels FILE   another channel plan: one channel in MHz a line, # comments
-  --spacing KHZ     the distance of neighbour channels (default 10)
+  --channels FILE   another channel plan than the program's 48 or the channels= file
+                    of the configuration: one channel in MHz a line (144 to 148),
+                    "reserved" after one never suggested, spacing=KHZ, # comments
+  --spacing KHZ     the distance of neighbour channels (default: the plan's, or 10)
   --height FT       antenna height of the new server (default 50)
   --output FILE     where export writes (default: standard output)
   --png FILE        draws the findings over the map of plan.ini
@@ -332,11 +334,17 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     state = program_state();
     bool have_config = false;
     if (!read_configuration(options, have_config, error)) return bad(err, error);
+    // --channels overrides the plan that the configuration names.
     channel_plan plan = program_plan();
-    if (!options.channels.empty() &&
-        !read_channel_plan(options.channels, std::lround(options.spacing_khz * 1000), plan, error))
-        return bad(err, error);
-    if (options.channels.empty()) {
+    bool configured_plan = options.channels.empty() && have_config && state.channel_plan_path[0];
+    if (configured_plan && state.channel_plan_path_cut)
+        return bad(err, "the channels= file name in " + (options.config.empty() ? std::string("plan.ini") : options.config) +
+                            " is longer than " + std::to_string(sizeof state.channel_plan_path - 1) + " characters");
+    std::string plan_path = configured_plan ? state.channel_plan_path : options.channels;
+    long spacing_hz = options.spacing_given ? std::lround(options.spacing_khz * 1000) : 0;
+    if (!plan_path.empty() && !read_channel_plan(plan_path, spacing_hz, plan, error))
+        return bad(err, configured_plan ? error + " (named in " + (options.config.empty() ? "plan.ini" : options.config) + ")" : error);
+    if (plan_path.empty()) {
         plan.spacing_hz = std::lround(options.spacing_khz * 1000);
         if (plan.spacing_hz % plan.step_hz != 0)
             return bad(err, "--spacing " + miles_text(options.spacing_khz) +

@@ -69,6 +69,7 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
                     error = "bad value \"" + value + "\" for --spacing: expected kHz such as 10 or 12.5";
                     return false;
                 }
+                options.spacing_given = true;
             } else if (word == "--output") {
                 options.output = value;
             } else {

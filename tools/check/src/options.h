@@ -13,6 +13,7 @@ struct check_options {
     int height_ft = 50;
     std::string channels;  // another channel plan
     double spacing_khz = 10;
+    bool spacing_given = false;  // --spacing stands on the command line
     std::string output;  // export
     std::string png;     // clashes, links
     bool help = false, version = false;
