@@ -115,6 +115,82 @@ TEST(CheckTool, BadInputIsAClearMessageAndStatus2) {
     }
 }
 
+// The plan of the configuration's channels= line, used without options; --channels
+// overrides it, --spacing its spacing; reserved channels are never suggested.
+TEST(CheckTool, TheConfigurationNamesTheRegionsPlan) {
+    write_file("region/plan.ini", "JO22nc {0/35} nederland.map\nchannels=region.chn\ndem=terrain.tif\n");
+    write_file("region/region.chn", "spacing=12.5\n144.80 reserved # APRS\n144.8125\n144.825\n144.8375\n");
+    write_file("region/other.chn", "144.80\n144.81\n");
+    write_file("region/nederland.lst",
+               "144.8125 A-BBS Utrecht [JO22nc]\n144.825 B-BBS Utrecht [JO22nc]\n144.91 C-BBS Utrecht [JO22nc]\n");
+    struct expected {
+        const char* arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"channel home --format csv", 0,
+         "rank,channel,same_in_reach,neighbour_in_reach,score,servers\n1,144.8375,0,1,3,B-BBS\n"
+         "2,144.8125,1,1,13,A-BBS B-BBS\n3,144.825,1,1,13,A-BBS B-BBS\n"},
+        {"clashes --format csv", 1,
+         "a,b,channel_a,channel_b,relation,distance_miles,reach_miles\nA-BBS,B-BBS,144.8125,144.825,neighbour,0.00,20.00\n"},
+        {"clashes --format csv --spacing 25", 0, "a,b,channel_a,channel_b,relation,distance_miles,reach_miles\n"},
+        {"channel home --format csv --channels other.chn", 0,
+         "rank,channel,same_in_reach,neighbour_in_reach,score,servers\n1,144.80,0,0,0,\n2,144.81,0,0,0,\n"},
+    };
+    for (const expected& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        run_result r = check("region", c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+    run_result lint = check("region", "lint --format csv");
+    EXPECT_NE(lint.out.find("3,warning,channel_outside_plan,the channel 144.91 is not one of the plan's"), std::string::npos)
+        << lint.out;
+
+    write_file("region/plan.ini", "JO22nc {0/35} nederland.map\nchannels=broken.chn\n");
+    write_file("region/broken.chn", "144.80\n1e300\n");
+    run_result broken = check("region", "lint");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.err, "packetplan-check: broken.chn:2: the channel 1e300 is not in the 2-metre band, 144 to 148 MHz "
+                          "(named in plan.ini)\n");
+}
+
+// A channel that is not a finite number of the band, in a plan file or a record.
+TEST(CheckTool, ChannelsOutsideTheBandAreRefused) {
+    write_file("band/list.pln", small_list);
+    write_file("band/huge.pln", "1e300 A-BBS Here [FN42aa]\n145.01 B-BBS Here [FN42aa]\n" + std::string(34, '9') +
+                                    " C-BBS Here [FN42aa]\n145.01x D-BBS Here [FN42aa]\n");
+    std::filesystem::create_directories(test_dir() + "band/plans");
+    struct plan_case {
+        const char* file;
+        std::string content;
+        const char* says;
+    } plans[] = {
+        {"huge.chn", "144.80\n1e300\n", "huge.chn:2: the channel 1e300 is not in the 2-metre band, 144 to 148 MHz"},
+        {"nines.chn", std::string(300, '9') + "\n", "nines.chn:1: the line is longer than 200 characters"},
+        {"nan.chn", "144.80\nnan\n", "nan.chn:2: expected a channel in MHz such as 144.8125, not \"nan\""},
+        {"inf.chn", "inf\n", "inf.chn:1: expected a channel in MHz such as 144.8125, not \"inf\""},
+        {"plans", "", "cannot read the channel plan plans: Is a directory"},
+    };
+    for (const plan_case& p : plans) {
+        SCOPED_TRACE(p.file);
+        if (!p.content.empty()) write_file(std::string("band/") + p.file, p.content);
+        run_result r = check("band", std::string("channel FN42aa --list list.pln --channels ") + p.file);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("packetplan-check: ") + p.says + "\n");
+    }
+    run_result lint = check("band", "lint --list huge.pln --format csv");
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(lint.out.find("1,error,bad_channel,the channel 1e300 is not a number from 144 to 148 MHz"), std::string::npos)
+        << lint.out;
+    EXPECT_NE(lint.out.find("3,error,bad_channel,the channel 999999"), std::string::npos) << lint.out;
+    EXPECT_EQ(lint.out.find("4,error,bad_channel"), std::string::npos) << lint.out;
+    run_result clashes = check("band", "clashes --list huge.pln --format csv");
+    EXPECT_EQ(clashes.out.find("A-BBS"), std::string::npos) << clashes.out;
+    EXPECT_NE(clashes.out.find("B-BBS,D-BBS,145.01,145.01,same"), std::string::npos) << clashes.out;
+}
+
 TEST(CheckTool, AMillionLinesAreReadWhole) {
     std::string list;
     list.reserve(40'000'000);
