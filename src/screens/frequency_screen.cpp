@@ -18,11 +18,10 @@ const char* const star_row =
 
 // Where each cell's channel text starts on a table row; its usage entry follows at
 // the same offset in every cell. A region's channel texts may be eight characters
-// long, so its usage entries stand further right, and may be eight long.
+// long, so its usage entries stand further right.
 const int cell_start[4] = {1, 19, 38, 57};
 const int usage_offset[4] = {8, 9, 9, 9};
-const int plan_usage_offset = 9;
-const int plan_usage_length = 8;
+const int plan_usage_offset = 10;
 
 struct table_row {
     char text[row_width + 2];
@@ -61,19 +60,21 @@ table_row build_row(int k) {
 }
 
 // A row of a region's plan: its channels 2k and 2k + 1 of each table, as far as the
-// tables reach; a reserved channel is named so in place of its usage.
+// tables reach; the usage of a reserved channel begins with R.
 table_row build_plan_row(int k) {
     table_row row = blank_row();
     for (int cell = 0; cell < 4; ++cell) {
         int table = cell / 2, index = 2 * k + cell % 2;
         if (index >= channels_in_table(table)) continue;
-        int place_in_plan = table * 25 + index;
         const char* channel = channel_at(table, index);
-        const char* usage = state.plan_reserved[place_in_plan] ? "reserved"
-                            : table                             ? state.alternate_usage[index]
-                                                                : state.standard_usage[index];
+        const char* usage = table ? state.alternate_usage[index] : state.standard_usage[index];
+        char shown[10];
+        if (state.plan_reserved[table * 25 + index])
+            format_text(shown, "R%s", strcmp(usage, "nothing") == 0 ? "" : usage);
+        else
+            copy_text(shown, usage);
         place(row, cell_start[cell], channel, strlen(channel));
-        place(row, cell_start[cell] + plan_usage_offset, usage, strnlen(usage, plan_usage_length));
+        place(row, cell_start[cell] + plan_usage_offset, shown, strnlen(shown, 7));
     }
     return row;
 }
@@ -117,7 +118,10 @@ void draw_table() {
         out_text(star_row);
         for (int k = 0; 2 * k < channels_in_table(0); ++k) out_text(build_plan_row(k).text);
     }
-    out_text("              B = BBS  N = node  S = switch  Y = YCCC                    \n");
+    if (!state.plan_count)
+        out_text("              B = BBS  N = node  S = switch  Y = YCCC                    \n");
+    else
+        out_text("         B = BBS  N = node  S = switch  Y = YCCC  R = reserved           \n");
     out_text(star_row);
     set_text_color(previous);
     out_text(" Type SPACE to (re)draw map - Arrows to select frequency - RETURN to accept");

@@ -259,10 +259,11 @@ TEST_F(region_plan_test, the_frequency_plan_shows_the_region_channels_and_their_
     EXPECT_THROW(frequency_screen(), program_exit);
     EXPECT_EQ(screen_row(3), "                    PACKET FREQUENCIES and LOCAL USE");
     EXPECT_EQ(screen_row(4), "    --------Channels 1 to 25---------    --------Channels 26 to 27---------");
-    EXPECT_EQ(screen_row(6), "   <144.80>  reserved 144.8125 N         145.1125 nothing   145.125  S");
-    EXPECT_EQ(screen_row(7), "    144.825  B        144.8375 nothing");
-    EXPECT_EQ(screen_row(18), "    145.10   nothing");
-    EXPECT_EQ(screen_row(19), "                 B = BBS  N = node  S = switch  Y = YCCC");
+    EXPECT_EQ(screen_row(6), "   <144.80>   RB      144.8125  N        145.1125  nothing  145.125   S");
+    EXPECT_EQ(screen_row(7), "    144.825   B       144.8375  nothing");
+    EXPECT_EQ(screen_row(8), "    144.85    nothing 144.8625  nothing");
+    EXPECT_EQ(screen_row(18), "    145.10    nothing");
+    EXPECT_EQ(screen_row(19), "            B = BBS  N = node  S = switch  Y = YCCC  R = reserved");
     EXPECT_EQ(screen_row(20), "   " + std::string(75, '*'));
 }
 
