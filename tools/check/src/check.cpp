@@ -40,7 +40,10 @@ Options:
   --spacing KHZ     the distance of neighbour channels (default: the plan's, or 10)
   --height FT       antenna height of the new server (default 50)
   --output FILE     where export writes (default: standard output)
-  --png FILE        draws the findings over the map of plan.ini
+  --png FILE        draws the findings over the map of plan.ini, fitted to them
+  --centre LOCATION the picture's centre (with --png)
+  --zoom N          screen pixels per map pixel: 0.25, 0.5, 1, 2, 4 or 8 (with --png)
+  --map FILE        the map drawn (with --png; default the map of plan.ini)
   --help            this text
   --version         the program's name and version
 
@@ -362,8 +365,16 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     std::string format = options.format.empty() ? (options.command == "export" ? "geojson" : "text") : options.format;
     if (options.command == "export") return export_servers(set, format, options.output, out, err);
     if (options.command == "channel") return channel(set, at, options.height_ft, format, out);
-    if (!options.png.empty() && !draw_findings(set, options.command == "clashes", options.png, have_config, error))
-        return bad(err, error);
+    if (!options.png.empty()) {
+        picture_view view;
+        view.zoom = options.zoom;
+        view.map = options.map;
+        if (!options.centre.empty()) {
+            if (!parse_location(options.centre, have_config, view.centre, error)) return bad(err, "--centre: " + error);
+            view.have_centre = true;
+        }
+        if (!draw_findings(set, options.command == "clashes", options.png, view, have_config, error)) return bad(err, error);
+    }
     if (options.command == "lint") return lint(set, format, out);
     if (options.command == "clashes") return clashes(set, format, out);
     return links(set, format, out);

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,8 @@ TEST(CheckTool, HelpVersionAndMistakes) {
         {"lint --list", "--list needs a value"},
         {"clashes --spacing 0", "expected kHz"},
         {"clashes --spacing 12.5", "--spacing 12.50 needs --channels FILE"},
+        {"clashes --png x.png --zoom 3", "bad value \"3\" for --zoom: expected 0.25, 0.5, 1, 2, 4 or 8"},
+        {"lint --zoom 2", "--centre, --zoom and --map belong to --png"},
     };
     for (const mistake& m : mistakes) {
         SCOPED_TRACE(m.arguments);
@@ -281,15 +284,19 @@ TEST(CheckTool, ExportIsReadByGdal) {
 
 TEST(CheckTool, PicturesOfTheFindings) {
     std::string dir = sample_dir("picture");
-    for (const char* command : {"clashes", "links"}) {
+    for (const char* command : {"clashes", "links", "clashes --centre FN42li --zoom 2 --map boston.map",
+                                "links --zoom 0.25"}) {
         SCOPED_TRACE(command);
-        std::string file = std::string(command) + ".png";
+        std::string file = std::string(command).substr(0, 5) + std::to_string(strlen(command)) + ".png";
         run_result r = check(dir, std::string(command) + " --png " + file);
         EXPECT_EQ(r.status, 1) << r.err;
         std::string png = slurp(test_dir() + dir + "/" + file);
         ASSERT_GT(png.size(), 1000u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
     }
+    run_result missing = check(dir, "clashes --png x.png --map none.map");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot read the map none.map: No such file"), std::string::npos) << missing.err;
 }
 
 }  // namespace
