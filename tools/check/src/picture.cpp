@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "geo/geo.h"
 #include "map/map_draw.h"
+#include "map/map_list.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/snapshot.h"
@@ -90,6 +91,25 @@ float zoom_for(const extent& e) {
     return zoom;
 }
 
+lat_lon middle_of(const extent& e) { return {(e.south + e.north) / 2, (e.east + e.west) / 2}; }
+
+// The smallest map of the map list that holds the extent with a margin of a tenth;
+// the configuration's map stays when none does.
+void choose_map_for(const extent& e) {
+    lat_lon middle = middle_of(e);
+    double radius = 0;
+    for (double lat : {e.south, e.north})
+        for (double lon : {e.east, e.west}) {
+            state.work_lat = static_cast<float>(lat);
+            state.work_lon = static_cast<float>(lon);
+            distance_miles_to(static_cast<float>(middle.lat), static_cast<float>(middle.lon));
+            radius = std::max(radius, state.distance_miles);
+        }
+    char name[20];
+    if (smallest_listed_map_holding(static_cast<float>(middle.lat), static_cast<float>(middle.lon), 1.1 * radius, name))
+        use_listed_map(name);
+}
+
 // Puts the position at the screen centre, as recentring on it would.
 void centre_on(lat_lon at) {
     view_point centre = latlon_to_view(static_cast<float>(at.lat), static_cast<float>(at.lon));
@@ -141,6 +161,9 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
         error = "the --map name " + view.map + " is longer than " + std::to_string(sizeof state.map_path - 1) + " characters";
         return false;
     }
+    std::vector<std::pair<size_t, size_t>> pairs = findings_of(set, clashes);
+    extent e = extent_of(set, pairs);
+    if (view.map.empty() && !view.have_centre && !view.zoom && !e.empty()) choose_map_for(e);
     FILE* map = open_data_file(state.map_path, "r");
     if (!map) {
         error = std::string("cannot read the map ") + state.map_path + (view.map.empty() ? " of the configuration: " : ": ") +
@@ -154,8 +177,6 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     }
     measure_screen();
     place_start_view();
-    std::vector<std::pair<size_t, size_t>> pairs = findings_of(set, clashes);
-    extent e = extent_of(set, pairs);
     state.zoom = view.zoom ? static_cast<float>(1 / view.zoom) : 1.0f;
     state.centre_on_home = 1;
     state.off_map_acknowledged = 1;  // a home off the map is simply not drawn
@@ -164,7 +185,7 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     if (view.have_centre)
         centre_on(view.centre);
     else if (!e.empty())
-        centre_on({(e.south + e.north) / 2, (e.east + e.west) / 2});
+        centre_on(middle_of(e));
     clear_screen(0);
     load_and_draw_map();
     draw_all_servers(set);
