@@ -137,12 +137,12 @@ void draw_legend(bool clashes) {
 }
 
 // The program's bottom rows, the map's name and the scale bar; its other rows are the
-// viewer's and are blanked again.
+// viewer's and are blanked again, as is the legend's second row.
 void draw_scale_bar() {
     char blanks[256];
     format_text(blanks, "%*s", static_cast<int>(state.text_cols), "");
     show_status();
-    for (int row : {1, static_cast<int>(state.text_rows)}) {
+    for (int row : {1, 2, static_cast<int>(state.text_rows)}) {
         set_text_position(row, 1);
         out_text(blanks);
     }
