@@ -1,7 +1,7 @@
 #include "picture.h"
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -62,22 +62,26 @@ std::vector<std::pair<size_t, size_t>> findings_of(const server_set& set, bool c
     return pairs;
 }
 
+// The rectangle of degrees that holds some positions; south above north while it
+// holds none.
 struct extent {
     double south = 90, north = -90, east = 1e9, west = -1e9;  // west positive
-    bool empty() const { return south > north; }
-    void add(lat_lon at) {
-        south = std::min(south, at.lat), north = std::max(north, at.lat);
-        east = std::min(east, at.lon), west = std::max(west, at.lon);
-    }
 };
+
+bool holds_none(const extent& e) { return e.south > e.north; }
+
+void extend(extent& e, lat_lon at) {
+    e.south = std::min(e.south, at.lat), e.north = std::max(e.north, at.lat);
+    e.east = std::min(e.east, at.lon), e.west = std::max(e.west, at.lon);
+}
 
 // The servers the findings join, or every placed one when there is no finding.
 extent extent_of(const server_set& set, const std::vector<std::pair<size_t, size_t>>& pairs) {
     extent e;
-    for (const auto& [a, b] : pairs) e.add(set.servers[a].at), e.add(set.servers[b].at);
-    if (e.empty())
+    for (const auto& [a, b] : pairs) extend(e, set.servers[a].at), extend(e, set.servers[b].at);
+    if (holds_none(e))
         for (const server& s : set.servers)
-            if (s.placed) e.add(s.at);
+            if (s.placed) extend(e, s.at);
     return e;
 }
 
@@ -156,14 +160,14 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
         error = "--png needs a configuration (plan.ini or --config FILE) to find the map and home";
         return false;
     }
-    if (!view.map.empty()) copy_text(state.map_path, view.map.c_str());
-    if (!view.map.empty() && view.map.size() >= sizeof state.map_path) {
+    if (view.map.size() >= sizeof state.map_path) {
         error = "the --map name " + view.map + " is longer than " + std::to_string(sizeof state.map_path - 1) + " characters";
         return false;
     }
+    if (!view.map.empty()) copy_text(state.map_path, view.map.c_str());
     std::vector<std::pair<size_t, size_t>> pairs = findings_of(set, clashes);
     extent e = extent_of(set, pairs);
-    if (view.map.empty() && !view.have_centre && !view.zoom && !e.empty()) choose_map_for(e);
+    if (view.map.empty() && !view.have_centre && !view.zoom && !holds_none(e)) choose_map_for(e);
     FILE* map = open_data_file(state.map_path, "r");
     if (!map) {
         error = std::string("cannot read the map ") + state.map_path + (view.map.empty() ? " of the configuration: " : ": ") +
@@ -181,10 +185,10 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     state.centre_on_home = 1;
     state.off_map_acknowledged = 1;  // a home off the map is simply not drawn
     load_and_draw_map();  // the map's header, for the zoom and the centre
-    if (!view.zoom && !e.empty()) state.zoom = zoom_for(e);
+    if (!view.zoom && !holds_none(e)) state.zoom = zoom_for(e);
     if (view.have_centre)
         centre_on(view.centre);
-    else if (!e.empty())
+    else if (!holds_none(e))
         centre_on(middle_of(e));
     clear_screen(0);
     load_and_draw_map();
