@@ -192,6 +192,10 @@ TEST(CheckTool, ChannelsOutsideTheBandAreRefused) {
     run_result clashes = check("band", "clashes --list huge.pln --format csv");
     EXPECT_EQ(clashes.out.find("A-BBS"), std::string::npos) << clashes.out;
     EXPECT_NE(clashes.out.find("B-BBS,D-BBS,145.01,145.01,same"), std::string::npos) << clashes.out;
+    run_result json = check("band", "clashes --list huge.pln --format json");
+    EXPECT_NE(json.out.find("{\"channel\": \"145.01\", \"servers\": 2, \"clashing_pairs\": 1}"), std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.out.find("\"0.00\""), std::string::npos) << json.out;
 }
 
 TEST(CheckTool, AMillionLinesAreReadWhole) {
