@@ -64,7 +64,7 @@ struct program_state {
     char cursor_grid[10] = "";             // grid square of the cursor centre
     time_t last_move_time = 0;             // calendar second of the last arrow-key move
 
-    /* Channels: 2-metre frequencies in MHz with two decimals */
+    /* Channels: 2-metre frequencies in MHz; the program's own plan has two decimals */
     static constexpr char standard_freqs[25][7] = {
         "144.91", "144.93", "144.95", "144.97", "144.99", "145.01", "145.03", "145.05", "145.07",
         "145.09", "145.51", "145.53", "145.55", "145.57", "145.59", "145.61", "145.63", "145.65",
@@ -73,11 +73,18 @@ struct program_state {
         "144.92", "144.94", "144.96", "144.98", "145.00", "145.02", "145.04", "145.06",
         "145.08", "145.52", "145.54", "145.56", "145.58", "145.60", "145.62", "145.64",
         "145.66", "145.68", "145.70", "145.72", "145.74", "145.76", "145.78"};
+    char channel_plan_path[40] = "";  // the region's plan that plan.ini names; empty: the program's own is in use
+    int16_t channel_plan_path_cut = 0;  // plan.ini's channels= name is longer than channel_plan_path holds
+    char plan_freqs[48][9] = {};      // the region's channels in its order, as "144.8125": the first 25 stand
+                                      // where the standard channels do, the others where the alternate ones do
+    int16_t plan_reserved[48] = {};   // 1: the channel is never suggested for a new server
+    int16_t plan_count = 0;           // channels in plan_freqs; 0 while the program's own plan is in use
+    int32_t plan_spacing_hz = 10000;  // neighbour channels stand this far apart (DELTA mode)
     char selected_freq[22] = "";      // channel text the frequency filter looks for; "14" matches all
     int16_t freq_index = 0;           // index of the current channel in its table
-    int16_t freq_alternate = 0;       // freq_index counts in alternate_freqs
-    float delta_low = 0, delta_high = 0;             // selected channel -/+ 0.01 MHz in DELTA mode
-    char delta_low_text[20] = "", delta_high_text[20] = "";  // the same as "%3.2f"; empty outside DELTA
+    int16_t freq_alternate = 0;       // freq_index counts in alternate_freqs, or from the plan's 26th channel
+    float delta_low = 0, delta_high = 0;             // selected channel -/+ the spacing (0.01 MHz) in DELTA mode
+    char delta_low_text[20] = "", delta_high_text[20] = "";  // the same as "%3.2f", or as the plan's channels; empty outside DELTA
 
     /* Server list */
     char server_table[1200][35] = {};  // four texts per server: channel, kind and call, name, location
@@ -86,11 +93,11 @@ struct program_state {
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
-        "nothing", "nothing", "nothing", "nothing"};  // usage letters Y N S B per standard channel
+        "nothing", "nothing", "nothing", "nothing"};  // usage letters Y N S B per standard channel (a region's first 25)
     char alternate_usage[23][10] = {
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
-        "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing"};
+        "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing"};  // per alternate channel (a region's 26th to 48th)
     int16_t list_modified = 0;  // a server was added; sort the list when the program ends
 
     /* Display mode */

@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "core/text.h"
+#include "files/channel_plan.h"
 #include "files/server_list.h"
 #include "platform/console.h"
 #include "platform/files.h"
@@ -98,12 +99,10 @@ bool cursor_on_earth() {
 // plan, otherwise (the match-all text of the everything mode) the channel the status
 // line shows.
 const char* record_channel() {
-    for (const char* channel : program_state::standard_freqs)
-        if (strcmp(channel, state.selected_freq) == 0) return channel;
-    for (const char* channel : program_state::alternate_freqs)
-        if (strcmp(channel, state.selected_freq) == 0) return channel;
-    return state.freq_alternate ? program_state::alternate_freqs[state.freq_index]
-                                : program_state::standard_freqs[state.freq_index];
+    for (int table = 0; table < 2; ++table)
+        for (int j = 0; j < channels_in_table(table); ++j)
+            if (strcmp(channel_at(table, j), state.selected_freq) == 0) return channel_at(table, j);
+    return channel_at(state.freq_alternate, state.freq_index);
 }
 
 }  // namespace
@@ -129,7 +128,7 @@ void add_server_at_cursor() {
     append_text(record, name);
     append_text(record, " [");
     append_text(record, state.cursor_grid);
-    // A channel of six characters and two answers of 34 make at most 86 characters,
+    // A channel of eight characters and two answers of 34 make at most 88 characters,
     // so the record fits a line of the list.
     append_text(record, "]\n");
 

@@ -18,18 +18,65 @@ namespace {
 
 const int word_count = 6;
 
+// The words of the file in order, and where each stands: the line it is on and
+// whether it begins that line.
+struct word_reader {
+    FILE* file;
+    int line = 1;
+    bool at_line_start = true;  // no word since the last line end (or the start)
+};
+
+void note_character(word_reader& in, int c) {
+    if (c == '\n') {
+        ++in.line;
+        in.at_line_start = true;
+    }
+}
+
 // Reads the next blank-separated word; false at the end of the file. The words are
 // tested whole and cut only where they are stored.
-bool read_word(FILE* file, std::string& word) {
+bool read_word(word_reader& in, std::string& word, int& line, bool& begins_line) {
     int c;
-    do c = read_text_char(file);
-    while (c != EOF && isspace(c));
+    do {
+        c = read_text_char(in.file);
+        note_character(in, c);
+    } while (c != EOF && isspace(c));
     if (c == EOF) return false;
+    line = in.line;
+    begins_line = in.at_line_start;
+    in.at_line_start = false;
+    word.clear();
     while (c != EOF && !isspace(c)) {
         word += static_cast<char>(c);
-        c = read_text_char(file);
+        c = read_text_char(in.file);
     }
+    note_character(in, c);
     return true;
+}
+
+void skip_rest_of_line(word_reader& in) {
+    int c = 0;
+    while (!in.at_line_start && c != EOF) {
+        c = read_text_char(in.file);
+        note_character(in, c);
+    }
+}
+
+// A setting line after the first: a word of lower-case letters and "_" followed by
+// "=" begins it. The length of the key, or 0 when the word begins no setting.
+size_t setting_key_length(const std::string& word) {
+    size_t n = 0;
+    while (n < word.size() && ((word[n] >= 'a' && word[n] <= 'z') || word[n] == '_')) ++n;
+    return n > 0 && n < word.size() && word[n] == '=' ? n : 0;
+}
+
+// Takes a setting line the program knows; others are left to the programs that know
+// them.
+void take_setting(const std::string& word, size_t key_length) {
+    std::string key = word.substr(0, key_length), value = word.substr(key_length + 1);
+    if (key != "channels") return;
+    copy_text(state.channel_plan_path, value.c_str());
+    state.channel_plan_path_cut = value.size() >= sizeof state.channel_plan_path;
 }
 
 bool is_grid_square(const std::string& word) {
@@ -77,8 +124,23 @@ void read_config() {
 
 void read_config_words(FILE* file) {
     state.home_antenna_ft = 50;
+    state.channel_plan_path[0] = '\0';
+    state.channel_plan_path_cut = 0;
     std::string words[word_count];
-    for (int i = 0; i < word_count && read_word(file, words[i]); ++i) {
+    word_reader in{file};
+    std::string word;
+    int line = 0, count = 0;
+    bool begins_line = false;
+    // The configuration words are the first six outside setting lines; setting lines
+    // are looked for to the end of the file.
+    while (read_word(in, word, line, begins_line)) {
+        size_t key_length = line > 1 && begins_line ? setting_key_length(word) : 0;
+        if (key_length) {
+            take_setting(word, key_length);
+            skip_rest_of_line(in);
+        } else if (count < word_count) {
+            words[count++] = word;
+        }
     }
 
     copy_text(state.home_location_text, words[0].c_str());

@@ -1,4 +1,5 @@
-// The configuration file: the home location, the home antenna height and the map.
+// The configuration file: the home location, the home antenna height and the map,
+// and after its first line the setting lines, such as channels=FILE.
 #pragma once
 
 #include <cstdio>
@@ -8,5 +9,7 @@
 void read_config();
 
 // The configuration's words from an open file into the home fields, home_antenna_ft
-// and map_path, as read_config takes them.
+// and map_path, as read_config takes them, and its channels= line into
+// channel_plan_path. A line after the first that begins with a lower-case key and "="
+// is a setting line: it gives no word, and one the program does not know is ignored.
 void read_config_words(FILE* file);

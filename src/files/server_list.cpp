@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "core/text.h"
+#include "files/channel_plan.h"
 #include "files/server_record.h"
 #include "platform/console.h"
 #include "platform/end.h"
@@ -39,16 +40,17 @@ void add_letter(char (&entry)[10], char letter) {
 }
 
 void add_usage(const char* channel, const char* kind) {
-    for (int j = 0; j < 25; ++j) {
-        if (contains(channel, program_state::standard_freqs[j])) {
+    for (int j = 0; j < channels_in_table(0); ++j) {
+        if (contains(channel, channel_at(0, j))) {
             add_letter(state.standard_usage[j], usage_letter(kind, false));
             return;
         }
     }
-    for (int j = 0; j < 23; ++j) {
-        if (contains(channel, program_state::alternate_freqs[j])) {
+    for (int j = 0; j < channels_in_table(1); ++j) {
+        if (contains(channel, channel_at(1, j))) {
             char (&entry)[10] = state.alternate_usage[j];
-            add_letter(entry, usage_letter(kind, strcmp(entry, "nothing") != 0));
+            // The stricter switch rule is the program's own, for its alternate channels.
+            add_letter(entry, usage_letter(kind, !state.plan_count && strcmp(entry, "nothing") != 0));
             return;
         }
     }

@@ -132,3 +132,31 @@ void choose_map_from_list() {
     state.map_file = nullptr;
     if (chosen[0]) make_current(chosen);
 }
+
+bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char (&name)[20]) {
+    FILE* list = open_data_file(state.map_list_path, "r");
+    if (!list) return false;
+    state.work_lat = lat;
+    state.work_lon = lon;
+    char line[line_size];
+    map_entry entry;
+    int best = INT16_MAX + 1;
+    while (read_text_line(list, line, line_size)) {
+        if (line[0] == '*' || !contains(line, ".map") || !read_entry(line, entry)) continue;
+        distance_miles_to(entry.lat, entry.lon);
+        if (state.distance_miles + radius_miles <= entry.radius && entry.radius < best) {
+            best = entry.radius;
+            copy_text(name, entry.name);
+        }
+    }
+    fclose(list);
+    return best <= INT16_MAX;
+}
+
+void use_listed_map(const char* name) {
+    to_upper(state.map_path);
+    char chosen[20];
+    copy_text(chosen, name);
+    to_upper(chosen);
+    make_current(chosen);
+}

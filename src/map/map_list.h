@@ -6,3 +6,12 @@
 // the cursor. A chosen map becomes map_path (upper case) at zoom 1, centred on home.
 // map_file is closed whenever the list could be read, so the next drawing reopens it.
 void choose_map_from_list();
+
+// The smallest map of the list whose circle holds the circle of radius_miles around
+// (lat, lon), by the list's distance measure (the first of equal radii): its name in
+// name, or false when no map holds it or the list cannot be read.
+bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char (&name)[20]);
+
+// A map of the list becomes map_path, in the current map's directory, as a choice
+// from the list makes it: zoom 1, centred on home.
+void use_listed_map(const char* name);

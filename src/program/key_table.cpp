@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "files/add_server.h"
+#include "files/channel_plan.h"
 #include "files/sort_list.h"
 #include "geo/geo.h"
 #include "map/graticule.h"
@@ -42,12 +43,21 @@ void set_mode(const char* mode) {
 // The point under the cursor centre becomes the screen centre at the next load.
 void recentre_on_cursor() { recentre_view(state.cursor_box.left + 2, state.cursor_box.top + 2); }
 
+// The program's own plan steps through its standard channels; a region's plan
+// through all its channels, in its order.
 void step_channel(int step) {
-    state.freq_index = static_cast<int16_t>(state.freq_index + step);
-    if (state.freq_index > 24) state.freq_index = 0;
-    if (state.freq_index < 0) state.freq_index = 24;
-    copy_text(state.selected_freq, program_state::standard_freqs[state.freq_index]);
-    state.freq_alternate = 0;
+    if (!state.plan_count) {
+        state.freq_index = static_cast<int16_t>(state.freq_index + step);
+        if (state.freq_index > 24) state.freq_index = 0;
+        if (state.freq_index < 0) state.freq_index = 24;
+        state.freq_alternate = 0;
+    } else {
+        int place = (state.freq_alternate ? channels_in_table(0) : 0) + state.freq_index + step;
+        place = (place + state.plan_count) % state.plan_count;
+        state.freq_alternate = place >= channels_in_table(0);
+        state.freq_index = static_cast<int16_t>(state.freq_alternate ? place - channels_in_table(0) : place);
+    }
+    copy_text(state.selected_freq, channel_at(state.freq_alternate, state.freq_index));
     state.filter_mode[0] = '\0';
     clear_screen(0);
 }

@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "core/text.h"
+#include "files/channel_plan.h"
 #include "files/config.h"
 #include "files/server_list.h"
 #include "platform/clock.h"
@@ -83,8 +84,9 @@ void load_start_files(const char* program_name) {
     measure_screen();
     set_version_text(program_name);
     read_config();
+    load_channel_plan();
     derive_list_paths();
-    copy_text(state.selected_freq, "144.91");
+    copy_text(state.selected_freq, channel_at(0, 0));
     set_color(3);
     place_start_view();
     load_servers();

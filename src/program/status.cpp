@@ -5,6 +5,7 @@
 
 #include "core/state.h"
 #include "core/text.h"
+#include "files/channel_plan.h"
 #include "geo/geo.h"
 #include "platform/graphics.h"
 
@@ -58,8 +59,7 @@ void format_cursor_text(char (&text)[160], const char* lon_text, const char* lat
             return;
         }
     }
-    const char* channel = state.freq_alternate ? program_state::alternate_freqs[state.freq_index]
-                                               : program_state::standard_freqs[state.freq_index];
+    const char* channel = channel_at(state.freq_alternate, state.freq_index);
     format_text(label, "%s Mhz%*s", channel, 26, "");
     format_text(text, "Cursor position:%s %s %s %s", lon_text, lat_text, state.cursor_grid, label);
 }

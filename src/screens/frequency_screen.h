@@ -1,4 +1,5 @@
-// The frequency plan screen: the 48 channels with their usage, and picking one.
+// The frequency plan screen: the channels of the plan in use (the program's 48 or a
+// region's) with their usage, and picking one.
 #pragma once
 
 // Shows the channel table over the screen and lets the arrow keys move the selected

@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "files/channel_plan.h"
 #include "servers/symbols.h"
 
 namespace {
@@ -39,10 +40,25 @@ void prepare_delta() {
         return;
     }
     double channel = leading_decimal(state.selected_freq);
-    state.delta_low = static_cast<float>(channel - 0.01);
-    state.delta_high = static_cast<float>(channel + 0.01);
-    format_text(state.delta_low_text, "%3.2f", static_cast<double>(state.delta_low));
-    format_text(state.delta_high_text, "%3.2f", static_cast<double>(state.delta_high));
+    if (!state.plan_count) {
+        state.delta_low = static_cast<float>(channel - 0.01);
+        state.delta_high = static_cast<float>(channel + 0.01);
+        format_text(state.delta_low_text, "%3.2f", static_cast<double>(state.delta_low));
+        format_text(state.delta_high_text, "%3.2f", static_cast<double>(state.delta_high));
+        return;
+    }
+    // A region's neighbours stand the plan's spacing away, written as its channels
+    // are; the match-all text of the everything mode has none.
+    int32_t hz = 0;
+    state.delta_low_text[0] = state.delta_high_text[0] = '\0';
+    if (!channel_hz_of_mhz(channel, hz)) return;
+    char text[channel_text_size];
+    channel_text_of(hz - state.plan_spacing_hz, text);
+    copy_text(state.delta_low_text, text);
+    channel_text_of(hz + state.plan_spacing_hz, text);
+    copy_text(state.delta_high_text, text);
+    state.delta_low = static_cast<float>((hz - state.plan_spacing_hz) / 1e6);
+    state.delta_high = static_cast<float>((hz + state.plan_spacing_hz) / 1e6);
 }
 
 }  // namespace

@@ -230,7 +230,9 @@ void draw_home_and_circles() {
     if (contains(state.filter_mode, "DELTA")) {
         set_text_position(2, 0);
         int previous_text = set_text_color(grey_colour);
-        out_text("Servers shown + and - 10Khz from this frequency.\n");
+        char notice[80];
+        format_text(notice, "Servers shown + and - %gKhz from this frequency.\n", state.plan_spacing_hz / 1000.0);
+        out_text(notice);
         set_text_color(previous_text);
     }
 }

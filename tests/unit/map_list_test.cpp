@@ -119,3 +119,37 @@ TEST_F(map_list_test, a_new_path_too_long_for_the_map_path_is_not_taken) {
 }
 
 }  // namespace
+
+namespace {
+
+// The planner's pictures: the smallest map whose circle holds a circle whole. The
+// cursor's point is 79.2 miles from neweng.map's centre, 39.1 from mass.map's and
+// 8.2 from boston.map's.
+TEST_F(map_list_test, the_smallest_map_that_holds_a_circle_whole) {
+    struct {
+        double radius_miles;
+        const char* chosen;  // nullptr: none holds it
+    } cases[] = {{0, "boston.map"}, {11.7, "boston.map"}, {11.9, "mass.map"}, {40.8, "mass.map"},
+                 {41, "neweng.map"}, {170.7, "neweng.map"}, {171, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius_miles);
+        char name[20] = "";
+        bool found = smallest_listed_map_holding(42.3f, 71.0f, c.radius_miles, name);
+        EXPECT_EQ(found, c.chosen != nullptr);
+        if (c.chosen) EXPECT_STREQ(name, c.chosen);
+    }
+    copy_text(state.map_list_path, "none.usa");
+    char name[20] = "";
+    EXPECT_FALSE(smallest_listed_map_holding(42.3f, 71.0f, 0, name));
+}
+
+TEST_F(map_list_test, a_listed_map_is_used_from_the_current_map_directory) {
+    copy_text(state.map_path, "maps/nederland.map");
+    state.zoom = 2;
+    use_listed_map("randstad.map");
+    EXPECT_STREQ(state.map_path, "MAPS/RANDSTAD.MAP");
+    EXPECT_EQ(state.zoom, 1.0f);
+    EXPECT_EQ(state.centre_on_home, 1);
+}
+
+}  // namespace

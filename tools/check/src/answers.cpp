@@ -31,6 +31,7 @@ clash_report find_clashes(const server_set& set) {
     std::vector<size_t> placed = placed_servers(set, false);
     std::map<long, channel_count> counts;
     for (size_t i : placed) {
+        if (set.servers[i].channel_hz == 0) continue;  // no channel of the band
         channel_count& count = counts[set.servers[i].channel_hz];
         count.channel_hz = set.servers[i].channel_hz;
         ++count.servers;

@@ -5,13 +5,18 @@
 
 #include "core/number_text.h"
 #include "core/state.h"
-#include "platform/files.h"
+#include "files/channel_plan.h"
 
 namespace {
 
 channel_plan current = program_plan();
 
-long mhz_to_hz(double mhz, long step_hz) { return std::lround(mhz * 1e6 / step_hz) * step_hz; }
+// A value in MHz of the band, rounded to the step; 0 for any other value.
+long mhz_to_hz(double mhz, long step_hz) {
+    int32_t hz = 0;
+    if (!channel_hz_of_mhz(mhz, hz)) return 0;
+    return std::lround(mhz * 1e6 / static_cast<double>(step_hz)) * step_hz;
+}
 
 }  // namespace
 
@@ -19,44 +24,20 @@ channel_plan program_plan() {
     channel_plan plan;
     for (const char* channel : program_state::standard_freqs) plan.channels_hz.push_back(mhz_to_hz(leading_decimal(channel), 10000));
     for (const char* channel : program_state::alternate_freqs) plan.channels_hz.push_back(mhz_to_hz(leading_decimal(channel), 10000));
+    for (long hz : plan.channels_hz) plan.reserved.push_back(hz == 145790000 || hz == 145550000);
     return plan;
 }
 
 bool read_channel_plan(const std::string& path, long spacing_hz, channel_plan& plan, std::string& error) {
-    FILE* file = open_data_file(path.c_str(), "r");
-    if (!file) {
-        error = "cannot read the channel plan " + path;
-        return false;
-    }
+    channel_plan_file file;
+    if (!read_channel_plan_file(path.c_str(), file, error)) return false;
     plan = channel_plan();
     plan.own = false;
-    plan.spacing_hz = spacing_hz;
+    plan.spacing_hz = spacing_hz ? spacing_hz : file.spacing_hz ? file.spacing_hz : 10000;
     plan.step_hz = 100;  // 0.1 kHz holds 12.5 kHz channels exactly
-    char line[256];
-    int number = 0;
-    bool more = true;
-    while (more) {
-        more = read_text_line(file, line, sizeof line);
-        ++number;
-        std::string text = line;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        size_t hash = text.find('#');
-        if (hash != std::string::npos) text.resize(hash);
-        const char* end = nullptr;
-        double mhz = leading_decimal(text.c_str(), &end);
-        bool blank = text.find_first_not_of(" \t\r\n") == std::string::npos;
-        if (blank) continue;
-        if (end == text.c_str() || std::string(end).find_first_not_of(" \t\r\n") != std::string::npos || mhz <= 0) {
-            fclose(file);
-            error = path + ":" + std::to_string(number) + ": expected a channel in MHz such as 144.8125, not \"" + text + "\"";
-            return false;
-        }
-        plan.channels_hz.push_back(mhz_to_hz(mhz, plan.step_hz));
-    }
-    fclose(file);
-    if (plan.channels_hz.empty()) {
-        error = "the channel plan " + path + " names no channel";
-        return false;
+    for (const plan_channel& channel : file.channels) {
+        plan.channels_hz.push_back(channel.hz);
+        plan.reserved.push_back(channel.reserved);
     }
     return true;
 }
@@ -67,12 +48,8 @@ const channel_plan& plan_in_use() { return current; }
 long channel_hz_of(const char* field) { return mhz_to_hz(leading_decimal(field), current.step_hz); }
 
 std::string channel_text(long hz) {
-    char text[32];
-    for (int decimals = 2; decimals < 4; ++decimals) {
-        snprintf(text, sizeof text, "%.*f", decimals, hz / 1e6);
-        if (mhz_to_hz(leading_decimal(text), 100) == hz) return text;
-    }
-    snprintf(text, sizeof text, "%.4f", hz / 1e6);
+    char text[channel_text_size];
+    channel_text_of(static_cast<int32_t>(hz), text);
     return text;
 }
 
@@ -82,9 +59,14 @@ bool in_plan(long hz) {
     return false;
 }
 
-bool is_reserved_channel(long hz) { return hz == 145790000 || hz == 145550000; }
+bool is_reserved_channel(long hz) {
+    for (size_t i = 0; i < current.channels_hz.size(); ++i)
+        if (current.channels_hz[i] == hz) return current.reserved[i];
+    return false;
+}
 
 channel_relation relation_of(long a_hz, long b_hz) {
+    if (a_hz == 0 || b_hz == 0) return relation_none;
     long d = std::labs(a_hz - b_hz);
     if (d == 0) return relation_same;
     return d == current.spacing_hz ? relation_neighbour : relation_none;

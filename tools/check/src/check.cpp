@@ -35,11 +35,16 @@ Options:
                     after the map of plan.ini, else twometer.pln)
   --config FILE     the configuration (default: plan.ini, when there is one)
   --format F        text (default), csv or json; for export geojson (default), kml or csv
-  --channels FILE   another channel plan: one channel in MHz a line, # comments
-  --spacing KHZ     the distance of neighbour channels (default 10)
+  --channels FILE   another channel plan than the program's 48 or the channels= file
+                    of the configuration: one channel in MHz a line (144 to 148),
+                    "reserved" after one never suggested, spacing=KHZ, # comments
+  --spacing KHZ     the distance of neighbour channels (default: the plan's, or 10)
   --height FT       antenna height of the new server (default 50)
   --output FILE     where export writes (default: standard output)
-  --png FILE        draws the findings over the map of plan.ini
+  --png FILE        draws the findings over the map of plan.ini, fitted to them
+  --centre LOCATION the picture's centre (with --png)
+  --zoom N          screen pixels per map pixel: 0.25, 0.5, 1, 2, 4 or 8 (with --png)
+  --map FILE        the map drawn (with --png; default the map of plan.ini)
   --help            this text
   --version         the program's name and version
 
@@ -333,11 +338,17 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     state = program_state();
     bool have_config = false;
     if (!read_configuration(options, have_config, error)) return bad(err, error);
+    // --channels overrides the plan that the configuration names.
     channel_plan plan = program_plan();
-    if (!options.channels.empty() &&
-        !read_channel_plan(options.channels, std::lround(options.spacing_khz * 1000), plan, error))
-        return bad(err, error);
-    if (options.channels.empty()) {
+    bool configured_plan = options.channels.empty() && have_config && state.channel_plan_path[0];
+    if (configured_plan && state.channel_plan_path_cut)
+        return bad(err, "the channels= file name in " + (options.config.empty() ? std::string("plan.ini") : options.config) +
+                            " is longer than " + std::to_string(sizeof state.channel_plan_path - 1) + " characters");
+    std::string plan_path = configured_plan ? state.channel_plan_path : options.channels;
+    long spacing_hz = options.spacing_given ? std::lround(options.spacing_khz * 1000) : 0;
+    if (!plan_path.empty() && !read_channel_plan(plan_path, spacing_hz, plan, error))
+        return bad(err, configured_plan ? error + " (named in " + (options.config.empty() ? "plan.ini" : options.config) + ")" : error);
+    if (plan_path.empty()) {
         plan.spacing_hz = std::lround(options.spacing_khz * 1000);
         if (plan.spacing_hz % plan.step_hz != 0)
             return bad(err, "--spacing " + miles_text(options.spacing_khz) +
@@ -355,8 +366,16 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     std::string format = options.format.empty() ? (options.command == "export" ? "geojson" : "text") : options.format;
     if (options.command == "export") return export_servers(set, format, options.output, out, err);
     if (options.command == "channel") return channel(set, at, options.height_ft, format, out);
-    if (!options.png.empty() && !draw_findings(set, options.command == "clashes", options.png, have_config, error))
-        return bad(err, error);
+    if (!options.png.empty()) {
+        picture_view view;
+        view.zoom = options.zoom;
+        view.map = options.map;
+        if (!options.centre.empty()) {
+            if (!parse_location(options.centre, have_config, view.centre, error)) return bad(err, "--centre: " + error);
+            view.have_centre = true;
+        }
+        if (!draw_findings(set, options.command == "clashes", options.png, view, have_config, error)) return bad(err, error);
+    }
     if (options.command == "lint") return lint(set, format, out);
     if (options.command == "clashes") return clashes(set, format, out);
     return links(set, format, out);

@@ -37,7 +37,8 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
                              word[0] == '-' && (isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
         if (word.size() > 1 && word[0] == '-' && !location_word) {
             static const char* const valued[] = {"--list",     "--config",  "--format", "--height",
-                                                 "--channels", "--spacing", "--output", "--png"};
+                                                 "--channels", "--spacing", "--output", "--png",
+                                                 "--centre",   "--zoom",    "--map"};
             bool known = false;
             for (const char* name : valued) known = known || word == name;
             if (!known) {
@@ -69,12 +70,27 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
                     error = "bad value \"" + value + "\" for --spacing: expected kHz such as 10 or 12.5";
                     return false;
                 }
+                options.spacing_given = true;
             } else if (word == "--output") {
                 if (value.empty()) {
                     error = "--output needs a file name (- for the standard output)";
                     return false;
                 }
                 options.output = value;
+            } else if (word == "--centre") {
+                options.centre = value;
+            } else if (word == "--zoom") {
+                const char* end = nullptr;
+                double zoom = leading_decimal(value.c_str(), &end);
+                int exponent = 0;
+                bool power_of_two = zoom > 0 && std::frexp(zoom, &exponent) == 0.5;
+                if (end == value.c_str() || *end || !power_of_two || zoom < 0.25 || zoom > 8) {
+                    error = "bad value \"" + value + "\" for --zoom: expected 0.25, 0.5, 1, 2, 4 or 8";
+                    return false;
+                }
+                options.zoom = zoom;
+            } else if (word == "--map") {
+                options.map = value;
             } else {
                 if (value.empty()) {
                     error = "--png needs a file name";
@@ -115,6 +131,10 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
     }
     if (!options.output.empty() && !exporting) {
         error = "--output belongs to export (see --help)";
+        return false;
+    }
+    if (options.png.empty() && (!options.centre.empty() || options.zoom || !options.map.empty())) {
+        error = "--centre, --zoom and --map belong to --png (see --help)";
         return false;
     }
     if (!options.png.empty() && options.command != "clashes" && options.command != "links") {

@@ -13,8 +13,12 @@ struct check_options {
     int height_ft = 50;
     std::string channels;  // another channel plan
     double spacing_khz = 10;
+    bool spacing_given = false;  // --spacing stands on the command line
     std::string output;  // export
     std::string png;     // clashes, links
+    std::string centre;  // --png: the picture's centre, a LOCATION; empty: the findings' middle
+    double zoom = 0;     // --png: screen pixels per map pixel, 0.25 to 8; 0: as the findings need
+    std::string map;     // --png: the map drawn; empty: the map of the configuration
     bool help = false, version = false;
 };
 

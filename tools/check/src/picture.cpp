@@ -1,16 +1,22 @@
 #include "picture.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "answers.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "geo/geo.h"
 #include "map/map_draw.h"
+#include "map/map_list.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/snapshot.h"
 #include "program/startup.h"
+#include "program/status.h"
 #include "servers/symbols.h"
 
 namespace {
@@ -44,16 +50,128 @@ void join(const server& a, const server& b) {
     line_to(to.x, to.y);
 }
 
+// The pairs a picture joins: clashing pairs, or the ends of out-of-reach links.
+std::vector<std::pair<size_t, size_t>> findings_of(const server_set& set, bool clashes) {
+    std::vector<std::pair<size_t, size_t>> pairs;
+    if (clashes) {
+        for (const clash& c : find_clashes(set).clashes) pairs.push_back({c.a, c.b});
+    } else {
+        for (const named_link& l : find_links(set).links)
+            if (l.status == link_out_of_reach) pairs.push_back({l.a, l.b});
+    }
+    return pairs;
+}
+
+// The rectangle of degrees that holds some positions; south above north while it
+// holds none.
+struct extent {
+    double south = 90, north = -90, east = 1e9, west = -1e9;  // west positive
+};
+
+bool holds_none(const extent& e) { return e.south > e.north; }
+
+void extend(extent& e, lat_lon at) {
+    e.south = std::min(e.south, at.lat), e.north = std::max(e.north, at.lat);
+    e.east = std::min(e.east, at.lon), e.west = std::max(e.west, at.lon);
+}
+
+// The servers the findings join, or every placed one when there is no finding.
+extent extent_of(const server_set& set, const std::vector<std::pair<size_t, size_t>>& pairs) {
+    extent e;
+    for (const auto& [a, b] : pairs) extend(e, set.servers[a].at), extend(e, set.servers[b].at);
+    if (holds_none(e))
+        for (const server& s : set.servers)
+            if (s.placed) extend(e, s.at);
+    return e;
+}
+
+// The closest of the program's zooms at which the extent, with a margin of a tenth of
+// the screen on every side, fits the screen.
+float zoom_for(const extent& e) {
+    double wide = (e.west - e.east) * state.map_scale, high = (e.north - e.south) * state.map_scale;
+    double need = std::max(wide / (0.8 * (state.screen_maxx + 1)), high / (0.8 * (state.screen_maxy + 1)));
+    float zoom = state.zoom_min;
+    while (zoom < need && zoom < state.zoom_max) zoom *= 2;
+    return zoom;
+}
+
+lat_lon middle_of(const extent& e) { return {(e.south + e.north) / 2, (e.east + e.west) / 2}; }
+
+// The smallest map of the map list that holds the extent with a margin of a tenth;
+// the configuration's map stays when none does.
+void choose_map_for(const extent& e) {
+    lat_lon middle = middle_of(e);
+    double radius = 0;
+    for (double lat : {e.south, e.north})
+        for (double lon : {e.east, e.west}) {
+            state.work_lat = static_cast<float>(lat);
+            state.work_lon = static_cast<float>(lon);
+            distance_miles_to(static_cast<float>(middle.lat), static_cast<float>(middle.lon));
+            radius = std::max(radius, state.distance_miles);
+        }
+    char name[20];
+    if (smallest_listed_map_holding(static_cast<float>(middle.lat), static_cast<float>(middle.lon), 1.1 * radius, name))
+        use_listed_map(name);
+}
+
+// Puts the position at the screen centre, as recentring on it would.
+void centre_on(lat_lon at) {
+    view_point centre = latlon_to_view(static_cast<float>(at.lat), static_cast<float>(at.lon));
+    recentre_view(centre.x, centre.y);
+    state.centre_on_home = 0;
+}
+
+// What each colour of the picture means, on the top rows, each in its colour.
+void draw_legend(bool clashes) {
+    struct entry {
+        int colour;
+        const char* text;
+    } entries[] = {
+        {finding_colour, clashes ? "line: a clash, same or neighbour channel in reach" : "line: a link out of reach"},
+        {14, "server"},
+        {7, "not yet on the air (*)"},
+        {12, "home and its coverage"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        set_text_position(1 + i / 2, i % 2 ? 52 : 1);
+        int previous = set_text_color(entries[i].colour);
+        out_text(entries[i].text);
+        set_text_color(previous);
+    }
+}
+
+// The program's bottom rows, the map's name and the scale bar; its other rows are the
+// viewer's and are blanked again, as is the legend's second row.
+void draw_scale_bar() {
+    char blanks[256];
+    format_text(blanks, "%*s", static_cast<int>(state.text_cols), "");
+    show_status();
+    for (int row : {1, 2, static_cast<int>(state.text_rows)}) {
+        set_text_position(row, 1);
+        out_text(blanks);
+    }
+}
+
 }  // namespace
 
-bool draw_findings(const server_set& set, bool clashes, const std::string& path, bool have_config, std::string& error) {
+bool draw_findings(const server_set& set, bool clashes, const std::string& path, const picture_view& view,
+                   bool have_config, std::string& error) {
     if (!have_config) {
         error = "--png needs a configuration (plan.ini or --config FILE) to find the map and home";
         return false;
     }
+    if (view.map.size() >= sizeof state.map_path) {
+        error = "the --map name " + view.map + " is longer than " + std::to_string(sizeof state.map_path - 1) + " characters";
+        return false;
+    }
+    if (!view.map.empty()) copy_text(state.map_path, view.map.c_str());
+    std::vector<std::pair<size_t, size_t>> pairs = findings_of(set, clashes);
+    extent e = extent_of(set, pairs);
+    if (view.map.empty() && !view.have_centre && !view.zoom && !holds_none(e)) choose_map_for(e);
     FILE* map = open_data_file(state.map_path, "r");
     if (!map) {
-        error = std::string("cannot read the map ") + state.map_path + " of the configuration: " + strerror(errno);
+        error = std::string("cannot read the map ") + state.map_path + (view.map.empty() ? " of the configuration: " : ": ") +
+                strerror(errno);
         return false;
     }
     fclose(map);
@@ -63,21 +181,25 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     }
     measure_screen();
     place_start_view();
-    state.zoom = 1;
+    state.zoom = view.zoom ? static_cast<float>(1 / view.zoom) : 1.0f;
     state.centre_on_home = 1;
     state.off_map_acknowledged = 1;  // a home off the map is simply not drawn
+    load_and_draw_map();  // the map's header, for the zoom and the centre
+    if (!view.zoom && !holds_none(e)) state.zoom = zoom_for(e);
+    if (view.have_centre)
+        centre_on(view.centre);
+    else if (!holds_none(e))
+        centre_on(middle_of(e));
+    clear_screen(0);
     load_and_draw_map();
     draw_all_servers(set);
     draw_home_and_circles();
 
     int previous = set_color(finding_colour);
-    if (clashes) {
-        for (const clash& c : find_clashes(set).clashes) join(set.servers[c.a], set.servers[c.b]);
-    } else {
-        for (const named_link& l : find_links(set).links)
-            if (l.status == link_out_of_reach) join(set.servers[l.a], set.servers[l.b]);
-    }
+    for (const auto& [a, b] : pairs) join(set.servers[a], set.servers[b]);
     set_color(previous);
+    draw_scale_bar();
+    draw_legend(clashes);
     if (state.map_file) fclose(state.map_file);
     state.map_file = nullptr;
     if (int failed = write_screen_png(path)) {

@@ -128,7 +128,10 @@ void read_record(server_set& set, int line_number, const std::string& line) {
     s.height_ft = antenna_height(s.joined.c_str());
     s.radius_miles = radio_horizon(s.height_ft);
     s.channel_hz = channel_hz_of(s.fields[0].c_str());
-    if (!in_plan(s.channel_hz)) add(set, line_number, false, "channel_outside_plan", "the channel " + s.fields[0] + " is not one of the plan's", text);
+    if (s.channel_hz == 0)
+        add(set, line_number, true, "bad_channel", "the channel " + s.fields[0] + " is not a number from 144 to 148 MHz: it takes part in no clash", text);
+    else if (!in_plan(s.channel_hz))
+        add(set, line_number, false, "channel_outside_plan", "the channel " + s.fields[0] + " is not one of the plan's", text);
     s.grey = location.find('*') != std::string::npos;
     s.marks = kind_marks(s.fields[1].c_str());
     read_links(s);

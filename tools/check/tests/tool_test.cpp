@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -74,6 +75,8 @@ TEST(CheckTool, HelpVersionAndMistakes) {
         {"lint --list", "--list needs a value"},
         {"clashes --spacing 0", "expected kHz"},
         {"clashes --spacing 12.5", "--spacing 12.50 needs --channels FILE"},
+        {"clashes --png x.png --zoom 3", "bad value \"3\" for --zoom: expected 0.25, 0.5, 1, 2, 4 or 8"},
+        {"lint --zoom 2", "--centre, --zoom and --map belong to --png"},
     };
     for (const mistake& m : mistakes) {
         SCOPED_TRACE(m.arguments);
@@ -116,6 +119,86 @@ TEST(CheckTool, BadInputIsAClearMessageAndStatus2) {
         EXPECT_EQ(lines_of(r.err), 1);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// The plan of the configuration's channels= line, used without options; --channels
+// overrides it, --spacing its spacing; reserved channels are never suggested.
+TEST(CheckTool, TheConfigurationNamesTheRegionsPlan) {
+    write_file("region/plan.ini", "JO22nc {0/35} nederland.map\nchannels=region.chn\ndem=terrain.tif\n");
+    write_file("region/region.chn", "spacing=12.5\n144.80 reserved # APRS\n144.8125\n144.825\n144.8375\n");
+    write_file("region/other.chn", "144.80\n144.81\n");
+    write_file("region/nederland.lst",
+               "144.8125 A-BBS Utrecht [JO22nc]\n144.825 B-BBS Utrecht [JO22nc]\n144.91 C-BBS Utrecht [JO22nc]\n");
+    struct expected {
+        const char* arguments;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"channel home --format csv", 0,
+         "rank,channel,same_in_reach,neighbour_in_reach,score,servers\n1,144.8375,0,1,3,B-BBS\n"
+         "2,144.8125,1,1,13,A-BBS B-BBS\n3,144.825,1,1,13,A-BBS B-BBS\n"},
+        {"clashes --format csv", 1,
+         "a,b,channel_a,channel_b,relation,distance_miles,reach_miles\nA-BBS,B-BBS,144.8125,144.825,neighbour,0.00,20.00\n"},
+        {"clashes --format csv --spacing 25", 0, "a,b,channel_a,channel_b,relation,distance_miles,reach_miles\n"},
+        {"channel home --format csv --channels other.chn", 0,
+         "rank,channel,same_in_reach,neighbour_in_reach,score,servers\n1,144.80,0,0,0,\n2,144.81,0,0,0,\n"},
+    };
+    for (const expected& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        run_result r = check("region", c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+    run_result lint = check("region", "lint --format csv");
+    EXPECT_NE(lint.out.find("3,warning,channel_outside_plan,the channel 144.91 is not one of the plan's"), std::string::npos)
+        << lint.out;
+
+    write_file("region/plan.ini", "JO22nc {0/35} nederland.map\nchannels=broken.chn\n");
+    write_file("region/broken.chn", "144.80\n1e300\n");
+    run_result broken = check("region", "lint");
+    EXPECT_EQ(broken.status, 2);
+    EXPECT_EQ(broken.err, "packetplan-check: broken.chn:2: the channel 1e300 is not in the 2-metre band, 144 to 148 MHz "
+                          "(named in plan.ini)\n");
+}
+
+// A channel that is not a finite number of the band, in a plan file or a record.
+TEST(CheckTool, ChannelsOutsideTheBandAreRefused) {
+    write_file("band/list.pln", small_list);
+    write_file("band/huge.pln", "1e300 A-BBS Here [FN42aa]\n145.01 B-BBS Here [FN42aa]\n" + std::string(34, '9') +
+                                    " C-BBS Here [FN42aa]\n145.01x D-BBS Here [FN42aa]\n");
+    std::filesystem::create_directories(test_dir() + "band/plans");
+    struct plan_case {
+        const char* file;
+        std::string content;
+        const char* says;
+    } plans[] = {
+        {"huge.chn", "144.80\n1e300\n", "huge.chn:2: the channel 1e300 is not in the 2-metre band, 144 to 148 MHz"},
+        {"nines.chn", std::string(300, '9') + "\n", "nines.chn:1: the line is longer than 200 characters"},
+        {"nan.chn", "144.80\nnan\n", "nan.chn:2: expected a channel in MHz such as 144.8125, not \"nan\""},
+        {"inf.chn", "inf\n", "inf.chn:1: expected a channel in MHz such as 144.8125, not \"inf\""},
+        {"plans", "", "cannot read the channel plan plans: Is a directory"},
+    };
+    for (const plan_case& p : plans) {
+        SCOPED_TRACE(p.file);
+        if (!p.content.empty()) write_file(std::string("band/") + p.file, p.content);
+        run_result r = check("band", std::string("channel FN42aa --list list.pln --channels ") + p.file);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, std::string("packetplan-check: ") + p.says + "\n");
+    }
+    run_result lint = check("band", "lint --list huge.pln --format csv");
+    EXPECT_EQ(lint.status, 1);
+    EXPECT_NE(lint.out.find("1,error,bad_channel,the channel 1e300 is not a number from 144 to 148 MHz"), std::string::npos)
+        << lint.out;
+    EXPECT_NE(lint.out.find("3,error,bad_channel,the channel 999999"), std::string::npos) << lint.out;
+    EXPECT_EQ(lint.out.find("4,error,bad_channel"), std::string::npos) << lint.out;
+    run_result clashes = check("band", "clashes --list huge.pln --format csv");
+    EXPECT_EQ(clashes.out.find("A-BBS"), std::string::npos) << clashes.out;
+    EXPECT_NE(clashes.out.find("B-BBS,D-BBS,145.01,145.01,same"), std::string::npos) << clashes.out;
+    run_result json = check("band", "clashes --list huge.pln --format json");
+    EXPECT_NE(json.out.find("{\"channel\": \"145.01\", \"servers\": 2, \"clashing_pairs\": 1}"), std::string::npos)
+        << json.out;
+    EXPECT_EQ(json.out.find("\"0.00\""), std::string::npos) << json.out;
 }
 
 TEST(CheckTool, AMillionLinesAreReadWhole) {
@@ -208,15 +291,19 @@ TEST(CheckTool, ExportIsReadByGdal) {
 
 TEST(CheckTool, PicturesOfTheFindings) {
     std::string dir = sample_dir("picture");
-    for (const char* command : {"clashes", "links"}) {
+    for (const char* command : {"clashes", "links", "clashes --centre FN42li --zoom 2 --map boston.map",
+                                "links --zoom 0.25"}) {
         SCOPED_TRACE(command);
-        std::string file = std::string(command) + ".png";
+        std::string file = std::string(command).substr(0, 5) + std::to_string(strlen(command)) + ".png";
         run_result r = check(dir, std::string(command) + " --png " + file);
         EXPECT_EQ(r.status, 1) << r.err;
         std::string png = slurp(test_dir() + dir + "/" + file);
         ASSERT_GT(png.size(), 1000u);
         EXPECT_EQ(png.substr(1, 3), "PNG");
     }
+    run_result missing = check(dir, "clashes --png x.png --map none.map");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("cannot read the map none.map: No such file"), std::string::npos) << missing.err;
 }
 
 }  // namespace

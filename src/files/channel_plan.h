@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Channel plans: the reader of a region's plan file, which the program and the
+// planner share, and the plan the program uses: its own 48 channels, or the region's
+// plan that plan.ini names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A channel is a frequency of the 2-metre band in MHz, from 144 to 148 (Regions 2 and
+// 3; Region 1's band ends at 146), held to 100 Hz, which holds 12.5 kHz channels
+// exactly.
+constexpr double lowest_channel_mhz = 144;
+constexpr double highest_channel_mhz = 148;
+
+// The most channels the program's frequency plan shows.
+constexpr int most_plan_channels = 48;
+
+// The longest line of a plan file, its line end not counted.
+constexpr int longest_plan_line = 200;
+
+// A channel text, "144.91" or "144.8125", and its end.
+constexpr int channel_text_size = 9;
+
+struct plan_channel {
+    int32_t hz;
+    bool reserved;  // marked "reserved": never suggested for a new server
+};
+
+struct channel_plan_file {
+    std::vector<plan_channel> channels;  // in the order of the file
+    int32_t spacing_hz = 0;              // the file's spacing= line; 0 without one
+};
+
+// The channel of a value in MHz: true, with hz rounded to 100 Hz, for a finite value
+// from 144 to 148; false for any other.
+bool channel_hz_of_mhz(double mhz, int32_t& hz);
+
+// The text of a channel as the lists write it: two decimals, or three or four when
+// it needs them.
+void channel_text_of(int32_t hz, char (&text)[channel_text_size]);
+
+// Reads a plan file: one channel in MHz a line, "reserved" after it for a channel
+// never suggested, an optional line spacing=KHZ, "#" starting a comment. False with a
+// message naming the file, and the line at fault, when it cannot be read or a line is
+// not a channel of the band.
+bool read_channel_plan_file(const char* path, channel_plan_file& plan, std::string& error);
+
+// Reads the plan that plan.ini named (channel_plan_path) into the plan fields of the
+// state; ends the program with exit code 1, saying why, when it cannot be used. No
+// plan named: the program's own stays in use.
+void load_channel_plan();
+
+// The channels of the plan in use, as the frequency plan shows them: table 0 the
+// standard channels or a region's first 25, table 1 the alternate channels or the
+// region's others.
+int channels_in_table(int table);
+const char* channel_at(int table, int index);
