@@ -1,6 +1,7 @@
 #include "map/map_list.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "core/number_text.h"
@@ -150,6 +151,7 @@ bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char
         }
     }
     fclose(list);
+    if (best > INT16_MAX) errno = 0;
     return best <= INT16_MAX;
 }
 

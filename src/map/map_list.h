@@ -9,7 +9,8 @@ void choose_map_from_list();
 
 // The smallest map of the list whose circle holds the circle of radius_miles around
 // (lat, lon), by the list's distance measure (the first of equal radii): its name in
-// name, or false when no map holds it or the list cannot be read.
+// name, or false when no map holds it (errno 0) or the list cannot be read (errno
+// that of the failed open).
 bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char (&name)[20]);
 
 // A map of the list becomes map_path, in the current map's directory, as a choice

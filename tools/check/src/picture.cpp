@@ -99,7 +99,10 @@ lat_lon middle_of(const extent& e) { return {(e.south + e.north) / 2, (e.east + 
 
 // The smallest map of the map list that holds the extent with a margin of a tenth;
 // the configuration's map stays when none does.
-void choose_map_for(const extent& e) {
+// The smallest map of the map list that holds the extent, when the list names one.
+// False, with the reason, when the map list exists but cannot be read: the picture is
+// then not drawn on another map behind the user's back.
+bool choose_map_for(const extent& e, std::string& error) {
     lat_lon middle = middle_of(e);
     double radius = 0;
     for (double lat : {e.south, e.north})
@@ -110,8 +113,15 @@ void choose_map_for(const extent& e) {
             radius = std::max(radius, state.distance_miles);
         }
     char name[20];
-    if (smallest_listed_map_holding(static_cast<float>(middle.lat), static_cast<float>(middle.lon), 1.1 * radius, name))
+    if (smallest_listed_map_holding(static_cast<float>(middle.lat), static_cast<float>(middle.lon), 1.1 * radius, name)) {
         use_listed_map(name);
+        return true;
+    }
+    if (errno != 0 && errno != ENOENT) {
+        error = std::string("cannot read the map list ") + state.map_list_path + ": " + strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 // Puts the position at the screen centre, as recentring on it would.
@@ -167,7 +177,7 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     if (!view.map.empty()) copy_text(state.map_path, view.map.c_str());
     std::vector<std::pair<size_t, size_t>> pairs = findings_of(set, clashes);
     extent e = extent_of(set, pairs);
-    if (view.map.empty() && !view.have_centre && !view.zoom && !holds_none(e)) choose_map_for(e);
+    if (view.map.empty() && !view.have_centre && !view.zoom && !holds_none(e) && !choose_map_for(e, error)) return false;
     FILE* map = open_data_file(state.map_path, "r");
     if (!map) {
         error = std::string("cannot read the map ") + state.map_path + (view.map.empty() ? " of the configuration: " : ": ") +
