@@ -190,8 +190,8 @@ TEST_P(injected_faults, leave_the_old_the_added_or_the_sorted_list) {
 
 INSTANTIATE_TEST_SUITE_P(modes, injected_faults,
                          ::testing::Combine(::testing::Values("fail", "part"), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_dos" : "_unix");
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param)) + (std::get<1>(test.param) ? "_dos" : "_unix");
                          });
 
 // A 299-record list: killed at a random call of an addition and the sort, before or
