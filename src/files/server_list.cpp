@@ -39,13 +39,13 @@ void add_letter(char (&entry)[10], char letter) {
 }
 
 void add_usage(const char* channel, const char* kind) {
-    for (int j = 0; j < 25; ++j) {
+    for (int j = 0; j < std::ssize(program_state::standard_freqs); ++j) {
         if (contains(channel, program_state::standard_freqs[j])) {
             add_letter(state.standard_usage[j], usage_letter(kind, false));
             return;
         }
     }
-    for (int j = 0; j < 23; ++j) {
+    for (int j = 0; j < std::ssize(program_state::alternate_freqs); ++j) {
         if (contains(channel, program_state::alternate_freqs[j])) {
             char (&entry)[10] = state.alternate_usage[j];
             add_letter(entry, usage_letter(kind, strcmp(entry, "nothing") != 0));
