@@ -5,8 +5,6 @@
 #   scripts/build.sh [sanitize]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/scripts/deps.sh" build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
-  console-data libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libnetcdf-dev
 build="$top/build" options=()
 if [ "${1:-}" = sanitize ]; then
   build="$top/build-asan" options=(-DPACKETPLAN_SANITIZE=ON)
@@ -14,6 +12,8 @@ elif [ $# -gt 0 ]; then
   echo "usage: scripts/build.sh [sanitize]" >&2
   exit 2
 fi
+"$top/scripts/deps.sh" build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
+  console-data libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libnetcdf-dev
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 fi
