@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# Installs what the build needs, then configures and builds packetplan in build/.
+# Installs what the build needs, then configures and builds packetplan in build/, or
+# with "sanitize" the headless program and the unit and golden tests under ASan and
+# UBSan in build-asan/.
+#   scripts/build.sh [sanitize]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$top/build" options=()
+if [ "${1:-}" = sanitize ]; then
+  build="$top/build-asan" options=(-DPACKETPLAN_SANITIZE=ON)
+elif [ $# -gt 0 ]; then
+  echo "usage: scripts/build.sh [sanitize]" >&2
+  exit 2
+fi
 "$top/scripts/deps.sh" build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
   console-data libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libnetcdf-dev
-if [ ! -f "$top/build/CMakeCache.txt" ]; then
-  cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 fi
-cmake --build "$top/build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$(nproc)"

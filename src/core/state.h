@@ -5,6 +5,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
+
+// The most records the server list may hold.
+constexpr int max_server_records = 300;
+
+// The longest field a record may hold.
+constexpr int server_field_length = 34;
 
 struct cursor_box_t {
     int16_t left, top, right, bottom;  // the cursor is the circle inscribed in this box
@@ -22,7 +29,8 @@ struct program_state {
     char sort_out_path[9] = "sort.two";          // scratch file the line sort writes
     char link_scratch_path[9] = "link.lst";      // scratch file of link candidates
     FILE* link_file = nullptr;                   // link_scratch_path, open "w+" for the whole run
-    char link_lines[300 * 140] = "";  // this pass's lines for link_file: up to 300 records of 139 characters and "\n"
+    // this pass's lines for link_file: a record's four fields, three commas and "\n" each
+    char link_lines[max_server_records * (4 * server_field_length + 3 + 1)] = "";
     int32_t link_lines_length = 0;    // characters in link_lines
     FILE* map_file = nullptr;                    // map_path open for reading; nullptr when not open
 
@@ -87,14 +95,15 @@ struct program_state {
     char delta_low_text[20] = "", delta_high_text[20] = "";  // the same as "%3.2f", or as the plan's channels; empty outside DELTA
 
     /* Server list */
-    char server_table[1200][35] = {};  // four texts per server: channel, kind and call, name, location
+    // four texts per server: channel, kind and call, name, location
+    char server_table[4 * max_server_records][server_field_length + 1] = {};
     int32_t server_string_count = 0;   // texts loaded, four per server
-    char standard_usage[25][10] = {
+    char standard_usage[std::size(standard_freqs)][10] = {
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing"};  // usage letters Y N S B per standard channel (a region's first 25)
-    char alternate_usage[23][10] = {
+    char alternate_usage[std::size(alternate_freqs)][10] = {
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing",
         "nothing", "nothing", "nothing", "nothing", "nothing", "nothing", "nothing"};  // per alternate channel (a region's 26th to 48th)

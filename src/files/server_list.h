@@ -2,15 +2,11 @@
 // Its line rules are shared by the routines that append to it and sort it.
 #pragma once
 
+#include "core/state.h"
+
 // A line of the list is read up to 99 characters, its line end included; a longer
 // line is taken in pieces of that size.
 constexpr int server_line_size = 100;
-
-// The most records the list may hold.
-constexpr int max_server_records = 300;
-
-// The longest field a record may hold.
-constexpr int server_field_length = 34;
 
 // A comment line begins with "#" or a blank; every other line is a record.
 bool is_comment_line(const char* line);

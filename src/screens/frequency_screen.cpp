@@ -55,7 +55,8 @@ table_row build_row(int k) {
     place_cell(row, 0, program_state::standard_freqs[i], state.standard_usage[i]);
     place_cell(row, 1, program_state::standard_freqs[i + 1], state.standard_usage[i + 1]);
     place_cell(row, 2, program_state::alternate_freqs[i], state.alternate_usage[i]);
-    if (i + 1 < 23) place_cell(row, 3, program_state::alternate_freqs[i + 1], state.alternate_usage[i + 1]);
+    if (i + 1 < std::ssize(program_state::alternate_freqs))
+        place_cell(row, 3, program_state::alternate_freqs[i + 1], state.alternate_usage[i + 1]);
     return row;
 }
 

@@ -231,8 +231,8 @@ TEST_F(safety_test, linked_files_are_kept_as_links_and_their_leftovers_removed) 
 
 INSTANTIATE_TEST_SUITE_P(modes, injected_faults,
                          ::testing::Combine(::testing::Values("fail", "part"), ::testing::Bool()),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param)) + (std::get<1>(info.param) ? "_dos" : "_unix");
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param)) + (std::get<1>(test.param) ? "_dos" : "_unix");
                          });
 
 // A 299-record list: killed at a random call of an addition and the sort, before or

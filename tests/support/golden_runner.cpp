@@ -98,6 +98,6 @@ TEST_P(golden, run_matches_expected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(cases, golden, ::testing::ValuesIn(case_names()),
-                         [](const auto& info) { return info.param; });
+                         [](const auto& test) { return test.param; });
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "places.h"
+#include "geo/coordinate_text.h"
 
 const char* const usage_text = R"(Usage: packetplan-mkmap --centre LAT,LON --radius MILES [--scale N | --fit WxH]
                         --output NAME.map [layers] [--places FILE]... [options]

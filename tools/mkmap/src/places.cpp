@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "geo/coordinate_text.h"
 #include "platform/cp437.h"
 #include "progress.h"
 
@@ -100,22 +101,6 @@ std::string name_to_cp437(const std::string& utf8, size_t max_length) {
         out += c;
     }
     return trim(out);
-}
-
-bool parse_coordinate(const std::string& text, bool longitude, double& value) {
-    std::string t = trim(text);
-    double sign = 1;
-    if (!t.empty()) {
-        char h = static_cast<char>(toupper(static_cast<unsigned char>(t.back())));
-        const char* letters = longitude ? "WE" : "NS";
-        if (h == letters[0] || h == letters[1]) {
-            sign = h == letters[0] ? 1 : -1;
-            t = trim(t.substr(0, t.size() - 1));
-        }
-    }
-    if (!parse_number(t, value)) return false;
-    value *= sign;
-    return true;
 }
 
 bool is_geonames_file(const std::string& path) {

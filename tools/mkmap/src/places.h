@@ -35,7 +35,3 @@ bool is_geonames_file(const std::string& path);
 // the name is cut to the length given.
 std::string name_to_cp437(const std::string& utf8, size_t max_length);
 
-// Reads a latitude or a longitude as the program's files give them (north and west
-// positive): a decimal number, optionally followed by its hemisphere letter (N or S,
-// W or E; S and E make it negative). False unless the whole text is such a number.
-bool parse_coordinate(const std::string& text, bool longitude, double& value);

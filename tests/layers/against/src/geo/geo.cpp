@@ -1,0 +1,3 @@
+#include <cmath>
+#include "core/state.h"
+#include "platform/files.h"

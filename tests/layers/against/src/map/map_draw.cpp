@@ -1,0 +1,3 @@
+#include "core/state.h"
+#include "platform/files.h"
+#include "../servers/symbols.h"

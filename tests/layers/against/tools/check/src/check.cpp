@@ -1,0 +1,3 @@
+#include "core/state.h"
+#include "servers/symbols.h"
+#include "places.h"

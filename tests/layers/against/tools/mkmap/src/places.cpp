@@ -1,0 +1,2 @@
+#include "places.h"
+#include "platform/files.h"
