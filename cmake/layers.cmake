@@ -6,5 +6,6 @@
 set(packetplan_floors
   "core"
   "platform geo"
-  "files map servers screens"
+  "files map"
+  "servers screens"
   "program")

@@ -66,9 +66,9 @@ std::string read_plan_line(const char* text, channel_plan_file& plan, bool& spac
     }
     for (const plan_channel& earlier : plan.channels) {
         if (earlier.hz == channel.hz) {
-            char text[channel_text_size];
-            channel_text_of(channel.hz, text);
-            return std::string("the channel ") + text + " stands in the plan twice";
+            char twice[channel_text_size];
+            channel_text_of(channel.hz, twice);
+            return std::string("the channel ") + twice + " stands in the plan twice";
         }
     }
     plan.channels.push_back(channel);

@@ -136,7 +136,9 @@ TEST_F(map_list_test, the_smallest_map_that_holds_a_circle_whole) {
         char name[20] = "";
         bool found = smallest_listed_map_holding(42.3f, 71.0f, c.radius_miles, name);
         EXPECT_EQ(found, c.chosen != nullptr);
-        if (c.chosen) EXPECT_STREQ(name, c.chosen);
+        if (c.chosen) {
+            EXPECT_STREQ(name, c.chosen);
+        }
     }
     copy_text(state.map_list_path, "none.usa");
     char name[20] = "";
