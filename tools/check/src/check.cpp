@@ -73,16 +73,6 @@ bool read_configuration(const check_options& options, bool& have_config, std::st
     return true;
 }
 
-bool is_grid_text(const std::string& text) {
-    if (text.size() != 6) return false;
-    auto in = [](char c, char low, char high) {
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        return c >= low && c <= high;
-    };
-    return in(text[0], 'A', 'R') && in(text[1], 'A', 'R') && in(text[2], '0', '9') && in(text[3], '0', '9') &&
-           in(text[4], 'A', 'X') && in(text[5], 'A', 'X');
-}
-
 bool parse_location(const std::string& text, bool have_config, lat_lon& at, std::string& error) {
     if (text == "home") {
         if (!have_config) {
@@ -93,7 +83,7 @@ bool parse_location(const std::string& text, bool have_config, lat_lon& at, std:
         at = {state.work_lat, state.work_lon};
         return true;
     }
-    if (is_grid_text(text)) {
+    if (text.size() == 6 && valid_grid_square(text.c_str())) {
         at = grid_centre(text.c_str());
         return true;
     }
