@@ -4,6 +4,7 @@
 
 #include "answers.h"
 #include "fixture.h"
+#include "location_cases.h"
 
 namespace {
 
@@ -52,6 +53,34 @@ TEST(Lint, EveryFindingWithItsLine) {
         EXPECT_FALSE(findings[i].message.empty());
     }
     EXPECT_EQ(findings[1].text, "145.01 FIVE-BBS Place [FN42ac] more");
+}
+
+// The table of location forms that the program's tests read as well: a form that
+// lint passes gives the position the program draws, and only a refused one is an error.
+TEST(Lint, EveryLocationFormReadsAsTheProgramReadsIt) {
+    for (const location_case& c : location_cases) {
+        SCOPED_TRACE(c.field);
+        server_set set = set_of(std::string("145.01 PLACED-BBS Place ") + c.field + "\n");
+        bool bad = false;
+        for (const finding& f : lint_findings(set)) bad = bad || f.code == "bad_location";
+        EXPECT_EQ(bad, c.refused);
+        bool placed = !set.servers.empty() && set.servers[0].placed;
+        EXPECT_EQ(placed, c.placed && !c.refused);
+        if (!placed) continue;
+        EXPECT_FLOAT_EQ(static_cast<float>(set.servers[0].at.lat), static_cast<float>(c.lat));
+        EXPECT_FLOAT_EQ(static_cast<float>(set.servers[0].at.lon), static_cast<float>(c.lon));
+        EXPECT_EQ(set.servers[0].grid_placed, strchr(c.field, '[') != nullptr);
+    }
+}
+
+TEST(Lint, TheSampleListsHaveNoBadLocation) {
+    for (const char* list : {"/twometer.pln", "/nederland/nederland.lst"}) {
+        SCOPED_TRACE(list);
+        server_set set;
+        std::string error;
+        ASSERT_TRUE(read_server_set(std::string(SAMPLE_DATA) + list, set, error)) << error;
+        for (const finding& f : lint_findings(set)) EXPECT_NE(f.code, "bad_location") << f.line << " " << f.text;
+    }
 }
 
 TEST(Lint, OneSidedLinksAndTheRecordAfterThe300th) {
