@@ -9,6 +9,7 @@
 #include "core/text.h"
 #include "export.h"
 #include "files/config.h"
+#include "geo/geo.h"
 #include "map/map_draw.h"
 #include "options.h"
 #include "output.h"
@@ -260,6 +261,7 @@ int links(const server_set& set, const std::string& format, FILE* out) {
 int channel(const server_set& set, lat_lon at, int height_ft, const std::string& format, FILE* out) {
     std::vector<channel_rank> ranking = rank_channels(set, at, height_ft);
     std::string grid = grid_of(at);
+    double lon = within_half_turn(at.lon);  // shown within (-180, 180]
     auto aliases = [&](const channel_rank& r, const char* separator, bool quoted) {
         std::string text;
         for (size_t i = 0; i < r.servers.size(); ++i) {
@@ -270,7 +272,7 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
     };
     if (format == "json") {
         char head[160];
-        snprintf(head, sizeof head, "{\"location\": {\"lat\": %.4f, \"lon\": %.4f, \"grid\": ", at.lat, at.lon);
+        snprintf(head, sizeof head, "{\"location\": {\"lat\": %.4f, \"lon\": %.4f, \"grid\": ", at.lat, lon);
         std::string json = head + json_string(grid) + "}, \"height_ft\": " + std::to_string(height_ft) + ", \"ranking\": [";
         for (size_t i = 0; i < ranking.size(); ++i) {
             const channel_rank& r = ranking[i];
@@ -297,7 +299,7 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
     if (csv) {
         print_csv(out, ranking.size() + 1, row);
     } else {
-        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, at.lon,
+        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, lon,
                 grid.c_str(), height_ft, miles_text(radio_horizon(height_ft)).c_str());
         print_columns(out, ranking.size() + 1, row);
     }

@@ -167,6 +167,7 @@ TEST(CheckTool, EveryCommandOnTheSampleDataInEveryFormat) {
         {"channel 42.36N,71.06W --height 100", 0, {"A new server at 42.3600,71.0600 (fn42li), antenna 100 ft"}},
         {"channel home --format csv", 0, {"rank,channel,same_in_reach,neighbour_in_reach,score,servers\n1,"}},
         {"channel -33.87,-151.21", 0, {"A new server at -33.8700,-151.2100 (qf56od)"}},
+        {"channel -17.5,180E --format json", 0, {"{\"location\": {\"lat\": -17.5000, \"lon\": 180.0000, \"grid\": \"ah02am\"}"}},
     };
     for (const expected& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -201,6 +202,38 @@ TEST(CheckTool, ExportIsReadByGdal) {
         ASSERT_EQ(r.status, 0) << r.err;
         for (const char* text : c.holds) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
     }
+}
+
+// Wellington (174.79 E) and the Chatham Islands (176.46 W), linked both ways round,
+// and Tokyo written as 360 - lon: every longitude within (-180, 180], the lines cut
+// at the antimeridian where they cross it.
+TEST(CheckTool, ExportCutsALineAcrossTheAntimeridian) {
+    write_file("dateline/twometer.pln",
+               "145.01 WLGnode Wellington [RE78jr]~D1~\n"
+               "145.01 CHTnode Chatham [AE16sc]~D1,D2~\n"
+               "145.01 NZ2node Wellington [RE78jr]~D2~\n"
+               "145.03 TKYBBS Tokyo <3541.4/22018.5>\n");
+    const char* const eastward =
+        "MULTILINESTRING ((174.791667 -41.270833,180.0 -42.833333),(-180 -42.833333,-176.458333 -43.895833))";
+    const char* const westward =
+        "MULTILINESTRING ((-176.458333 -43.895833,-180 -42.833333),(180.0 -42.833333,174.791667 -41.270833))";
+    struct format_case {
+        const char* format;
+        const char* file;
+    } cases[] = {{"geojson", "lines.geojson"}, {"kml", "lines.kml"}, {"csv", "lines.csv"}};
+    for (const format_case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ASSERT_EQ(check("dateline", std::string("export --format ") + c.format + " --output " + c.file).status, 0);
+        run_result r = run_in("dateline", std::string("ogrinfo -ro -al ") + c.file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* text : {eastward, westward, "POINT (139.691667 35.69)", "POINT (-176.458333 -43.895833)"})
+            EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    }
+    std::string geojson = slurp(test_dir() + "dateline/lines.geojson");
+    EXPECT_NE(geojson.find("{\"type\": \"MultiLineString\", \"coordinates\": [[[174.791667, -41.270833], "
+                           "[180.000000, -42.833333]], [[-180.000000, -42.833333], [-176.458333, -43.895833]]]}"),
+              std::string::npos)
+        << geojson;
 }
 
 TEST(CheckTool, PicturesOfTheFindings) {
