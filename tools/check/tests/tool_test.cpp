@@ -1,6 +1,7 @@
 // packetplan-check as a user runs it: help, mistakes and bad input, the list it picks,
 // the sample data in every format, and export read back by GDAL's own readers.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -234,6 +235,49 @@ TEST(CheckTool, ExportCutsALineAcrossTheAntimeridian) {
                            "[180.000000, -42.833333]], [[-180.000000, -42.833333], [-176.458333, -43.895833]]]}"),
               std::string::npos)
         << geojson;
+}
+
+// The colours of a PNG picture as 0xRRGGBB, row by row; empty when it cannot be read.
+std::vector<uint32_t> picture_colours(const std::string& path, int& width) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    std::vector<uint32_t> colours(bytes.size() / 3);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+    return colours;
+}
+
+// Home at Wellington (174.79 E) on a map centred on the date line: the out-of-reach
+// link to the Chatham Islands (176.46 W) runs 280 pixels east across the line, not
+// round the world.
+TEST(CheckTool, APictureDrawsALinkAcrossTheAntimeridian) {
+    write_file("dateline_png/plan.ini", "RE78jr {0/35} pacific.map\n");
+    write_file("dateline_png/pacific.map",
+               "-26.031250\n199.968750\n32\n-41.0000\n180.0000\n500\n0\nacross the date line\n0,0\n11 ,\n0,-1\nplaces\n");
+    write_file("dateline_png/pacific.lst", "145.01 WLGnode Wellington [RE78jr]~D1~\n145.01 CHTnode Waitangi [AE16sc]~D1~\n");
+    run_result r = check("dateline_png", "links --png links.png");
+    ASSERT_EQ(r.status, 1) << r.err;
+    int width = 0;
+    std::vector<uint32_t> colours = picture_colours(test_dir() + "dateline_png/links.png", width);
+    ASSERT_EQ(colours.size(), 640u * 480u);
+    const uint32_t finding = 0xFF5555;  // colour 12
+    auto red_in_column = [&](int x, int top, int bottom) {
+        for (int y = top; y <= bottom; ++y)
+            if (colours[static_cast<size_t>(y * width + x)] == finding) return true;
+        return false;
+    };
+    // Wellington stands at the centre (319, 239), Waitangi 279 pixels right and 84 down.
+    for (int x = 330; x <= 590; x += 20) {
+        SCOPED_TRACE(x);
+        int y = 239 + (x - 319) * 84 / 279;
+        EXPECT_TRUE(red_in_column(x, y - 2, y + 2));
+    }
+    for (int x = 0; x < 300; ++x) EXPECT_FALSE(red_in_column(x, 0, 479)) << x;
 }
 
 TEST(CheckTool, PicturesOfTheFindings) {
