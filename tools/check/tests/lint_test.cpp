@@ -2,6 +2,9 @@
 // are no finding.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "answers.h"
 #include "fixture.h"
 #include "location_cases.h"
@@ -73,14 +76,34 @@ TEST(Lint, EveryLocationFormReadsAsTheProgramReadsIt) {
     }
 }
 
-TEST(Lint, TheSampleListsHaveNoBadLocation) {
+// The sample lists' degrees-and-minutes locations keep the positions of the fixed
+// form they are written in (two characters of latitude degrees, three of longitude,
+// then the minutes), to the bit.
+TEST(Lint, TheSampleListsReadAsTheyAlwaysDid) {
+    int degrees_forms = 0;
     for (const char* list : {"/twometer.pln", "/nederland/nederland.lst"}) {
         SCOPED_TRACE(list);
         server_set set;
         std::string error;
         ASSERT_TRUE(read_server_set(std::string(SAMPLE_DATA) + list, set, error)) << error;
         for (const finding& f : lint_findings(set)) EXPECT_NE(f.code, "bad_location") << f.line << " " << f.text;
+        for (const server& s : set.servers) {
+            const char* angle = strchr(s.fields[3].c_str(), '<');
+            if (!angle || s.fields[3].find('[') != std::string::npos) continue;
+            SCOPED_TRACE(s.fields[3]);
+            int lat_degrees, lon_degrees;
+            double lat_minutes, lon_minutes;
+            ASSERT_EQ(sscanf(angle, "<%2d%lf/%3d%lf>", &lat_degrees, &lat_minutes, &lon_degrees, &lon_minutes), 4);
+            bool east = angle[strcspn(angle, "/") + 1] == '-';
+            float lat = static_cast<float>(lat_degrees + lat_minutes / 60);
+            float lon = static_cast<float>(east ? lon_degrees - lon_minutes / 60 : lon_degrees + lon_minutes / 60);
+            ASSERT_TRUE(s.placed);
+            EXPECT_EQ(static_cast<float>(s.at.lat), lat);
+            EXPECT_EQ(static_cast<float>(s.at.lon), lon);
+            ++degrees_forms;
+        }
     }
+    EXPECT_EQ(degrees_forms, 14);
 }
 
 TEST(Lint, OneSidedLinksAndTheRecordAfterThe300th) {
