@@ -90,8 +90,9 @@ location_reading read_location(const char* field) {
     if (!bracket) return read_degrees_location(field);
     location_reading reading;
     reading.form = location_grid;
-    if (strnlen(bracket + 1, 6) < 6 || !valid_grid_square(bracket + 1)) reading.problem = grid_off_earth;
-    if (strnlen(bracket + 1, 6) < 6) return reading;
+    bool six = strnlen(bracket + 1, 6) == 6;
+    if (!six || !valid_grid_square(bracket + 1)) reading.problem = grid_off_earth;
+    if (!six) return reading;
     reading.placed = true;
     reading.at = grid_centre(bracket + 1);
     return reading;

@@ -25,8 +25,8 @@ struct location_reading {
 // A grid square is placed whenever six characters follow the "[", as the program has
 // always drawn it; the problem names one that is not on the Earth.
 //
-// Degrees and minutes: "<" latitude "/" longitude ">", each a number of optional sign
-// ("-" south, "-" east), digits and an optional decimal fraction. The two integer
+// Degrees and minutes: "<" latitude "/" longitude ">", each a number of an optional
+// sign (a minus for south, and for east), digits and an optional decimal fraction. The two integer
 // digits before the point (the last two when there is none) are the minutes, below 60;
 // the digits before them the degrees, at least two places of them in a latitude and
 // three in a longitude, the sign counting as one (<4221.5/07105.5>, <5205.4/-0507.3>,
