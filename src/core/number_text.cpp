@@ -122,11 +122,3 @@ int16_t leading_int16(const char* text) {
     if (value < INT16_MIN) return INT16_MIN;
     return static_cast<int16_t>(value);
 }
-
-double degrees_minutes_angle(const char* degrees, size_t count, double minutes) {
-    double whole = static_cast<float>(leading_decimal_in(degrees, count));
-    size_t i = 0;
-    while (i < count && degrees[i] && (degrees[i] == ' ' || (degrees[i] >= '\t' && degrees[i] <= '\r'))) ++i;
-    bool negative = i < count && degrees[i] == '-';
-    return negative ? whole - minutes / 60 : whole + minutes / 60;
-}

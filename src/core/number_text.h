@@ -20,9 +20,3 @@ int32_t leading_integer(const char* text, int base = 10, const char** end = null
 
 // leading_integer held at the ends of the 16-bit range.
 int16_t leading_int16(const char* text);
-
-// An angle of a degrees-and-minutes location: the leading number of the first count
-// characters of degrees, and minutes, which take the sign of the degrees, so that
-// "-05" with 07.2 minutes is 5 degrees 7.2 minutes east (a negative longitude). The
-// degrees are held in single precision before the minutes are added.
-double degrees_minutes_angle(const char* degrees, size_t count, double minutes);

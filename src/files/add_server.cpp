@@ -1,6 +1,5 @@
 #include "files/add_server.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -9,6 +8,7 @@
 #include "core/text.h"
 #include "files/channel_plan.h"
 #include "files/server_list.h"
+#include "geo/geo.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
@@ -85,14 +85,7 @@ int append_record(const char* record) {
 // square of field letters A-R, square digits and subsquare letters A-X.
 bool cursor_on_earth() {
     if (!(state.cursor_lat >= -90 && state.cursor_lat <= 90)) return false;
-    const char* g = state.cursor_grid;
-    if (strlen(g) != 6) return false;
-    auto in = [](char c, char low, char high) {
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        return c >= low && c <= high;
-    };
-    return in(g[0], 'A', 'R') && in(g[1], 'A', 'R') && in(g[2], '0', '9') && in(g[3], '0', '9') &&
-           in(g[4], 'A', 'X') && in(g[5], 'A', 'X');
+    return strlen(state.cursor_grid) == 6 && valid_grid_square(state.cursor_grid);
 }
 
 // The channel the record is written on: selected_freq when it is a channel of the

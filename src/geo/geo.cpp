@@ -15,6 +15,21 @@ lat_lon grid_centre(const char* six) {
             static_cast<float>(20.0 * lon_field + 2.0 * lon_square + (5.0 * lon_sub + 2.5) / 60.0)};
 }
 
+bool valid_grid_square(const char* six) {
+    auto in = [six](int i, char low, char high) {
+        char c = static_cast<char>(toupper(static_cast<unsigned char>(six[i])));
+        return c >= low && c <= high;
+    };
+    return in(0, 'A', 'R') && in(1, 'A', 'R') && in(2, '0', '9') && in(3, '0', '9') && in(4, 'A', 'X') &&
+           in(5, 'A', 'X');
+}
+
+double within_half_turn(double degrees) {
+    if (!std::isfinite(degrees)) return degrees;  // held off the map as it always was
+    double r = remainder(degrees, 360.0);
+    return r == -180 ? 180 : r;
+}
+
 void grid_to_latlon() {
     lat_lon centre = grid_centre(state.grid_input);
     state.work_lat = static_cast<float>(centre.lat);
@@ -64,7 +79,8 @@ void distance_miles_to(float lat, float lon) {
 }
 
 view_point latlon_to_view(float lat, float lon) {
-    double x = (-state.pan_x + (static_cast<double>(state.map_ref_lon) - lon) * state.map_scale) / state.zoom;
+    double d_lon = within_half_turn(static_cast<double>(state.map_ref_lon) - lon);
+    double x = (-state.pan_x + d_lon * state.map_scale) / state.zoom;
     double y = (-state.pan_y + (static_cast<double>(state.map_ref_lat) - lat) * state.map_scale) / state.zoom;
     return {trunc32(x), trunc32(y)};
 }

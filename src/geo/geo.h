@@ -14,6 +14,14 @@ struct lat_lon {
 // single precision the program keeps positions in.
 lat_lon grid_centre(const char* six);
 
+// Whether the six characters (either letter case) are a grid square on the Earth: two
+// field letters A-R, two square digits, two subsquare letters A-X.
+bool valid_grid_square(const char* six);
+
+// An angle in degrees taken modulo 360 into (-180, 180]; one within it, and one that
+// is not finite, is returned as it is, to the bit.
+double within_half_turn(double degrees);
+
 // The six characters of grid_input (either letter case) to work_lat and work_lon: the
 // centre of the subsquare.
 void grid_to_latlon();
@@ -29,10 +37,13 @@ struct view_point {
     int32_t x, y;  // pixels from the view origin, x to the right, y downwards
 };
 
-// Where a position lies on the screen, with the current map, pan and zoom.
+// Where a position lies on the screen, with the current map, pan and zoom. The
+// longitude's difference from map_ref_lon is taken modulo 360 into (-180, 180], so a
+// map that spans the date line shows the positions on its far side.
 view_point latlon_to_view(float lat, float lon);
 
-// The position shown at view (vx, vy): the exact inverse of latlon_to_view.
+// The position shown at view (vx, vy), its longitude map_ref_lon less the difference:
+// the exact inverse of latlon_to_view within half a turn of map_ref_lon.
 lat_lon view_to_latlon(double vx, double vy);
 
 // Moves the pan so that what is shown at (vx, vy) comes to the view origin.

@@ -104,8 +104,12 @@ void draw_cursor() {
 
 void write_top_row() {
     char lon_text[40], lat_text[40], cursor_text[160], zoom_text[20];
-    format_degrees(lon_text, "%3.0f\370%2.2f\"W ", state.cursor_lon);
-    format_degrees(lat_text, "%2.0f\370%2.2f\"N ", state.cursor_lat);
+    // The cursor keeps its longitude west from 0 to 360: past 180 it is shown as the
+    // east longitude it is. A southern latitude is shown as its magnitude.
+    double lon = state.cursor_lon, lat = state.cursor_lat;
+    bool east = lon > 180 && lon <= 360, south = lat < 0;
+    format_degrees(lon_text, east ? "%3.0f\370%2.2f\"E " : "%3.0f\370%2.2f\"W ", east ? 360 - lon : lon);
+    format_degrees(lat_text, south ? "%2.0f\370%2.2f\"S " : "%2.0f\370%2.2f\"N ", south ? -lat : lat);
     format_cursor_text(cursor_text, lon_text, lat_text);
     format_zoom_text(zoom_text);
     age_display_mode();

@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/geo.h"
+#include "geo/location.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -24,18 +25,6 @@ void write_server_line(int32_t index) {
     format_text(line, "%-75s\n", fields);
     out_text(line);
     ++state.query_line_count;
-}
-
-// The degrees-and-minutes position of a location field that begins with "<", read
-// into work_lat and work_lon; false when the field has no "/" to find the longitude.
-bool degrees_and_minutes(const char* field) {
-    const char* slash = strchr(field, '/');
-    if (!slash) return false;
-    double lat_minutes = strnlen(field, 3) == 3 ? leading_decimal(field + 3) : 0;
-    double lon_minutes = strnlen(slash + 1, 3) == 3 ? leading_decimal(slash + 4) : 0;
-    state.work_lat = static_cast<float>(degrees_minutes_angle(field + 1, 2, lat_minutes));
-    state.work_lon = static_cast<float>(degrees_minutes_angle(slash + 1, 3, lon_minutes));
-    return true;
 }
 
 }  // namespace
@@ -58,7 +47,10 @@ void position_query() {
         if (!contains(location, "<")) continue;
         double channel = leading_decimal(state.server_table[i]);
         if (!(channel > 144 && channel < 146)) continue;
-        if (!degrees_and_minutes(location)) continue;
+        location_reading reading = read_degrees_location(location);
+        if (!reading.placed) continue;
+        state.work_lat = static_cast<float>(reading.at.lat);
+        state.work_lon = static_cast<float>(reading.at.lon);
         latlon_to_grid();
         upper_case(state.grid_square);
         upper_case(state.cursor_grid);

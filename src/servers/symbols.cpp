@@ -8,6 +8,7 @@
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "geo/location.h"
 #include "map/map_draw.h"
 #include "platform/graphics.h"
 
@@ -127,41 +128,22 @@ int antenna_height(const char* server_line) {
     return leading_int16(slash + 1);
 }
 
-bool grid_location_position(const char* word, lat_lon& at) {
-    const char* bracket = strchr(word, '[');
-    if (!bracket || strnlen(bracket + 1, 6) < 6) return false;
-    at = grid_centre(bracket + 1);
-    return true;
-}
-
-bool location_position(const char* field, lat_lon& at) {
-    if (contains(field, "[")) return grid_location_position(field, at);
-    const char* angle = strchr(field, '<');
-    const char* slash = strchr(field, '/');
-    if (!angle || !slash) return false;
-    double lat_minutes = strnlen(angle + 1, 2) == 2 ? leading_decimal(angle + 3) : 0;
-    double lon_minutes = strnlen(slash + 1, 3) == 3 ? leading_decimal(slash + 4) : 0;
-    at = {static_cast<float>(degrees_minutes_angle(angle + 1, 2, lat_minutes)),
-          static_cast<float>(degrees_minutes_angle(slash + 1, 3, lon_minutes))};
-    return true;
-}
-
 bool decode_grid_location(const char* word) {
-    lat_lon at;
-    if (!grid_location_position(word, at)) return false;
+    location_reading reading = read_location(word);
+    if (reading.form != location_grid || !reading.placed) return false;
     memcpy(state.grid_input, strchr(word, '[') + 1, 6);
     state.grid_input[6] = '\0';
-    state.work_lat = static_cast<float>(at.lat);
-    state.work_lon = static_cast<float>(at.lon);
+    state.work_lat = static_cast<float>(reading.at.lat);
+    state.work_lon = static_cast<float>(reading.at.lon);
     return true;
 }
 
 bool decode_location(const char* field) {
     if (contains(field, "[")) return decode_grid_location(field);
-    lat_lon at;
-    if (!location_position(field, at)) return false;
-    state.work_lat = static_cast<float>(at.lat);
-    state.work_lon = static_cast<float>(at.lon);
+    location_reading reading = read_location(field);
+    if (!reading.placed) return false;
+    state.work_lat = static_cast<float>(reading.at.lat);
+    state.work_lon = static_cast<float>(reading.at.lon);
     return true;
 }
 

@@ -5,14 +5,6 @@
 
 #include "geo/geo.h"
 
-// The position of a location field as decode_location reads it, without touching
-// the program state; false when it gives none.
-bool location_position(const char* field, lat_lon& at);
-
-// The position of the six characters after the first "[" of a location word, as
-// decode_grid_location reads it; false when it gives none.
-bool grid_location_position(const char* word, lat_lon& at);
-
 // The antenna height in feet of a record's fields joined by blanks: the number after
 // the "/" that follows the first "{"; 50 without "{" or without that "/".
 int antenna_height(const char* server_line);
@@ -22,7 +14,8 @@ int antenna_height(const char* server_line);
 bool decode_grid_location(const char* word);
 
 // A location field, as a grid square in brackets or as degrees and minutes between
-// "<" and ">", to work_lat and work_lon; false when it gives no position.
+// "<" and ">" (read_location), to work_lat and work_lon; false when it gives no
+// position.
 bool decode_location(const char* field);
 
 // Where (work_lat, work_lon) lies on the screen, held within a hundred million pixels

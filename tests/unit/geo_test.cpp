@@ -144,6 +144,84 @@ TEST_F(geo_test, positions_beyond_the_globe_still_give_six_characters) {
     }
 }
 
+TEST_F(geo_test, grid_squares_on_the_earth_are_recognised) {
+    struct {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"FN42ab", true}, {"fn42AB", true}, {"AA00aa", true}, {"RR99xx", true}, {"SR99xx", false}, {"FS42ab", false},
+        {"FN42yb", false}, {"FN42ay", false}, {"FNx2ab", false}, {"A1B2CD", false}, {"FN4", false}, {"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(valid_grid_square(c.text), c.valid);
+    }
+}
+
+TEST_F(geo_test, angles_come_within_half_a_turn) {
+    struct {
+        double degrees, within;
+    } cases[] = {
+        {0.1, 0.1}, {-179.9, -179.9}, {180, 180}, {-180, 180}, {540, 180}, {190, -170},
+        {-190, 170}, {359.5, -0.5}, {-359.5, 0.5}, {720.25, 0.25}, {208.8, 208.8 - 360},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        EXPECT_DOUBLE_EQ(within_half_turn(c.degrees), c.within);
+    }
+    EXPECT_EQ(within_half_turn(71.12345678), 71.12345678);  // to the bit
+    EXPECT_EQ(within_half_turn(HUGE_VAL), HUGE_VAL);
+    EXPECT_TRUE(std::isnan(within_half_turn(NAN)));
+}
+
+// A map whose reference lies at 180.5 W, on the far side of the date line: a position
+// is placed by its longitude difference taken modulo 360, however it is written.
+TEST_F(geo_test, positions_across_the_date_line_project_onto_the_map) {
+    state.map_ref_lat = -40;
+    state.map_ref_lon = 180.5f;
+    state.map_scale = 200;
+    struct {
+        float lon;
+        int32_t x;
+    } cases[] = {
+        {179, 300}, {-181, 300}, {539, 300}, {181, -100}, {-179, -100}, {-174.5f, -1000}, {185.5f, -1000}, {0.5f, 36000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lon);
+        EXPECT_EQ(latlon_to_view(-41, c.lon).x, c.x);
+        EXPECT_EQ(latlon_to_view(-41, c.lon).y, 200);
+    }
+    // view_to_latlon gives back what latlon_to_view was given, within half a turn
+    state.pan_x = 37;
+    state.zoom = 0.5f;
+    for (int32_t x = -320; x <= 320; x += 40) {
+        lat_lon at = view_to_latlon(x, 0);
+        view_point back = latlon_to_view(static_cast<float>(at.lat), static_cast<float>(at.lon));
+        EXPECT_NEAR(back.x, x, 1) << x;
+    }
+}
+
+// The projection as it stood before the difference was taken modulo 360: New England
+// must stay where it was, to the pixel.
+TEST_F(geo_test, new_england_projects_as_it_always_did) {
+    state.map_ref_lat = 45;
+    state.map_ref_lon = 74;
+    state.pan_x = 639;
+    state.pan_y = 479;
+    int points = 0;
+    for (int scale : {104, 200, 678, 3200})
+        for (float zoom : {0.125f, 1.0f, 4.0f})
+            for (float lat = 40.0f; lat <= 47.5f; lat += 0.37f)
+                for (float lon = 66.5f; lon <= 74.0f; lon += 0.013f) {
+                    state.map_scale = static_cast<int16_t>(scale);
+                    state.zoom = zoom;
+                    double x = (-state.pan_x + (static_cast<double>(state.map_ref_lon) - lon) * scale) / zoom;
+                    ASSERT_EQ(latlon_to_view(lat, lon).x, static_cast<int32_t>(x)) << lat << " " << lon;
+                    ++points;
+                }
+    EXPECT_GT(points, 100000);
+}
+
 TEST_F(geo_test, far_positions_project_without_wrapping) {
     state.map_scale = 32000;
     state.zoom = 0.125f;

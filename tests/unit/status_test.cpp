@@ -68,7 +68,7 @@ TEST_F(status_test, longitudes_are_brought_into_0_to_360_and_minutes_rounded) {
         float cursor_lon;
         const char* row_start;
     } cases[] = {
-        {-1, 359, "Cursor position:359°0.00\"W  45°0.00\"N  jn05ma "},
+        {-1, 359, "Cursor position:  1°0.00\"E  45°0.00\"N  jn05ma "},
         {361, 1, "Cursor position:  1°0.00\"W  45°0.00\"N  in95ma "},
         {73.99999f, 73.99999f, "Cursor position: 73°60.00\"W  45°0.00\"N  fn35aa "},
     };
@@ -78,6 +78,34 @@ TEST_F(status_test, longitudes_are_brought_into_0_to_360_and_minutes_rounded) {
         show_status();
         EXPECT_FLOAT_EQ(state.cursor_lon, c.cursor_lon);
         EXPECT_EQ(screen_row(1).substr(0, std::string(c.row_start).size()), c.row_start);
+    }
+}
+
+TEST_F(status_test, south_and_east_are_named_by_their_hemisphere_letters) {
+    // A latitude south of the equator is shown as its magnitude, a cursor longitude from
+    // 180 to 360 west as the east longitude 360 - lon; the zoom text stays in column 63.
+    struct {
+        float ref_lat, ref_lon;
+        const char* row_start;
+    } cases[] = {
+        {-33.8575f, -151.2f, "Cursor position:151°12.00\"E  33°51.45\"S  "},  // Sydney
+        {35.6895f, 220.3083f, "Cursor position:139°41.50\"E  35°41.37\"N  "},  // Tokyo, as 360 - lon
+        {-43.9f, 176.5f, "Cursor position:176°30.00\"W  43°54.00\"S  "},     // the Chatham Islands
+        {-41.3f, 185.2f, "Cursor position:174°48.00\"E  41°18.00\"S  "},     // Wellington, east of 180
+        {-0.5f, 180, "Cursor position:180°0.00\"W   0°30.00\"S  "},
+        {0, 180.5f, "Cursor position:179°30.00\"E   0°0.00\"N  "},
+        {-90, 360, "Cursor position:  0°0.00\"E  90°0.00\"S  "},
+        {45, 74, "Cursor position: 74°0.00\"W  45°0.00\"N  "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row_start);
+        state.map_ref_lat = c.ref_lat;
+        state.map_ref_lon = c.ref_lon;
+        show_status();
+        std::string row = screen_row(1);
+        EXPECT_EQ(row.substr(0, std::string(c.row_start).size()), c.row_start);
+        EXPECT_EQ(row.substr(row.size() - 11), " [zoom = 1]");
+        EXPECT_EQ(chars(row), 73u);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "export.h"
 #include "files/config.h"
 #include "geo/coordinate_text.h"
+#include "geo/geo.h"
 #include "map/map_draw.h"
 #include "options.h"
 #include "output.h"
@@ -79,16 +80,6 @@ bool read_configuration(const check_options& options, bool& have_config, std::st
     return true;
 }
 
-bool is_grid_text(const std::string& text) {
-    if (text.size() != 6) return false;
-    auto in = [](char c, char low, char high) {
-        c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
-        return c >= low && c <= high;
-    };
-    return in(text[0], 'A', 'R') && in(text[1], 'A', 'R') && in(text[2], '0', '9') && in(text[3], '0', '9') &&
-           in(text[4], 'A', 'X') && in(text[5], 'A', 'X');
-}
-
 bool parse_location(const std::string& text, bool have_config, lat_lon& at, std::string& error) {
     if (text == "home") {
         if (!have_config) {
@@ -99,7 +90,7 @@ bool parse_location(const std::string& text, bool have_config, lat_lon& at, std:
         at = {state.work_lat, state.work_lon};
         return true;
     }
-    if (is_grid_text(text)) {
+    if (text.size() == 6 && valid_grid_square(text.c_str())) {
         at = grid_centre(text.c_str());
         return true;
     }
@@ -276,6 +267,7 @@ int links(const server_set& set, const std::string& format, FILE* out) {
 int channel(const server_set& set, lat_lon at, int height_ft, const std::string& format, FILE* out) {
     std::vector<channel_rank> ranking = rank_channels(set, at, height_ft);
     std::string grid = grid_of(at);
+    double lon = within_half_turn(at.lon);  // shown within (-180, 180]
     auto aliases = [&](const channel_rank& r, const char* separator, bool quoted) {
         std::string text;
         for (size_t i = 0; i < r.servers.size(); ++i) {
@@ -286,7 +278,7 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
     };
     if (format == "json") {
         char head[160];
-        snprintf(head, sizeof head, "{\"location\": {\"lat\": %.4f, \"lon\": %.4f, \"grid\": ", at.lat, at.lon);
+        snprintf(head, sizeof head, "{\"location\": {\"lat\": %.4f, \"lon\": %.4f, \"grid\": ", at.lat, lon);
         std::string json = head + json_string(grid) + "}, \"height_ft\": " + std::to_string(height_ft) + ", \"ranking\": [";
         for (size_t i = 0; i < ranking.size(); ++i) {
             const channel_rank& r = ranking[i];
@@ -313,7 +305,7 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
     if (csv) {
         print_csv(out, ranking.size() + 1, row);
     } else {
-        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, at.lon,
+        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, lon,
                 grid.c_str(), height_ft, miles_text(radio_horizon(height_ft)).c_str());
         print_columns(out, ranking.size() + 1, row);
     }

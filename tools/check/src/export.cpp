@@ -1,11 +1,13 @@
 #include "export.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
 #include "answers.h"
 #include "channel_plan.h"
 #include "check.h"
+#include "geo/geo.h"
 #include "output.h"
 #include "pairs.h"
 #include "platform/cp437.h"
@@ -20,9 +22,67 @@ std::string number(double value, int decimals) {
     return text;
 }
 
-// Longitude east positive, as GIS formats have it, then latitude.
-std::string lon_lat(lat_lon at, const char* separator) {
-    return number(at.lon == 0 ? 0 : -at.lon, 6) + separator + number(at.lat, 6);
+// A position as GIS formats have it: longitude east positive, within (-180, 180].
+struct gis_point {
+    double lon, lat;
+};
+
+gis_point gis_point_of(lat_lon at) {
+    double east = within_half_turn(-at.lon);
+    return {east == 0 ? 0 : east, at.lat};  // never "-0.000000"
+}
+
+// Longitude, then latitude.
+std::string lon_lat(gis_point p, const char* separator) { return number(p.lon, 6) + separator + number(p.lat, 6); }
+
+std::string lon_lat(lat_lon at, const char* separator) { return lon_lat(gis_point_of(at), separator); }
+
+// The straight line of the map from a to b, the shorter way round, as one part, or
+// as two when it crosses the antimeridian: cut there, the first part ending at 180
+// (or -180) and the second beginning at the other, at the latitude the line has there,
+// as RFC 7946 (3.1.9) asks of GeoJSON.
+std::vector<std::vector<gis_point>> line_parts(lat_lon a, lat_lon b) {
+    gis_point from = gis_point_of(a), to = gis_point_of(b);
+    // An end on the antimeridian is taken on the side of the other end.
+    if (from.lon == 180 && to.lon < 0) from.lon = -180;
+    if (to.lon == 180 && from.lon < 0) to.lon = -180;
+    if (std::fabs(to.lon - from.lon) <= 180) return {{from, to}};
+    double edge = from.lon > 0 ? 180 : -180;
+    double span = to.lon + 2 * edge - from.lon;  // to the far end, across the edge
+    double lat = from.lat + (edge - from.lon) / span * (to.lat - from.lat);
+    return {{from, {edge, lat}}, {{-edge, lat}, to}};
+}
+
+// A line's parts in each format: a LineString, or a MultiLineString when it is cut.
+std::string geojson_line(const std::vector<std::vector<gis_point>>& parts) {
+    std::string lines;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        lines += i ? ", [" : "[";
+        for (size_t k = 0; k < parts[i].size(); ++k) lines += (k ? ", [" : "[") + lon_lat(parts[i][k], ", ") + "]";
+        lines += "]";
+    }
+    if (parts.size() == 1) return "{\"type\": \"LineString\", \"coordinates\": " + lines + "}";
+    return "{\"type\": \"MultiLineString\", \"coordinates\": [" + lines + "]}";
+}
+
+std::string kml_line(const std::vector<std::vector<gis_point>>& parts) {
+    std::string lines;
+    for (const auto& part : parts) {
+        lines += "<LineString><coordinates>";
+        for (size_t k = 0; k < part.size(); ++k) lines += (k ? " " : "") + lon_lat(part[k], ",");
+        lines += "</coordinates></LineString>";
+    }
+    return parts.size() == 1 ? lines : "<MultiGeometry>" + lines + "</MultiGeometry>";
+}
+
+std::string wkt_line(const std::vector<std::vector<gis_point>>& parts) {
+    std::string lines;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        lines += i ? ", (" : "(";
+        for (size_t k = 0; k < parts[i].size(); ++k) lines += (k ? ", " : "") + lon_lat(parts[i][k], " ");
+        lines += ")";
+    }
+    return parts.size() == 1 ? "LINESTRING " + lines : "MULTILINESTRING (" + lines + ")";
 }
 
 std::string links_text(const server& s) {
@@ -87,9 +147,7 @@ std::string geojson(const server_set& set, const std::vector<named_link>& lines)
     for (const server& s : set.servers)
         if (s.placed) feature("{\"type\": \"Point\", \"coordinates\": [" + lon_lat(s.at, ", ") + "]}", server_properties(s));
     for (const named_link& l : lines)
-        feature("{\"type\": \"LineString\", \"coordinates\": [[" + lon_lat(set.servers[l.a].at, ", ") + "], [" +
-                    lon_lat(set.servers[l.b].at, ", ") + "]]}",
-                link_properties(set, l));
+        feature(geojson_line(line_parts(set.servers[l.a].at, set.servers[l.b].at)), link_properties(set, l));
     return out + "\n]}\n";
 }
 
@@ -109,9 +167,7 @@ std::string kml(const server_set& set, const std::vector<named_link>& lines) {
             placemark(s.alias(), "<Point><coordinates>" + lon_lat(s.at, ",") + "</coordinates></Point>", server_properties(s));
     out += "</Folder>\n<Folder><name>links</name>\n";
     for (const named_link& l : lines)
-        placemark(l.name, "<LineString><coordinates>" + lon_lat(set.servers[l.a].at, ",") + " " +
-                              lon_lat(set.servers[l.b].at, ",") + "</coordinates></LineString>",
-                  link_properties(set, l));
+        placemark(l.name, kml_line(line_parts(set.servers[l.a].at, set.servers[l.b].at)), link_properties(set, l));
     return out + "</Folder>\n</Document>\n</kml>\n";
 }
 
@@ -131,9 +187,7 @@ std::string csv(const server_set& set, const std::vector<named_link>& lines) {
     }
     for (const named_link& l : lines) {
         std::vector<property> p = link_properties(set, l);
-        std::vector<std::string> row = {"LINESTRING (" + lon_lat(set.servers[l.a].at, " ") + ", " +
-                                            lon_lat(set.servers[l.b].at, " ") + ")",
-                                        "link"};
+        std::vector<std::string> row = {wkt_line(line_parts(set.servers[l.a].at, set.servers[l.b].at)), "link"};
         row.resize(11);
         for (const property& q : p) row.push_back(q.value);
         rows.push_back(row);

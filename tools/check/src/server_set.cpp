@@ -1,7 +1,6 @@
 #include "server_set.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include "channel_plan.h"
 #include "files/server_list.h"
 #include "files/server_record.h"
+#include "geo/location.h"
 #include "platform/files.h"
 #include "servers/display_filter.h"
 #include "servers/link_plot.h"
@@ -29,44 +29,6 @@ std::string without_line_end(const std::string& text) {
     size_t end = text.size();
     while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
     return text.substr(0, end);
-}
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_grid(const char* six) {
-    auto upper = [&](int i) { return toupper(static_cast<unsigned char>(six[i])); };
-    return upper(0) >= 'A' && upper(0) <= 'R' && upper(1) >= 'A' && upper(1) <= 'R' && is_digit(six[2]) &&
-           is_digit(six[3]) && upper(4) >= 'A' && upper(4) <= 'X' && upper(5) >= 'A' && upper(5) <= 'X';
-}
-
-// DD, MM and an optional fraction of minutes below 60, then the separator.
-const char* degrees_minutes(const char* p, int degree_digits, char separator) {
-    for (int i = 0; i < degree_digits + 2; ++i, ++p)
-        if (!is_digit(*p)) return nullptr;
-    if (p[-2] >= '6') return nullptr;
-    if (*p == '.') {
-        ++p;
-        if (!is_digit(*p)) return nullptr;
-        while (is_digit(*p)) ++p;
-    }
-    return *p == separator ? p + 1 : nullptr;
-}
-
-// What is wrong with a location the loader accepted, or "" when the position it gives
-// is the one written.
-std::string location_problem(const std::string& location) {
-    const char* field = location.c_str();
-    if (const char* bracket = strchr(field, '[')) {
-        if (strnlen(bracket + 1, 6) < 6 || !is_grid(bracket + 1))
-            return "the grid square after \"[\" is not two letters A-R, two digits and two letters A-X";
-        return "";
-    }
-    if (const char* angle = strchr(field, '<')) {
-        const char* p = degrees_minutes(angle + 1, 2, '/');
-        if (!p || !degrees_minutes(p, 3, '>') || strchr(field, '/') != p - 1)
-            return "the position is not <DDMM.MM/DDDMM.MM> (degrees and minutes below 60)";
-    }
-    return "";
 }
 
 void read_links(server& s) {
@@ -113,13 +75,16 @@ void read_record(server_set& set, int line_number, const std::string& line) {
     s.line = line_number;
     s.record = set.records;
     const std::string& location = s.fields[3];
-    std::string problem = location_problem(location);
-    if (!problem.empty()) {
-        add(set, line_number, true, "bad_location", problem, text);
+    location_reading reading = read_location(location.c_str());
+    if (reading.problem) {
+        add(set, line_number, true, "bad_location", reading.problem, text);
+    } else if (reading.placed) {
+        s.placed = true;
+        s.at = reading.at;
+        s.grid_placed = reading.form == location_grid;
     } else {
-        s.placed = location_position(location.c_str(), s.at);
-        s.grid_placed = s.placed && location.find('[') != std::string::npos;
-        if (!s.placed) add(set, line_number, false, "no_location", "the location is neither [grid square] nor <DDMM.MM/DDDMM.MM>: the server takes part in nothing", text);
+        add(set, line_number, false, "no_location",
+            "the location is neither [grid square] nor <degrees and minutes>: the server takes part in nothing", text);
     }
     size_t brace = s.joined.find('{');
     if (brace != std::string::npos &&

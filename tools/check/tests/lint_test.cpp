@@ -2,8 +2,12 @@
 // are no finding.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "answers.h"
 #include "fixture.h"
+#include "location_cases.h"
 
 namespace {
 
@@ -52,6 +56,54 @@ TEST(Lint, EveryFindingWithItsLine) {
         EXPECT_FALSE(findings[i].message.empty());
     }
     EXPECT_EQ(findings[1].text, "145.01 FIVE-BBS Place [FN42ac] more");
+}
+
+// The table of location forms that the program's tests read as well: a form that
+// lint passes gives the position the program draws, and only a refused one is an error.
+TEST(Lint, EveryLocationFormReadsAsTheProgramReadsIt) {
+    for (const location_case& c : location_cases) {
+        SCOPED_TRACE(c.field);
+        server_set set = set_of(std::string("145.01 PLACED-BBS Place ") + c.field + "\n");
+        bool bad = false;
+        for (const finding& f : lint_findings(set)) bad = bad || f.code == "bad_location";
+        EXPECT_EQ(bad, c.refused);
+        bool placed = !set.servers.empty() && set.servers[0].placed;
+        EXPECT_EQ(placed, c.placed && !c.refused);
+        if (!placed) continue;
+        EXPECT_FLOAT_EQ(static_cast<float>(set.servers[0].at.lat), static_cast<float>(c.lat));
+        EXPECT_FLOAT_EQ(static_cast<float>(set.servers[0].at.lon), static_cast<float>(c.lon));
+        EXPECT_EQ(set.servers[0].grid_placed, strchr(c.field, '[') != nullptr);
+    }
+}
+
+// The sample lists' degrees-and-minutes locations keep the positions of the fixed
+// form they are written in (two characters of latitude degrees, three of longitude,
+// then the minutes), to the bit.
+TEST(Lint, TheSampleListsReadAsTheyAlwaysDid) {
+    int degrees_forms = 0;
+    for (const char* list : {"/twometer.pln", "/nederland/nederland.lst"}) {
+        SCOPED_TRACE(list);
+        server_set set;
+        std::string error;
+        ASSERT_TRUE(read_server_set(std::string(SAMPLE_DATA) + list, set, error)) << error;
+        for (const finding& f : lint_findings(set)) EXPECT_NE(f.code, "bad_location") << f.line << " " << f.text;
+        for (const server& s : set.servers) {
+            const char* angle = strchr(s.fields[3].c_str(), '<');
+            if (!angle || s.fields[3].find('[') != std::string::npos) continue;
+            SCOPED_TRACE(s.fields[3]);
+            int lat_degrees, lon_degrees;
+            double lat_minutes, lon_minutes;
+            ASSERT_EQ(sscanf(angle, "<%2d%lf/%3d%lf>", &lat_degrees, &lat_minutes, &lon_degrees, &lon_minutes), 4);
+            bool east = angle[strcspn(angle, "/") + 1] == '-';
+            float lat = static_cast<float>(lat_degrees + lat_minutes / 60);
+            float lon = static_cast<float>(east ? lon_degrees - lon_minutes / 60 : lon_degrees + lon_minutes / 60);
+            ASSERT_TRUE(s.placed);
+            EXPECT_EQ(static_cast<float>(s.at.lat), lat);
+            EXPECT_EQ(static_cast<float>(s.at.lon), lon);
+            ++degrees_forms;
+        }
+    }
+    EXPECT_EQ(degrees_forms, 14);
 }
 
 TEST(Lint, OneSidedLinksAndTheRecordAfterThe300th) {

@@ -1,6 +1,7 @@
 // packetplan-check as a user runs it: help, mistakes and bad input, the list it picks,
 // the sample data in every format, and export read back by GDAL's own readers.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -253,6 +254,7 @@ TEST(CheckTool, EveryCommandOnTheSampleDataInEveryFormat) {
         {"channel 42.36N,71.06W --height 100", 0, {"A new server at 42.3600,71.0600 (fn42li), antenna 100 ft"}},
         {"channel home --format csv", 0, {"rank,channel,same_in_reach,neighbour_in_reach,score,servers\n1,"}},
         {"channel -33.87,-151.21", 0, {"A new server at -33.8700,-151.2100 (qf56od)"}},
+        {"channel -17.5,180E --format json", 0, {"{\"location\": {\"lat\": -17.5000, \"lon\": 180.0000, \"grid\": \"ah02am\"}"}},
     };
     for (const expected& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -287,6 +289,81 @@ TEST(CheckTool, ExportIsReadByGdal) {
         ASSERT_EQ(r.status, 0) << r.err;
         for (const char* text : c.holds) EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
     }
+}
+
+// Wellington (174.79 E) and the Chatham Islands (176.46 W), linked both ways round,
+// and Tokyo written as 360 - lon: every longitude within (-180, 180], the lines cut
+// at the antimeridian where they cross it.
+TEST(CheckTool, ExportCutsALineAcrossTheAntimeridian) {
+    write_file("dateline/twometer.pln",
+               "145.01 WLGnode Wellington [RE78jr]~D1~\n"
+               "145.01 CHTnode Chatham [AE16sc]~D1,D2~\n"
+               "145.01 NZ2node Wellington [RE78jr]~D2~\n"
+               "145.03 TKYBBS Tokyo <3541.4/22018.5>\n");
+    const char* const eastward =
+        "MULTILINESTRING ((174.791667 -41.270833,180.0 -42.833333),(-180 -42.833333,-176.458333 -43.895833))";
+    const char* const westward =
+        "MULTILINESTRING ((-176.458333 -43.895833,-180 -42.833333),(180.0 -42.833333,174.791667 -41.270833))";
+    struct format_case {
+        const char* format;
+        const char* file;
+    } cases[] = {{"geojson", "lines.geojson"}, {"kml", "lines.kml"}, {"csv", "lines.csv"}};
+    for (const format_case& c : cases) {
+        SCOPED_TRACE(c.format);
+        ASSERT_EQ(check("dateline", std::string("export --format ") + c.format + " --output " + c.file).status, 0);
+        run_result r = run_in("dateline", std::string("ogrinfo -ro -al ") + c.file);
+        ASSERT_EQ(r.status, 0) << r.err;
+        for (const char* text : {eastward, westward, "POINT (139.691667 35.69)", "POINT (-176.458333 -43.895833)"})
+            EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+    }
+    std::string geojson = slurp(test_dir() + "dateline/lines.geojson");
+    EXPECT_NE(geojson.find("{\"type\": \"MultiLineString\", \"coordinates\": [[[174.791667, -41.270833], "
+                           "[180.000000, -42.833333]], [[-180.000000, -42.833333], [-176.458333, -43.895833]]]}"),
+              std::string::npos)
+        << geojson;
+}
+
+// The colours of a PNG picture as 0xRRGGBB, row by row; empty when it cannot be read.
+std::vector<uint32_t> picture_colours(const std::string& path, int& width) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    std::vector<uint32_t> colours(bytes.size() / 3);
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = uint32_t{bytes[3 * i]} << 16 | uint32_t{bytes[3 * i + 1]} << 8 | bytes[3 * i + 2];
+    return colours;
+}
+
+// Home at Wellington (174.79 E) on a map centred on the date line: the out-of-reach
+// link to the Chatham Islands (176.46 W) runs 280 pixels east across the line, not
+// round the world.
+TEST(CheckTool, APictureDrawsALinkAcrossTheAntimeridian) {
+    write_file("dateline_png/plan.ini", "RE78jr {0/35} pacific.map\n");
+    write_file("dateline_png/pacific.map",
+               "-26.031250\n199.968750\n32\n-41.0000\n180.0000\n500\n0\nacross the date line\n0,0\n11 ,\n0,-1\nplaces\n");
+    write_file("dateline_png/pacific.lst", "145.01 WLGnode Wellington [RE78jr]~D1~\n145.01 CHTnode Waitangi [AE16sc]~D1~\n");
+    run_result r = check("dateline_png", "links --png links.png");
+    ASSERT_EQ(r.status, 1) << r.err;
+    int width = 0;
+    std::vector<uint32_t> colours = picture_colours(test_dir() + "dateline_png/links.png", width);
+    ASSERT_EQ(colours.size(), 640u * 480u);
+    const uint32_t finding = 0xFF5555;  // colour 12
+    auto red_in_column = [&](int x, int top, int bottom) {
+        for (int y = top; y <= bottom; ++y)
+            if (colours[static_cast<size_t>(y * width + x)] == finding) return true;
+        return false;
+    };
+    // Wellington stands at the centre (319, 239), Waitangi 279 pixels right and 84 down.
+    for (int x = 330; x <= 590; x += 20) {
+        SCOPED_TRACE(x);
+        int y = 239 + (x - 319) * 84 / 279;
+        EXPECT_TRUE(red_in_column(x, y - 2, y + 2));
+    }
+    for (int x = 0; x < 300; ++x) EXPECT_FALSE(red_in_column(x, 0, 479)) << x;
 }
 
 TEST(CheckTool, PicturesOfTheFindings) {
