@@ -63,7 +63,8 @@ std::vector<std::pair<size_t, size_t>> findings_of(const server_set& set, bool c
 }
 
 // The rectangle of degrees that holds some positions; south above north while it
-// holds none.
+// holds none. Longitudes are counted from the first position's, the shorter way
+// round, so that an extent across the date line is as narrow as it really is.
 struct extent {
     double south = 90, north = -90, east = 1e9, west = -1e9;  // west positive
 };
@@ -71,8 +72,9 @@ struct extent {
 bool holds_none(const extent& e) { return e.south > e.north; }
 
 void extend(extent& e, lat_lon at) {
+    double lon = holds_none(e) ? at.lon : e.east + within_half_turn(at.lon - e.east);
     e.south = std::min(e.south, at.lat), e.north = std::max(e.north, at.lat);
-    e.east = std::min(e.east, at.lon), e.west = std::max(e.west, at.lon);
+    e.east = std::min(e.east, lon), e.west = std::max(e.west, lon);
 }
 
 // The servers the findings join, or every placed one when there is no finding.

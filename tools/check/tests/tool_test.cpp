@@ -357,13 +357,16 @@ TEST(CheckTool, APictureDrawsALinkAcrossTheAntimeridian) {
             if (colours[static_cast<size_t>(y * width + x)] == finding) return true;
         return false;
     };
-    // Wellington stands at the centre (319, 239), Waitangi 279 pixels right and 84 down.
-    for (int x = 330; x <= 590; x += 20) {
+    // The picture fits the link: its middle at the centre (319, 239), Waitangi 279
+    // pixels right of Wellington and 84 down. A line the long way round the world
+    // would cross the whole picture instead (below the legend's two rows).
+    for (int x = 200; x <= 440; x += 20) {
         SCOPED_TRACE(x);
         int y = 239 + (x - 319) * 84 / 279;
         EXPECT_TRUE(red_in_column(x, y - 2, y + 2));
     }
-    for (int x = 0; x < 300; ++x) EXPECT_FALSE(red_in_column(x, 0, 479)) << x;
+    for (int x = 0; x < 150; ++x) EXPECT_FALSE(red_in_column(x, 32, 440)) << x;
+    for (int x = 490; x < 640; ++x) EXPECT_FALSE(red_in_column(x, 32, 440)) << x;
 }
 
 TEST(CheckTool, PicturesOfTheFindings) {
