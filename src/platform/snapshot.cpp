@@ -1,37 +1,18 @@
 #include "platform/snapshot.h"
 
-#include <png.h>
-
 #include <cstdio>
 
-#include "platform/cp437.h"
+#include "draw/cp437.h"
+#include "draw/png.h"
 #include "platform/screen.h"
 
 bool write_screen_png(const std::string& path) {
+    std::string png;
+    if (!encode_png(screen, png)) return false;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[16];
-    for (int i = 0; i < 16; ++i) {
-        colours[i].red = static_cast<png_byte>(palette_rgb[i] >> 16);
-        colours[i].green = static_cast<png_byte>(palette_rgb[i] >> 8);
-        colours[i].blue = static_cast<png_byte>(palette_rgb[i]);
-    }
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    for (int y = 0; y < screen_height; ++y) png_write_row(png, screen.pixels[y]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0;
+    bool written = fwrite(png.data(), 1, png.size(), f) == png.size();
+    return fclose(f) == 0 && written;
 }
 
 std::string screen_text(bool colours) {

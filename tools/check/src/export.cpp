@@ -8,7 +8,7 @@
 #include "check.h"
 #include "output.h"
 #include "pairs.h"
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 #include "platform/files.h"
 #include "servers/display_filter.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 
 std::string json_string(const std::string& text) {
     std::string out = "\"";

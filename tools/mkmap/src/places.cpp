@@ -9,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 #include "progress.h"
 
 namespace {
