@@ -15,7 +15,7 @@ draw_font screen_font;  // blank glyphs until set_graphics_mode loads the font
 
 }  // namespace
 
-screen_buffer::screen_buffer() : pixels(), cell_char(), cell_colour() {
+screen_buffer::screen_buffer() : screen_arrays() {
     width = screen_width;
     height = screen_height;
     image = &pixels[0][0];

@@ -12,15 +12,19 @@ constexpr int screen_height = 480;
 constexpr int screen_cols = screen_width / cell_width;    // 80
 constexpr int screen_rows = screen_height / cell_height;  // 30
 
-// The target's pixels and cells are these arrays.
-struct screen_buffer : draw_target {
-    screen_buffer();
-    screen_buffer(const screen_buffer&) = delete;
-    screen_buffer& operator=(const screen_buffer&) = delete;
-
+// The screen's pixels and cells.
+struct screen_arrays {
     uint8_t pixels[screen_height][screen_width];  // palette index 0 to 15
     uint8_t cell_char[screen_rows][screen_cols];   // byte last written into a cell; 0 when none
     uint8_t cell_colour[screen_rows][screen_cols]; // text colour it was written in
+};
+
+// The target drawing on those arrays. They come first, so that the pixels stand at the
+// start of the screen as the devices' copying loops were tuned with them.
+struct screen_buffer : screen_arrays, draw_target {
+    screen_buffer();
+    screen_buffer(const screen_buffer&) = delete;
+    screen_buffer& operator=(const screen_buffer&) = delete;
 };
 
 extern screen_buffer screen;
