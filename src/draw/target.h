@@ -26,7 +26,7 @@ struct draw_target {
     int cols = 0, rows = 0;          // text cells: width / cell_width by height / cell_height
     uint8_t* cell_bytes = nullptr;   // rows x cols: the byte last written into a cell; 0 when none
     uint8_t* cell_inks = nullptr;    // rows x cols: the text colour it was written in
-    const draw_font* font = nullptr; // the glyphs text is painted with
+    const draw_font* font = nullptr; // the glyphs text is painted with; needed for text
 
     int origin_x = 0, origin_y = 0;  // pixel of view (0, 0)
     int colour = 15;                 // lines and ellipses
