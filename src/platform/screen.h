@@ -19,8 +19,8 @@ struct screen_arrays {
     uint8_t cell_colour[screen_rows][screen_cols]; // text colour it was written in
 };
 
-// The target drawing on those arrays. They come first, so that the pixels stand at the
-// start of the screen as the devices' copying loops were tuned with them.
+// The target that draws on those arrays; they come first, so that the pixels start
+// the screen as they always did.
 struct screen_buffer : screen_arrays, draw_target {
     screen_buffer();
     screen_buffer(const screen_buffer&) = delete;
