@@ -4,7 +4,7 @@
 # above them all. The build (the top CMakeLists.txt) and the include check
 # (check_layers.cmake) both read the floors from here.
 set(packetplan_floors
-  "core"
+  "core draw"
   "platform geo"
   "files map"
   "servers screens"

@@ -44,8 +44,9 @@ void ask(const char* prompt, char (&answer)[N]) {
 void tell(const char* message) {
     clear_top_row();
     out_text(message);
-    do poll_keyboard();
-    while (!state.key_ready);
+    int ascii, scan;
+    while (!take_key(&ascii, &scan)) {
+    }
 }
 
 // Tells on the top row why nothing was added.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 #include "platform/device.h"
 #include "platform/screen.h"
 #include "platform/screen_texts.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
+#include "draw/cp437.h"
 #include "platform/command_line.h"
-#include "platform/cp437.h"
 #include "platform/device.h"
 #include "platform/device_sdl_present.h"
 #include "platform/files.h"

@@ -6,13 +6,11 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 
 namespace {
 
 const char* const font_path = "/usr/share/consolefonts/default8x16.psf.gz";
-
-uint8_t glyphs[256][16];  // indexed by code page 437 byte
 
 std::vector<uint8_t> read_gz(const char* path) {
     std::vector<uint8_t> data;
@@ -40,7 +38,7 @@ uint32_t next_utf8(const uint8_t*& p, const uint8_t* end) {
 
 }  // namespace
 
-bool load_font(char* reason, int reason_size) {
+bool load_font(draw_font& font, char* reason, int reason_size) {
     std::vector<uint8_t> data = read_gz(font_path);
     const uint8_t* bitmaps = nullptr;
     uint32_t count = 0, glyph_bytes = 0;
@@ -112,9 +110,7 @@ bool load_font(char* reason, int reason_size) {
                 break;
             }
         }
-        memcpy(glyphs[b], bitmaps + static_cast<size_t>(glyph) * glyph_bytes, 16);
+        memcpy(font.glyphs[b], bitmaps + static_cast<size_t>(glyph) * glyph_bytes, 16);
     }
     return true;
 }
-
-const uint8_t* glyph_rows(uint8_t ch) { return glyphs[ch]; }

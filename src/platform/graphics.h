@@ -1,16 +1,18 @@
 // The graphics library the program draws with: a 640 x 480 screen of 16 PC palette
 // colours, lines and ellipses in view coordinates (pixels from the view origin, y
 // downwards, clipped to the screen), and opaque text in 8 x 16 cells of a text window.
+// Each routine draws on the screen with the drawing library's routine of its name.
 #pragma once
 
-enum ellipse_kind { ellipse_outline = 2, ellipse_fill = 3 };
+#include "draw/ellipse.h"
 
 struct video_config {
     int pixels_x, pixels_y;  // width and height in pixels
     int text_cols, text_rows;
 };
 
-// Opens the display in its one mode, 640 x 480 x 16 colours; 0 when there is none.
+// Loads the font and opens the display in its one mode, 640 x 480 x 16 colours; 0
+// when there is none.
 int set_graphics_mode();
 video_config get_video_config();
 

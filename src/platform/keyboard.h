@@ -1,6 +1,7 @@
 // The BIOS keyboard as the program reads it: keys are (character, scan code) pairs.
 #pragma once
 
-// Sets key_ready to 0 and, when a key is waiting, takes it: key_ready 1, its character
-// code in key_ascii and its scan code in key_scan. Never waits.
-void poll_keyboard();
+// Takes a waiting key: true, with its character code (0 for an extended key) in ascii
+// and its scan code in scan, each a byte, when one was waiting. Never waits. A key
+// taken means that what the screen's texts showed has been seen.
+bool take_key(int* ascii, int* scan);

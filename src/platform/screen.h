@@ -1,43 +1,36 @@
-// The picture itself: the framebuffer of palette indices and the grid of text
-// cells laid over it. Only the platform layer (graphics, console, devices) uses it.
+// The picture itself: the screen, the one drawing target the program draws on, with
+// its framebuffer of palette indices and the grid of text cells laid over it. The
+// devices show it; the graphics library and the console draw on it.
 #pragma once
 
 #include <cstdint>
 
+#include "draw/target.h"
+
 constexpr int screen_width = 640;
 constexpr int screen_height = 480;
-constexpr int cell_width = 8;
-constexpr int cell_height = 16;
 constexpr int screen_cols = screen_width / cell_width;    // 80
 constexpr int screen_rows = screen_height / cell_height;  // 30
 
-struct screen_buffer {
+// The screen's pixels and cells.
+struct screen_arrays {
     uint8_t pixels[screen_height][screen_width];  // palette index 0 to 15
     uint8_t cell_char[screen_rows][screen_cols];   // byte last written into a cell; 0 when none
     uint8_t cell_colour[screen_rows][screen_cols]; // text colour it was written in
-    // The box of pixels drawn on since the last showing; empty when left > right.
-    int changed_left, changed_top, changed_right, changed_bottom;
+};
+
+// The target that draws on those arrays; they come first, so that the pixels start
+// the screen as they always did.
+struct screen_buffer : screen_arrays, draw_target {
+    screen_buffer();
+    screen_buffer(const screen_buffer&) = delete;
+    screen_buffer& operator=(const screen_buffer&) = delete;
 };
 
 extern screen_buffer screen;
 
-// Notes that the pixels x0..x1 of rows y0..y1 (all on the screen) have been drawn on.
-inline void mark_changed(int x0, int y0, int x1, int y1) {
-    if (x0 < screen.changed_left) screen.changed_left = x0;
-    if (x1 > screen.changed_right) screen.changed_right = x1;
-    if (y0 < screen.changed_top) screen.changed_top = y0;
-    if (y1 > screen.changed_bottom) screen.changed_bottom = y1;
-}
-
-// Forgets the changes once they are shown.
-inline void clear_changed() {
-    screen.changed_left = screen_width;
-    screen.changed_top = screen_height;
-    screen.changed_right = screen.changed_bottom = -1;
-}
-
-// The 16 colours of the PC palette as 0xRRGGBB.
-extern const uint32_t palette_rgb[16];
+// Forgets the screen's changes once they are shown.
+inline void clear_changed() { clear_changed(screen); }
 
 // Paints one text cell opaquely (glyph in colour on colour 0); row and col count from 0.
 void paint_cell(int row, int col, uint8_t ch, int colour);

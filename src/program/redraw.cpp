@@ -3,7 +3,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "map/map_draw.h"
-#include "platform/keyboard.h"
+#include "program/key_poll.h"
 #include "program/key_table.h"
 #include "program/status.h"
 #include "servers/display_filter.h"

@@ -7,7 +7,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "platform/keyboard.h"
+#include "program/key_poll.h"
 #include "program/startup.h"
 #include "screens/greeting.h"
 

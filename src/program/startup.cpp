@@ -27,6 +27,13 @@ const char* base_name(const char* path) {
     return base;
 }
 
+// The files the program keeps open, closed as it ends.
+void close_program_files() {
+    if (state.link_file) fclose(state.link_file);
+    if (state.map_file) fclose(state.map_file);
+    state.link_file = state.map_file = nullptr;
+}
+
 }  // namespace
 
 void set_version_text(const char* program_name) {
@@ -100,6 +107,7 @@ void open_link_scratch() {
 }
 
 void start_program(const char* program_name) {
+    close_files_at_end = close_program_files;
     state.last_move_time = calendar_seconds();
     if (!set_graphics_mode()) end_program(1);
     load_start_files(program_name);

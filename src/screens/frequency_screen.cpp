@@ -186,15 +186,16 @@ void mark_frequency_cell(int colour) {
 
 void frequency_screen() {
     draw_table();
+    int ascii, scan;
     for (;;) {
         mark_frequency_cell(highlight_colour);
-        do poll_keyboard();
-        while (!state.key_ready);
-        if (state.key_ascii != 0 || !is_arrow(state.key_scan)) break;
+        while (!take_key(&ascii, &scan)) {
+        }
+        if (ascii != 0 || !is_arrow(scan)) break;
         mark_frequency_cell(plain_colour);
-        move_channel(state.key_scan);
+        move_channel(scan);
     }
-    if (state.key_ascii == 13) state.filter_mode[0] = '\0';
+    if (ascii == 13) state.filter_mode[0] = '\0';
     clear_screen(0);
     set_text_window(0, 0, state.text_rows, state.screen_maxx / 4);
 }

@@ -13,10 +13,10 @@
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/files.h"
-#include "platform/keyboard.h"
 #include "platform/screen_texts.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
+#include "program/key_poll.h"
 #include "test_support.h"
 
 namespace {

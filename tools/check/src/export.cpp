@@ -10,7 +10,7 @@
 #include "geo/geo.h"
 #include "output.h"
 #include "pairs.h"
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 #include "platform/files.h"
 #include "servers/display_filter.h"
 

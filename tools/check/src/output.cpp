@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "check.h"
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 
 std::string json_string(const std::string& text) {
     std::string out = "\"";

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "geo/coordinate_text.h"
-#include "platform/cp437.h"
+#include "draw/cp437.h"
 #include "progress.h"
 
 namespace {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 437, the character set of every text the program shows or writes.
 #pragma once
 

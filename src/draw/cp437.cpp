@@ -1,4 +1,5 @@
-#include "platform/cp437.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "draw/cp437.h"
 
 namespace {
 

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A target's picture as a PNG file's bytes, in memory: 8-bit palette of the 16 PC
+// colours, one palette index a pixel.
+#pragma once
+
+#include <string>
+
+#include "draw/target.h"
+
+// The PNG of the target's pixels, in bytes; false (bytes empty) when it cannot be made.
+bool encode_png(const draw_target& t, std::string& bytes);
