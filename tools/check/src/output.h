@@ -21,3 +21,12 @@ using table_rows = std::function<void(size_t, std::vector<std::string>&)>;
 void print_columns(FILE* out, size_t count, const table_rows& row);
 
 void print_csv(FILE* out, size_t count, const table_rows& row);
+
+// The same, a row at a time, for a table made as it is printed: every row is
+// measured first (measure_row), then each is printed (print_row) by the widths.
+// append_row and append_csv_row add the row's line to a text instead.
+void measure_row(std::vector<size_t>& widths, const std::vector<std::string>& cells);
+void print_row(FILE* out, const std::vector<size_t>& widths, const std::vector<std::string>& cells);
+void append_row(std::string& text, const std::vector<size_t>& widths, const std::vector<std::string>& cells);
+void print_csv_row(FILE* out, const std::vector<std::string>& cells);
+void append_csv_row(std::string& text, const std::vector<std::string>& cells);
