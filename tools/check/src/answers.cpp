@@ -120,6 +120,7 @@ link_report find_links(const server_set& set) {
     // order they were found.
     std::stable_sort(found_links.begin(), found_links.end(),
                      [](const found_link& x, const found_link& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    report.links.reserve(found_links.size());  // at most one each, never grown by doubling
     for (size_t first = 0; first < found_links.size();) {
         size_t end = first;
         while (end < found_links.size() && found_links[end].a == found_links[first].a &&

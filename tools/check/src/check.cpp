@@ -134,6 +134,10 @@ int lint(const server_set& set, const std::string& format, FILE* out) {
             json += std::string(i ? ",\n  " : "\n  ") + "{\"line\": " + std::to_string(f.line) + ", \"severity\": " +
                     (f.error ? "\"error\"" : "\"warning\"") + ", \"code\": " + json_string(f.code) +
                     ", \"message\": " + json_string(f.message) + ", \"text\": " + json_string(f.text) + "}";
+            if (json.size() > 65536) {  // written as it grows, never held whole
+                fputs(json.c_str(), out);
+                json.clear();
+            }
         }
         json += findings.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);
@@ -275,12 +279,20 @@ int links(const server_set& set, const std::string& format, FILE* out) {
                     json_string(s[l.a].alias()) + ", \"b\": " + json_string(s[l.b].alias()) +
                     ", \"distance_miles\": " + (l.status == link_no_position ? "null" : miles_text(l.distance_miles)) +
                     ", \"reach_miles\": " + miles_text(l.reach_miles) + ", \"status\": \"" + status_name(l.status) + "\"}";
+            if (json.size() > 65536) {  // written as it grows, never held whole
+                fputs(json.c_str(), out);
+                json.clear();
+            }
         }
         json += report.links.empty() ? "],\n\"one_sided\": [" : "\n],\n\"one_sided\": [";
         for (size_t i = 0; i < report.one_sided.size(); ++i) {
             const one_sided_entry& e = report.one_sided[i];
             json += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(e.name) + ", \"alias\": " +
                     json_string(s[e.server].alias()) + ", \"line\": " + std::to_string(s[e.server].line) + "}";
+            if (json.size() > 65536) {  // written as it grows, never held whole
+                fputs(json.c_str(), out);
+                json.clear();
+            }
         }
         json += report.one_sided.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);
