@@ -11,7 +11,13 @@ namespace {
 
 channel_plan current = program_plan();
 
-long mhz_to_hz(double mhz, long step_hz) { return std::lround(mhz * 1e6 / step_hz) * step_hz; }
+// A number beyond any radio frequency, or none (NaN), gives 0 Hz, as no channel: its
+// count of steps would overflow.
+long mhz_to_hz(double mhz, long step_hz) {
+    double steps = mhz * 1e6 / step_hz;
+    if (!(std::fabs(steps) < 1e12)) return 0;
+    return std::lround(steps) * step_hz;
+}
 
 }  // namespace
 

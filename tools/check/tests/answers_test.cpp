@@ -171,6 +171,17 @@ TEST(Clashes, AnotherPlanWith12AndAHalfKilohertzChannels) {
     use_plan(program_plan());
 }
 
+TEST(Clashes, ANumberBeyondAnyFrequencyIsNoChannelNeverAnOverflow) {
+    // Their count of 10 kHz steps overflowed a long (found by the fuzz targets under
+    // the undefined-behaviour sanitizer).
+    use_plan(program_plan());
+    for (const char* field : {"1e300", "-1e300", "99999999999999999999", "nan", "inf", "1e16"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(channel_hz_of(field), 0);
+    }
+    EXPECT_EQ(channel_hz_of("145.01"), 145010000);
+}
+
 TEST(Links, EntriesMatchAsTheLinkPlotMatchesThem) {
     struct link_case {
         const char* a;
