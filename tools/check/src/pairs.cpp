@@ -45,6 +45,7 @@ struct grid {
     double cell = 0;   // edge of a cell in miles
     double reach = 0;  // the largest radius among them
     std::vector<cell_entry> entries;
+    std::vector<uint32_t> x_start;  // the first entry of each x and beyond, so that a search is short
 };
 
 // Cells are counted from the cube around the Earth, 2^20 to an axis at most.
@@ -70,10 +71,17 @@ channel_grids make_grids(const std::vector<reach_point>& points) {
                              points[i].radius_miles, static_cast<uint32_t>(i)});
     }
     for (auto& [hz, classes] : grids)
-        for (grid& g : classes)
+        for (grid& g : classes) {
             std::sort(g.entries.begin(), g.entries.end(), [](const cell_entry& a, const cell_entry& b) {
                 return a.key != b.key ? a.key < b.key : a.index < b.index;
             });
+            g.x_start.assign(static_cast<size_t>(cell_of(earth_radius_miles, g.cell)) + 2, 0);
+            size_t e = 0;
+            for (size_t x = 0; x < g.x_start.size(); ++x) {
+                while (e < g.entries.size() && (g.entries[e].key >> 42) < static_cast<int64_t>(x)) ++e;
+                g.x_start[x] = static_cast<uint32_t>(e);
+            }
+        }
     return grids;
 }
 
@@ -115,9 +123,10 @@ void partners_of(size_t i, const std::vector<reach_point>& points, const channel
             // then z: one search a row, the cells beyond z_low..z_high passed over.
             for (int64_t x = std::max<int64_t>(0, cx - span); x <= std::min(last_cell, cx + span); ++x) {
                 int64_t high = cell_key(x, y_high, z_high);
-                auto it = std::lower_bound(g.entries.begin(), g.entries.end(), cell_key(x, y_low, z_low),
-                                           [](const cell_entry& e, int64_t k) { return e.key < k; });
-                for (; it != g.entries.end() && it->key <= high; ++it) {
+                auto slab_end = g.entries.begin() + g.x_start[static_cast<size_t>(x) + 1];
+                auto it = std::lower_bound(g.entries.begin() + g.x_start[static_cast<size_t>(x)], slab_end,
+                                           cell_key(x, y_low, z_low), [](const cell_entry& e, int64_t k) { return e.key < k; });
+                for (; it != slab_end && it->key <= high; ++it) {
                     int64_t z = it->key & ((int64_t{1} << 21) - 1);
                     if (z >= z_low && z <= z_high) consider(*it);
                 }
