@@ -90,9 +90,9 @@ link_report find_links(const server_set& set) {
             by_text[n].push_back(i);
             if (n.size() >= 3 && n[0] == 'R') by_start[n.substr(0, 3)].push_back(i);
         }
-    struct found_link {
-        size_t a, b;        // a before b in list order
-        size_t finder, entry;  // the server whose entry found the partner, and which entry
+    struct found_link {  // in 32 bits, as a list of a million servers holds millions of them
+        uint32_t a, b;           // a before b in list order
+        uint32_t finder, entry;  // the server whose entry found the partner, and which entry
     };
     std::vector<found_link> found_links;
     // Whether each entry found a partner or was found, server by server.
@@ -112,7 +112,8 @@ link_report find_links(const server_set& set) {
                 partnered[first_entry[i] + k] = true;
                 for (size_t m = 0; m < set.servers[j].links.size(); ++m)
                     if (link_entry_finds(t, set.servers[j].links[m])) partnered[first_entry[j] + m] = true;
-                found_links.push_back({std::min(i, j), std::max(i, j), i, k});
+                found_links.push_back({static_cast<uint32_t>(std::min(i, j)), static_cast<uint32_t>(std::max(i, j)),
+                                       static_cast<uint32_t>(i), static_cast<uint32_t>(k)});
             }
         }
     }
