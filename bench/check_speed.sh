@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Times packetplan-check, start to exit, with its largest resident size: clashes and
-# links on generated lists at the density of the sample list, and every command on
-# the sample list itself. A benchmark to run by hand, not a test:
-#   bench/check_speed.sh [BUILD_DIR]
+# Times packetplan-check, start to exit, with its largest resident size: every command
+# on generated lists at the density of the sample list and at a hundred times it, and
+# every command on the sample list itself. A benchmark to run by hand, not a test:
+#   bench/check_speed.sh [BUILD_DIR] [SIZES]     (SIZES: default "10000 100000 1000000")
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-check="${1:-$top/build}/tools/check/packetplan-check"
+check="$(cd "${1:-$top/build}" && pwd)/tools/check/packetplan-check"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -14,13 +14,15 @@ trap 'rm -rf "$work"' EXIT
 # the equator of N * 860 square miles; past about 229,000 servers that is more than
 # the Earth, and the servers cover the whole globe, more densely.
 # Antenna heights are drawn from those of the sample list (most 50 ft, a few up to
-# 3,000 ft), channels from the 48 of the plan; positions are grid squares.
+# 3,000 ft), channels from the 48 of the plan; positions are grid squares. A third
+# argument gives another density, in square miles a server: 8 is a hundred times
+# the sample's, where 100,000 servers clash in about 400,000 pairs.
 make_list() {
-  awk -v n="$1" 'BEGIN {
+  awk -v n="$1" -v area="${3:-860}" 'BEGIN {
     srand(1); pi = atan2(0, -1); r = 3958.8
     split("144.91 144.93 144.95 144.97 144.99 145.01 145.03 145.05 145.07 145.09 145.51 145.53 145.55 145.57 145.59 145.61 145.63 145.65 145.67 145.69 145.71 145.73 145.75 145.77 145.79 144.92 144.94 144.96 144.98 145.00 145.02 145.04 145.06 145.08 145.52 145.54 145.56 145.58 145.60 145.62 145.64 145.66 145.68 145.70 145.72 145.74 145.76 145.78", ch, " ")
     split("60 120 120 70 90 3000 110 90 150 80 100 80 60 80 100 900", tall, " ")
-    s = n * 860 / (4 * pi * r * r); if (s > 1) s = 1   # the sine of the band edge
+    s = n * area / (4 * pi * r * r); if (s > 1) s = 1   # the sine of the band edge
     for (i = 0; i < n; i++) {
       lat = atan2(y = (2 * rand() - 1) * s, sqrt(1 - y * y)) * 180 / pi
       lon = rand() * 360 - 180
@@ -38,13 +40,15 @@ measure() {  # label, then the command line: elapsed time and largest resident s
   local start=$(date +%s%N)
   /usr/bin/time -f "%M" -o "$work/time" "$@" > /dev/null || true
   local ms=$(( ($(date +%s%N) - start) / 1000000 ))
-  printf '%-26s %6d ms %5d MB\n' "$label" "$ms" $(( $(tail -1 "$work/time") / 1024 ))
+  printf '%-32s %6d ms %5d MB\n' "$label" "$ms" $(( $(tail -1 "$work/time") / 1024 ))
 }
 
-for n in 10000 100000 1000000; do
-  make_list "$n" "$work/list$n.pln"
-  for command in clashes links; do
-    measure "$command, $n servers" "$check" --list "$work/list$n.pln" "$command"
+for n in ${2:-10000 100000 1000000}; do
+  for density in 860 8; do
+    make_list "$n" "$work/list.pln" "$density"
+    for command in lint clashes links "channel FN42ab" export; do
+      measure "${command%% *}, $n at $density sq mi" "$check" --list "$work/list.pln" $command
+    done
   done
 done
 

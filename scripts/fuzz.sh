@@ -8,7 +8,8 @@
 # build-fuzz/faults/; the committed seeds stay as they are.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
-targets=(config server_list map map_list help link_list key_script device_options)
+targets=(config server_list map map_list help link_list key_script device_options
+         check check_channels check_png mkmap_places mkmap_topojson mkmap_map_list)
 if [ $# -lt 2 ]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options]; targets: ${targets[*]}" >&2
   exit 2

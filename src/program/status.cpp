@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "files/channel_plan.h"
+#include "geo/distance.h"
 #include "geo/geo.h"
 #include "platform/graphics.h"
 
@@ -34,7 +35,6 @@ const int cursor_text_shown = 62;  // the zoom text starts in the column after t
 // the middle of its last; its label is that span's length east to west along the
 // parallel of the screen centre, the projection having one scale for both axes.
 const double scale_bar_pixels = 216;
-const double earth_radius_miles = 3958.8;
 const double pi = 3.14159265358979323846;
 
 double scale_bar_miles() {

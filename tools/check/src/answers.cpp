@@ -1,6 +1,7 @@
 #include "answers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string_view>
 #include <unordered_map>
@@ -17,37 +18,66 @@ std::vector<size_t> placed_servers(const server_set& set, bool grid_only) {
     return placed;
 }
 
-std::vector<reach_point> reach_points(const server_set& set, const std::vector<size_t>& which) {
+}  // namespace
+
+std::vector<channel_count> for_each_clash_in_blocks(const server_set& set,
+                                                    const std::function<void(size_t, const clash&)>& found,
+                                                    const std::function<void(size_t)>& done) {
+    std::vector<size_t> placed = placed_servers(set, false);
+    // A channel outside the band (hz 0) is no channel: its server takes part in no clash.
+    std::erase_if(placed, [&](size_t i) { return set.servers[i].channel_hz == 0; });
+    std::vector<channel_count> channels;
+    for (size_t i : placed) channels.push_back({set.servers[i].channel_hz});
+    std::sort(channels.begin(), channels.end(), [](const channel_count& x, const channel_count& y) { return x.channel_hz < y.channel_hz; });
+    channels.erase(std::unique(channels.begin(), channels.end(),
+                               [](const channel_count& x, const channel_count& y) { return x.channel_hz == y.channel_hz; }),
+                   channels.end());
+    std::vector<uint32_t> slot_of;  // of each placed server in channels
     std::vector<reach_point> points;
-    points.reserve(which.size());
-    for (size_t i : which) points.push_back({set.servers[i].at, set.servers[i].radius_miles});
-    return points;
+    slot_of.reserve(placed.size());
+    points.reserve(placed.size());
+    for (size_t i : placed) {
+        const server& s = set.servers[i];
+        auto at = std::lower_bound(channels.begin(), channels.end(), s.channel_hz,
+                                   [](const channel_count& c, long hz) { return c.channel_hz < hz; });
+        ++at->servers;
+        slot_of.push_back(static_cast<uint32_t>(at - channels.begin()));
+        points.push_back({s.at, s.radius_miles, s.channel_hz});
+    }
+    // The pairs of each channel, counted by block and added up as each block is done.
+    std::vector<std::vector<int>> pairs(pair_search_slots, std::vector<int>(channels.size(), 0));
+    for_each_pair_in_blocks(
+        points, plan_in_use().spacing_hz,
+        [&](size_t slot, size_t i, size_t j, double d) {
+            channel_relation relation = relation_of(points[i].channel_hz, points[j].channel_hz);
+            if (relation == relation_none) return;
+            ++pairs[slot][slot_of[i]];
+            if (slot_of[j] != slot_of[i]) ++pairs[slot][slot_of[j]];
+            found(slot, {placed[i], placed[j], relation, d, points[i].radius_miles + points[j].radius_miles});
+        },
+        [&](size_t slot) {
+            for (size_t c = 0; c < channels.size(); ++c) {
+                channels[c].clashing_pairs += pairs[slot][c];
+                pairs[slot][c] = 0;
+            }
+            done(slot);
+        });
+    return channels;
 }
 
-}  // namespace
+std::vector<channel_count> for_each_clash(const server_set& set, const std::function<void(const clash&)>& found) {
+    std::vector<std::vector<clash>> held(pair_search_slots);
+    return for_each_clash_in_blocks(
+        set, [&](size_t slot, const clash& c) { held[slot].push_back(c); },
+        [&](size_t slot) {
+            for (const clash& c : held[slot]) found(c);
+            held[slot].clear();
+        });
+}
 
 clash_report find_clashes(const server_set& set) {
     clash_report report;
-    std::vector<size_t> placed = placed_servers(set, false);
-    std::map<long, channel_count> counts;
-    for (size_t i : placed) {
-        if (set.servers[i].channel_hz == 0) continue;  // no channel of the band
-        channel_count& count = counts[set.servers[i].channel_hz];
-        count.channel_hz = set.servers[i].channel_hz;
-        ++count.servers;
-    }
-    for_each_pair_in_reach(reach_points(set, placed), [&](size_t i, size_t j, double d) {
-        const server& a = set.servers[placed[i]];
-        const server& b = set.servers[placed[j]];
-        channel_relation relation = relation_of(a.channel_hz, b.channel_hz);
-        if (relation == relation_none) return;
-        report.clashes.push_back({placed[i], placed[j], relation, d, a.radius_miles + b.radius_miles});
-        ++counts[a.channel_hz].clashing_pairs;
-        if (b.channel_hz != a.channel_hz) ++counts[b.channel_hz].clashing_pairs;
-    });
-    std::sort(report.clashes.begin(), report.clashes.end(),
-              [](const clash& x, const clash& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
-    for (const auto& [hz, count] : counts) report.channels.push_back(count);
+    report.channels = for_each_clash(set, [&](const clash& c) { report.clashes.push_back(c); });
     return report;
 }
 
@@ -62,9 +92,9 @@ link_report find_links(const server_set& set) {
             by_text[n].push_back(i);
             if (n.size() >= 3 && n[0] == 'R') by_start[n.substr(0, 3)].push_back(i);
         }
-    struct found_link {
-        size_t a, b;        // a before b in list order
-        size_t finder, entry;  // the server whose entry found the partner, and which entry
+    struct found_link {  // in 32 bits, as a list of a million servers holds millions of them
+        uint32_t a, b;           // a before b in list order
+        uint32_t finder, entry;  // the server whose entry found the partner, and which entry
     };
     std::vector<found_link> found_links;
     // Whether each entry found a partner or was found, server by server.
@@ -84,7 +114,8 @@ link_report find_links(const server_set& set) {
                 partnered[first_entry[i] + k] = true;
                 for (size_t m = 0; m < set.servers[j].links.size(); ++m)
                     if (link_entry_finds(t, set.servers[j].links[m])) partnered[first_entry[j] + m] = true;
-                found_links.push_back({std::min(i, j), std::max(i, j), i, k});
+                found_links.push_back({static_cast<uint32_t>(std::min(i, j)), static_cast<uint32_t>(std::max(i, j)),
+                                       static_cast<uint32_t>(i), static_cast<uint32_t>(k)});
             }
         }
     }
@@ -92,6 +123,7 @@ link_report find_links(const server_set& set) {
     // order they were found.
     std::stable_sort(found_links.begin(), found_links.end(),
                      [](const found_link& x, const found_link& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    report.links.reserve(found_links.size());  // at most one each, never grown by doubling
     for (size_t first = 0; first < found_links.size();) {
         size_t end = first;
         while (end < found_links.size() && found_links[end].a == found_links[first].a &&
@@ -108,7 +140,7 @@ link_report find_links(const server_set& set) {
             named_link l{name, found_links[f].a, found_links[f].b, 0, a.radius_miles + b.radius_miles, link_no_position};
             if (a.grid_placed && b.grid_placed) {
                 l.distance_miles = great_circle_miles(a.at, b.at);
-                l.status = l.distance_miles <= l.reach_miles ? link_ok : link_out_of_reach;
+                l.status = within_reach(l.distance_miles, a.radius_miles, b.radius_miles) ? link_ok : link_out_of_reach;
             }
             report.links.push_back(l);
         }
@@ -136,7 +168,7 @@ std::vector<channel_rank> rank_channels(const server_set& set, lat_lon at, int h
             double d = great_circle_miles(at, s.at);
             if (relation == relation_same && (rank.nearest_same_miles < 0 || d < rank.nearest_same_miles))
                 rank.nearest_same_miles = d;
-            if (d > radius + s.radius_miles) continue;
+            if (!within_reach(d, radius, s.radius_miles)) continue;
             ++(relation == relation_same ? rank.same_in_reach : rank.neighbour_in_reach);
             in_reach.push_back({d, i});
         }

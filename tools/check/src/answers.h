@@ -2,6 +2,7 @@
 // of channels for a new server.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,19 @@ struct clash_report {
     std::vector<channel_count> channels;  // every channel with a placed server, lowest first
 };
 
+// Every clash as it is found, so that a list of any size never holds its clashes:
+// found(slot, clash) is called on a worker thread for the clashes of a block of first
+// servers, in list order of a, then b; then done(slot) on the calling thread, block
+// after block in list order (see for_each_pair_in_blocks). Returns the count of every
+// channel.
+std::vector<channel_count> for_each_clash_in_blocks(const server_set& set,
+                                                    const std::function<void(size_t, const clash&)>& found,
+                                                    const std::function<void(size_t)>& done);
+
+// The same clashes one after another on the calling thread.
+std::vector<channel_count> for_each_clash(const server_set& set, const std::function<void(const clash&)>& found);
+
+// Every clash, held in a report.
 clash_report find_clashes(const server_set& set);
 
 enum link_status { link_ok, link_out_of_reach, link_no_position };

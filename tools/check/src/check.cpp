@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
 
 #include "answers.h"
 #include "channel_plan.h"
@@ -14,6 +15,7 @@
 #include "map/map_draw.h"
 #include "options.h"
 #include "output.h"
+#include "pairs.h"
 #include "picture.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
@@ -129,6 +131,10 @@ int lint(const server_set& set, const std::string& format, FILE* out) {
             json += std::string(i ? ",\n  " : "\n  ") + "{\"line\": " + std::to_string(f.line) + ", \"severity\": " +
                     (f.error ? "\"error\"" : "\"warning\"") + ", \"code\": " + json_string(f.code) +
                     ", \"message\": " + json_string(f.message) + ", \"text\": " + json_string(f.text) + "}";
+            if (json.size() > 65536) {  // written as it grows, never held whole
+                fputs(json.c_str(), out);
+                json.clear();
+            }
         }
         json += findings.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);
@@ -153,49 +159,108 @@ int lint(const server_set& set, const std::string& format, FILE* out) {
     return errors ? status_findings : status_clean;
 }
 
+// The clashes are printed as they are found, block by block, never held: the text's
+// columns are measured by a first search and printed by a second.
 int clashes(const server_set& set, const std::string& format, FILE* out) {
-    clash_report report = find_clashes(set);
     const auto& s = set.servers;
+    std::map<long, std::string> channel_texts;
+    for (const server& one : s) channel_texts.emplace(one.channel_hz, channel_text(one.channel_hz));
+    auto channel_of = [&](size_t server) -> const std::string& { return channel_texts.find(s[server].channel_hz)->second; };
+    std::vector<std::string> text(pair_search_slots);  // what each block prints
+    std::vector<size_t> found(pair_search_slots, 0);   // and how many clashes that is
+    size_t count = 0;
+    auto print_block = [&](size_t slot) {
+        // Each clash of JSON is written after a comma, but for the first of all.
+        size_t skip = format == "json" && count == 0 && !text[slot].empty() ? 1 : 0;
+        fwrite(text[slot].data() + skip, 1, text[slot].size() - skip, out);
+        count += found[slot];
+        text[slot].clear();
+        found[slot] = 0;
+    };
+    std::vector<channel_count> channels;
     if (format == "json") {
-        std::string json = "{\"clashes\": [";
-        for (size_t i = 0; i < report.clashes.size(); ++i) {
-            const clash& c = report.clashes[i];
-            json += std::string(i ? ",\n  " : "\n  ") + "{\"a\": " + json_string(s[c.a].alias()) +
-                    ", \"b\": " + json_string(s[c.b].alias()) + ", \"channel_a\": " +
-                    json_string(channel_text(s[c.a].channel_hz)) + ", \"channel_b\": " +
-                    json_string(channel_text(s[c.b].channel_hz)) + ", \"relation\": \"" + relation_name(c.relation) +
-                    "\", \"distance_miles\": " + miles_text(c.distance_miles) + ", \"reach_miles\": " + miles_text(c.reach_miles) + "}";
-        }
-        json += report.clashes.empty() ? "],\n\"channels\": [" : "\n],\n\"channels\": [";
-        for (size_t i = 0; i < report.channels.size(); ++i) {
-            const channel_count& c = report.channels[i];
+        fputs("{\"clashes\": [", out);
+        channels = for_each_clash_in_blocks(
+            set,
+            [&](size_t slot, const clash& c) {
+                ++found[slot];
+                text[slot] += ",\n  {\"a\": " + json_string(s[c.a].alias()) + ", \"b\": " + json_string(s[c.b].alias()) +
+                              ", \"channel_a\": " + json_string(channel_of(c.a)) + ", \"channel_b\": " +
+                              json_string(channel_of(c.b)) + ", \"relation\": \"" + relation_name(c.relation) +
+                              "\", \"distance_miles\": " + miles_text(c.distance_miles) +
+                              ", \"reach_miles\": " + miles_text(c.reach_miles) + "}";
+            },
+            print_block);
+        std::string json = count == 0 ? "],\n\"channels\": [" : "\n],\n\"channels\": [";
+        for (size_t i = 0; i < channels.size(); ++i) {
+            const channel_count& c = channels[i];
             json += std::string(i ? ",\n  " : "\n  ") + "{\"channel\": " + json_string(channel_text(c.channel_hz)) +
                     ", \"servers\": " + std::to_string(c.servers) + ", \"clashing_pairs\": " + std::to_string(c.clashing_pairs) + "}";
         }
-        json += report.channels.empty() ? "]}\n" : "\n]}\n";
+        json += channels.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);
-    } else {
-        bool csv = format == "csv";
-        table_rows row = [&](size_t r, std::vector<std::string>& cells) {
-            if (r == 0) {
-                cells = csv ? std::vector<std::string>{"a", "b", "channel_a", "channel_b", "relation", "distance_miles", "reach_miles"}
-                            : std::vector<std::string>{"A", "B", "CHANNEL A", "CHANNEL B", "RELATION", "MILES", "REACH"};
-                return;
-            }
-            const clash& c = report.clashes[r - 1];
-            cells = {s[c.a].alias(), s[c.b].alias(), channel_text(s[c.a].channel_hz), channel_text(s[c.b].channel_hz),
-                     relation_name(c.relation), miles_text(c.distance_miles), miles_text(c.reach_miles)};
-        };
-        if (csv) {
-            print_csv(out, report.clashes.size() + 1, row);
-        } else {
-            if (!report.clashes.empty()) print_columns(out, report.clashes.size() + 1, row);
-            int busy = 0;
-            for (const channel_count& c : report.channels) busy += c.clashing_pairs > 0;
-            fprintf(out, "%s: %zu clashing pairs on %d channels\n", set.path.c_str(), report.clashes.size(), busy);
-        }
+        return count == 0 ? status_clean : status_findings;
     }
-    return report.clashes.empty() ? status_clean : status_findings;
+    std::vector<std::vector<std::string>> cells(pair_search_slots);
+    auto cells_of = [&](size_t slot, const clash& c) -> const std::vector<std::string>& {
+        std::vector<std::string>& row = cells[slot];
+        row.resize(7);
+        row[0] = s[c.a].alias();
+        row[1] = s[c.b].alias();
+        row[2] = channel_of(c.a);
+        row[3] = channel_of(c.b);
+        row[4] = relation_name(c.relation);
+        row[5] = miles_text(c.distance_miles);
+        row[6] = miles_text(c.reach_miles);
+        return row;
+    };
+    if (format == "csv") {
+        print_csv_row(out, {"a", "b", "channel_a", "channel_b", "relation", "distance_miles", "reach_miles"});
+        channels = for_each_clash_in_blocks(
+            set,
+            [&](size_t slot, const clash& c) {
+                ++found[slot];
+                append_csv_row(text[slot], cells_of(slot, c));
+            },
+            print_block);
+        return count == 0 ? status_clean : status_findings;
+    }
+    const std::vector<std::string> head = {"A", "B", "CHANNEL A", "CHANNEL B", "RELATION", "MILES", "REACH"};
+    std::vector<size_t> widths;
+    measure_row(widths, head);
+    // The first search measures from the texts' lengths alone, held by server.
+    std::vector<uint8_t> alias_length(s.size()), channel_length(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        alias_length[i] = static_cast<uint8_t>(std::min<size_t>(255, s[i].alias().size()));
+        channel_length[i] = static_cast<uint8_t>(channel_of(i).size());
+    }
+    std::vector<std::vector<size_t>> block_widths(pair_search_slots, widths);
+    channels = for_each_clash_in_blocks(
+        set,
+        [&](size_t slot, const clash& c) {
+            ++found[slot];
+            size_t lengths[7] = {alias_length[c.a], alias_length[c.b], channel_length[c.a], channel_length[c.b],
+                                 strlen(relation_name(c.relation)), miles_text(c.distance_miles).size(),
+                                 miles_text(c.reach_miles).size()};
+            for (int k = 0; k < 7; ++k) block_widths[slot][k] = std::max(block_widths[slot][k], lengths[k]);
+        },
+        [&](size_t slot) {
+            count += found[slot];
+            found[slot] = 0;
+            for (int k = 0; k < 7; ++k) widths[k] = std::max(widths[k], block_widths[slot][k]);
+        });
+    if (count > 0) {
+        print_row(out, widths, head);
+        size_t printed = count;
+        for_each_clash_in_blocks(
+            set, [&](size_t slot, const clash& c) { append_row(text[slot], widths, cells_of(slot, c)); },
+            print_block);
+        count = printed;
+    }
+    int busy = 0;
+    for (const channel_count& c : channels) busy += c.clashing_pairs > 0;
+    fprintf(out, "%s: %zu clashing pairs on %d channels\n", set.path.c_str(), count, busy);
+    return count == 0 ? status_clean : status_findings;
 }
 
 int links(const server_set& set, const std::string& format, FILE* out) {
@@ -211,12 +276,20 @@ int links(const server_set& set, const std::string& format, FILE* out) {
                     json_string(s[l.a].alias()) + ", \"b\": " + json_string(s[l.b].alias()) +
                     ", \"distance_miles\": " + (l.status == link_no_position ? "null" : miles_text(l.distance_miles)) +
                     ", \"reach_miles\": " + miles_text(l.reach_miles) + ", \"status\": \"" + status_name(l.status) + "\"}";
+            if (json.size() > 65536) {  // written as it grows, never held whole
+                fputs(json.c_str(), out);
+                json.clear();
+            }
         }
         json += report.links.empty() ? "],\n\"one_sided\": [" : "\n],\n\"one_sided\": [";
         for (size_t i = 0; i < report.one_sided.size(); ++i) {
             const one_sided_entry& e = report.one_sided[i];
             json += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(e.name) + ", \"alias\": " +
                     json_string(s[e.server].alias()) + ", \"line\": " + std::to_string(s[e.server].line) + "}";
+            if (json.size() > 65536) {  // written as it grows, never held whole
+                fputs(json.c_str(), out);
+                json.clear();
+            }
         }
         json += report.one_sided.empty() ? "]}\n" : "\n]}\n";
         fputs(json.c_str(), out);

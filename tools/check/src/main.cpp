@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "check.h"
 #include "output.h"
@@ -17,6 +18,14 @@ int main(int argc, char** argv) {
         fprintf(stderr, "packetplan-check: cannot write the standard output: %s\n", strerror(errno));
         return status_bad;
     }
-    int status = run_check(std::vector<std::string>(argv + 1, argv + argc), out, stderr);
+    int status;
+    try {
+        status = run_check(std::vector<std::string>(argv + 1, argv + argc), out, stderr);
+    } catch (const std::bad_alloc&) {
+        // A list too large for the memory there is: said in one line, never an abort.
+        fflush(out);
+        fputs("packetplan-check: out of memory: the list needs more memory than there is\n", stderr);
+        status = status_bad;
+    }
     return close_checked_output(out, STDOUT_FILENO, "the standard output", stderr, status);
 }

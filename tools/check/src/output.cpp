@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 
 #include "check.h"
@@ -46,9 +47,50 @@ std::string csv_field(const std::string& text) {
 }
 
 std::string miles_text(double miles) {
+    // As printf's "%.2f" writes it (both round the exact value), several times faster.
     char text[32];
-    snprintf(text, sizeof text, "%.2f", miles);
-    return text;
+    auto written = std::to_chars(text, text + sizeof text, miles, std::chars_format::fixed, 2);
+    if (written.ec == std::errc()) return std::string(text, written.ptr);
+    std::string long_text(snprintf(nullptr, 0, "%.2f", miles) + 1, '\0');
+    long_text.resize(snprintf(long_text.data(), long_text.size(), "%.2f", miles));
+    return long_text;
+}
+
+void measure_row(std::vector<size_t>& widths, const std::vector<std::string>& cells) {
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (widths.size() <= c) widths.push_back(0);
+        widths[c] = std::max(widths[c], cells[c].size());
+    }
+}
+
+void append_row(std::string& text, const std::vector<size_t>& widths, const std::vector<std::string>& cells) {
+    size_t start = text.size();
+    for (size_t c = 0; c < cells.size(); ++c) {
+        text += cells[c];
+        if (c + 1 < cells.size()) text.append(widths[c] - cells[c].size() + 2, ' ');
+    }
+    while (text.size() > start && text.back() == ' ') text.pop_back();
+    text += '\n';
+}
+
+void print_row(FILE* out, const std::vector<size_t>& widths, const std::vector<std::string>& cells) {
+    std::string line;
+    append_row(line, widths, cells);
+    fwrite(line.data(), 1, line.size(), out);
+}
+
+void append_csv_row(std::string& text, const std::vector<std::string>& cells) {
+    for (size_t c = 0; c < cells.size(); ++c) {
+        if (c) text += ',';
+        text += csv_field(cells[c]);
+    }
+    text += '\n';
+}
+
+void print_csv_row(FILE* out, const std::vector<std::string>& cells) {
+    std::string line;
+    append_csv_row(line, cells);
+    fwrite(line.data(), 1, line.size(), out);
 }
 
 void print_columns(FILE* out, size_t count, const table_rows& row) {
@@ -57,39 +99,21 @@ void print_columns(FILE* out, size_t count, const table_rows& row) {
     for (size_t r = 0; r < count; ++r) {
         cells.clear();
         row(r, cells);
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (widths.size() <= c) widths.push_back(0);
-            widths[c] = std::max(widths[c], cells[c].size());
-        }
+        measure_row(widths, cells);
     }
-    std::string line;
     for (size_t r = 0; r < count; ++r) {
         cells.clear();
         row(r, cells);
-        line.clear();
-        for (size_t c = 0; c < cells.size(); ++c) {
-            line += cells[c];
-            if (c + 1 < cells.size()) line.append(widths[c] - cells[c].size() + 2, ' ');
-        }
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        line += '\n';
-        fwrite(line.data(), 1, line.size(), out);
+        print_row(out, widths, cells);
     }
 }
 
 void print_csv(FILE* out, size_t count, const table_rows& row) {
     std::vector<std::string> cells;
-    std::string line;
     for (size_t r = 0; r < count; ++r) {
         cells.clear();
         row(r, cells);
-        line.clear();
-        for (size_t c = 0; c < cells.size(); ++c) {
-            if (c) line += ',';
-            line += csv_field(cells[c]);
-        }
-        line += '\n';
-        fwrite(line.data(), 1, line.size(), out);
+        print_csv_row(out, cells);
     }
 }
 

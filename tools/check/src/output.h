@@ -29,3 +29,12 @@ FILE* checked_output(int fd);
 // Flushes and closes the checked stream and closes fd; a failed write, flush or close
 // is one line on err (naming what) and status 2 in place of status.
 int close_checked_output(FILE* out, int fd, const char* what, FILE* err, int status);
+
+// The same, a row at a time, for a table made as it is printed: every row is
+// measured first (measure_row), then each is printed (print_row) by the widths.
+// append_row and append_csv_row add the row's line to a text instead.
+void measure_row(std::vector<size_t>& widths, const std::vector<std::string>& cells);
+void print_row(FILE* out, const std::vector<size_t>& widths, const std::vector<std::string>& cells);
+void append_row(std::string& text, const std::vector<size_t>& widths, const std::vector<std::string>& cells);
+void print_csv_row(FILE* out, const std::vector<std::string>& cells);
+void append_csv_row(std::string& text, const std::vector<std::string>& cells);

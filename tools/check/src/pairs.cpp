@@ -2,89 +2,240 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
 
 namespace {
-
-const double radians = M_PI / 180;
 
 struct surface_point {
     double x, y, z;  // miles from the Earth's centre
 };
 
 surface_point on_surface(lat_lon p) {
+    const double radians = M_PI / 180;
     double lat = p.lat * radians, lon = -p.lon * radians;
     return {earth_radius_miles * cos(lat) * cos(lon), earth_radius_miles * cos(lat) * sin(lon),
             earth_radius_miles * sin(lat)};
 }
 
+// Radii up to 1 mile are class 0, those up to 2^k class k: a grid's cells suit the
+// largest radius of its class, and a few tall antennas do not widen every search.
+int radius_class(double radius) {
+    int k = 0;
+    for (double top = 1; radius > top && k < 62; top *= 2) ++k;
+    return k;
+}
+
+// A point in its cell, with what the comparison needs, so that a search reads the
+// entries of a cell one after another.
 struct cell_entry {
     int64_t key;
+    surface_point at;
+    double radius_miles;
     uint32_t index;
 };
 
+// The points of one channel and one class of radius, sorted by cell, then by index.
+struct grid {
+    double cell = 0;   // edge of a cell in miles
+    double reach = 0;  // the largest radius among them
+    std::vector<cell_entry> entries;
+    std::vector<uint32_t> x_start;  // the first entry of each x and beyond, so that a search is short
+};
+
 // Cells are counted from the cube around the Earth, 2^20 to an axis at most.
+const double smallest_cell = 2 * earth_radius_miles / (1 << 19);
+int64_t cell_of(double v, double cell) { return static_cast<int64_t>(std::floor((v + earth_radius_miles) / cell)); }
 int64_t cell_key(int64_t cx, int64_t cy, int64_t cz) { return (cx << 42) | (cy << 21) | cz; }
+
+using channel_grids = std::unordered_map<long, std::vector<grid>>;  // by channel, then class
+
+channel_grids make_grids(const std::vector<reach_point>& points) {
+    channel_grids grids;
+    for (size_t i = 0; i < points.size(); ++i) {
+        surface_point at = on_surface(points[i].at);
+        std::vector<grid>& classes = grids[points[i].channel_hz];
+        size_t k = static_cast<size_t>(radius_class(points[i].radius_miles));
+        while (classes.size() <= k) {
+            classes.emplace_back();
+            classes.back().cell = std::max(2 * std::ldexp(1.0, static_cast<int>(classes.size() - 1)), smallest_cell);
+        }
+        grid& g = classes[k];
+        g.reach = std::max(g.reach, points[i].radius_miles);
+        g.entries.push_back({cell_key(cell_of(at.x, g.cell), cell_of(at.y, g.cell), cell_of(at.z, g.cell)), at,
+                             points[i].radius_miles, static_cast<uint32_t>(i)});
+    }
+    for (auto& [hz, classes] : grids)
+        for (grid& g : classes) {
+            std::sort(g.entries.begin(), g.entries.end(), [](const cell_entry& a, const cell_entry& b) {
+                return a.key != b.key ? a.key < b.key : a.index < b.index;
+            });
+            g.x_start.assign(static_cast<size_t>(cell_of(earth_radius_miles, g.cell)) + 2, 0);
+            size_t e = 0;
+            for (size_t x = 0; x < g.x_start.size(); ++x) {
+                while (e < g.entries.size() && (g.entries[e].key >> 42) < static_cast<int64_t>(x)) ++e;
+                g.x_start[x] = static_cast<uint32_t>(e);
+            }
+        }
+    return grids;
+}
+
+// The partners j > i of point i, sorted by j.
+void partners_of(size_t i, const std::vector<reach_point>& points, const channel_grids& grids, long neighbour_hz,
+                 std::vector<std::pair<size_t, double>>& partners) {
+    partners.clear();
+    const surface_point p = on_surface(points[i].at);
+    double r = points[i].radius_miles;
+    auto consider = [&](const cell_entry& e) {
+        if (e.index <= i) return;
+        double dx = p.x - e.at.x, dy = p.y - e.at.y, dz = p.z - e.at.z;
+        double reach = r + e.radius_miles;
+        // A chord is never longer than its arc: most candidates are dismissed without
+        // a great circle (the margin covers the rounding of both).
+        if (dx * dx + dy * dy + dz * dz > reach * reach * (1 + 1e-9) + 1e-9) return;
+        double d = great_circle_miles(points[i].at, points[e.index].at);
+        if (within_reach(d, r, e.radius_miles)) partners.push_back({e.index, d});
+    };
+    const long channels[3] = {points[i].channel_hz, points[i].channel_hz - neighbour_hz,
+                              points[i].channel_hz + neighbour_hz};
+    for (int c = 0; c < (neighbour_hz == 0 ? 1 : 3); ++c) {
+        auto classes = grids.find(channels[c]);
+        if (classes == grids.end()) continue;
+        for (const grid& g : classes->second) {
+            if (g.entries.empty()) continue;
+            // A point in reach is as near along each axis, so within span cells.
+            const int64_t last_cell = cell_of(earth_radius_miles, g.cell);
+            int64_t span = std::min<int64_t>(last_cell, static_cast<int64_t>(std::floor((r + g.reach) / g.cell)) + 1);
+            // A few points are compared with no search at all.
+            if (16 * (2 * span + 1) >= static_cast<int64_t>(g.entries.size())) {
+                for (const cell_entry& e : g.entries) consider(e);
+                continue;
+            }
+            int64_t cx = cell_of(p.x, g.cell), cy = cell_of(p.y, g.cell), cz = cell_of(p.z, g.cell);
+            int64_t z_low = std::max<int64_t>(0, cz - span), z_high = std::min(last_cell, cz + span);
+            int64_t y_low = std::max<int64_t>(0, cy - span), y_high = std::min(last_cell, cy + span);
+            // The cells of the columns (x, y_low..y_high) stand together, ordered by y,
+            // then z: one search a row, the cells beyond z_low..z_high passed over.
+            for (int64_t x = std::max<int64_t>(0, cx - span); x <= std::min(last_cell, cx + span); ++x) {
+                int64_t high = cell_key(x, y_high, z_high);
+                auto slab_end = g.entries.begin() + g.x_start[static_cast<size_t>(x) + 1];
+                auto it = std::lower_bound(g.entries.begin() + g.x_start[static_cast<size_t>(x)], slab_end,
+                                           cell_key(x, y_low, z_low), [](const cell_entry& e, int64_t k) { return e.key < k; });
+                for (; it != slab_end && it->key <= high; ++it) {
+                    int64_t z = it->key & ((int64_t{1} << 21) - 1);
+                    if (z >= z_low && z <= z_high) consider(*it);
+                }
+            }
+        }
+    }
+    std::sort(partners.begin(), partners.end());
+}
+
+const size_t block_points = 512;
 
 }  // namespace
 
-double great_circle_miles(lat_lon a, lat_lon b) {
-    double lat1 = a.lat * radians, lat2 = b.lat * radians;
-    double d_lat = lat2 - lat1;
-    double d_lon = std::remainder(b.lon - a.lon, 360.0) * radians;
-    double h = sin(d_lat / 2) * sin(d_lat / 2) + cos(lat1) * cos(lat2) * sin(d_lon / 2) * sin(d_lon / 2);
-    return 2 * earth_radius_miles * asin(std::min(1.0, sqrt(h)));
+void for_each_pair_in_blocks(const std::vector<reach_point>& points, long neighbour_hz,
+                             const std::function<void(size_t, size_t, size_t, double)>& found,
+                             const std::function<void(size_t)>& done) {
+    const channel_grids grids = make_grids(points);
+    const size_t blocks = (points.size() + block_points - 1) / block_points;
+    auto search = [&](size_t block, std::vector<std::pair<size_t, double>>& partners) {
+        size_t slot = block % pair_search_slots;
+        for (size_t i = block * block_points; i < std::min(points.size(), (block + 1) * block_points); ++i) {
+            partners_of(i, points, grids, neighbour_hz, partners);
+            for (auto [j, d] : partners) found(slot, i, j, d);
+        }
+    };
+    size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), 8, pair_search_slots / 2, blocks});
+    auto alone = [&] {
+        std::vector<std::pair<size_t, double>> partners;
+        for (size_t block = 0; block < blocks; ++block) {
+            search(block, partners);
+            done(block % pair_search_slots);
+        }
+    };
+    if (threads <= 1) return alone();
+
+    // Workers take the blocks in order, at most pair_search_slots ahead of the one
+    // done; a failure in any of them ends the search and is thrown here.
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t next = 0, finished_through = 0;  // the next block to take; blocks done
+    std::vector<long> searched(pair_search_slots, -1);  // the block each slot holds, once searched
+    bool stop = false;
+    std::exception_ptr failure;
+    auto work = [&] {
+        std::vector<std::pair<size_t, double>> partners;
+        for (;;) {
+            size_t block;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return stop || next >= blocks || next < finished_through + pair_search_slots; });
+                if (stop || next >= blocks) return;
+                block = next++;
+            }
+            try {
+                search(block, partners);
+            } catch (...) {
+                std::lock_guard<std::mutex> hold(lock);
+                if (!failure) failure = std::current_exception();
+                stop = true;
+                changed.notify_all();
+                return;
+            }
+            std::lock_guard<std::mutex> hold(lock);
+            searched[block % pair_search_slots] = static_cast<long>(block);
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those that started do the work.
+    }
+    if (workers.empty()) return alone();
+    try {
+        for (size_t block = 0; block < blocks; ++block) {
+            size_t slot = block % pair_search_slots;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [&] { return stop || searched[slot] == static_cast<long>(block); });
+                if (stop) break;
+            }
+            done(slot);
+            std::lock_guard<std::mutex> hold(lock);
+            searched[slot] = -1;
+            finished_through = block + 1;
+            changed.notify_all();
+        }
+    } catch (...) {
+        std::lock_guard<std::mutex> hold(lock);
+        if (!failure) failure = std::current_exception();
+        stop = true;
+        changed.notify_all();
+    }
+    for (std::thread& worker : workers) worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
-void for_each_pair_in_reach(const std::vector<reach_point>& points,
+void for_each_pair_in_reach(const std::vector<reach_point>& points, long neighbour_hz,
                             const std::function<void(size_t, size_t, double)>& found) {
-    if (points.size() < 2) return;
-    // Cells twice as large as all but the tallest tenth of the antennas reach. Each pair is
-    // looked for from its end of the larger radius, which searches as many cells
-    // around its own as its reach needs; a chord is never longer than its arc.
-    std::vector<double> radii;
-    radii.reserve(points.size());
-    for (const reach_point& p : points) radii.push_back(p.radius_miles);
-    size_t tall = radii.size() - 1 - radii.size() / 10;
-    std::nth_element(radii.begin(), radii.begin() + static_cast<long>(tall), radii.end());
-    double cell = std::max(2 * radii[tall], 2 * earth_radius_miles / (1 << 19));
-    auto cell_of = [&](double v) { return static_cast<int64_t>(std::floor((v + earth_radius_miles) / cell)); };
-    const int64_t last_cell = cell_of(earth_radius_miles);
-
-    std::vector<surface_point> at(points.size());
-    std::vector<cell_entry> cells(points.size());
-    for (size_t i = 0; i < points.size(); ++i) {
-        at[i] = on_surface(points[i].at);
-        cells[i] = {cell_key(cell_of(at[i].x), cell_of(at[i].y), cell_of(at[i].z)), static_cast<uint32_t>(i)};
-    }
-    std::sort(cells.begin(), cells.end(),
-              [](const cell_entry& a, const cell_entry& b) { return a.key != b.key ? a.key < b.key : a.index < b.index; });
-
-    std::vector<std::pair<size_t, size_t>> near;
-    for (size_t i = 0; i < points.size(); ++i) {
-        double r = points[i].radius_miles;
-        int64_t span = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(2 * r / cell)));
-        int64_t cx = cell_of(at[i].x), cy = cell_of(at[i].y), cz = cell_of(at[i].z);
-        int64_t z_low = std::max<int64_t>(0, cz - span), z_high = std::min(last_cell, cz + span);
-        // The cells of one column (x, y) stand together, ordered by z.
-        for (int64_t x = std::max<int64_t>(0, cx - span); x <= std::min(last_cell, cx + span); ++x)
-            for (int64_t y = std::max<int64_t>(0, cy - span); y <= std::min(last_cell, cy + span); ++y) {
-                int64_t high = cell_key(x, y, z_high);
-                auto it = std::lower_bound(cells.begin(), cells.end(), cell_key(x, y, z_low),
-                                           [](const cell_entry& e, int64_t k) { return e.key < k; });
-                for (; it != cells.end() && it->key <= high; ++it) {
-                    size_t j = it->index;
-                    double rj = points[j].radius_miles;
-                    if (rj > r || (rj == r && j <= i)) continue;
-                    // The chord is never longer than the arc: most candidates are
-                    // dismissed without a great circle.
-                    double dx = at[i].x - at[j].x, dy = at[i].y - at[j].y, dz = at[i].z - at[j].z;
-                    double reach = r + rj;
-                    if (dx * dx + dy * dy + dz * dz > reach * reach) continue;
-                    if (great_circle_miles(points[i].at, points[j].at) <= reach) near.push_back({std::min(i, j), std::max(i, j)});
-                }
-            }
-    }
-    std::sort(near.begin(), near.end());
-    for (auto [i, j] : near) found(i, j, great_circle_miles(points[i].at, points[j].at));
+    struct found_pair {
+        size_t i, j;
+        double distance;
+    };
+    std::vector<std::vector<found_pair>> pairs(pair_search_slots);
+    for_each_pair_in_blocks(
+        points, neighbour_hz, [&](size_t slot, size_t i, size_t j, double d) { pairs[slot].push_back({i, j, d}); },
+        [&](size_t slot) {
+            for (const found_pair& p : pairs[slot]) found(p.i, p.j, p.distance);
+            pairs[slot].clear();
+        });
 }

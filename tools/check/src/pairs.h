@@ -1,24 +1,34 @@
-// Distances on the Earth and the search for servers within each other's reach.
+// The search for servers within each other's reach on the same or a neighbour channel.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <vector>
 
-#include "geo/geo.h"
-
-// Mean radius of the Earth in statute miles.
-constexpr double earth_radius_miles = 3958.8;
-
-// Great-circle distance in statute miles between two positions (west positive).
-double great_circle_miles(lat_lon a, lat_lon b);
+#include "geo/distance.h"
 
 struct reach_point {
     lat_lon at;
     double radius_miles;
+    long channel_hz;
 };
 
-// Calls found(i, j, distance) once for every i < j whose distance is at most the sum
-// of their radii, in the order of i, then j. The points are put in a grid of cells,
-// so that only cells within reach of each other are compared, never all pairs.
-void for_each_pair_in_reach(const std::vector<reach_point>& points,
+// Every i < j within reach of each other whose channels are the same or neighbour_hz
+// apart, found once, from i. The points of each channel and class of radius are put
+// in a grid of cells, so that each point compares only those of its own and its
+// neighbour channels in cells within its reach, never all pairs.
+//
+// The points are searched in blocks of consecutive first points, on several threads:
+// found(slot, i, j, distance) is called on a worker for the pairs of one block, in the
+// order of i, then j; then done(slot) on the calling thread, block after block in the
+// order of the points. A slot (0 to pair_search_slots - 1) belongs to one block until
+// its done returns, so that what found gathers for a block stays apart from the
+// others; only a few blocks are searched ahead of the one done.
+constexpr size_t pair_search_slots = 16;
+void for_each_pair_in_blocks(const std::vector<reach_point>& points, long neighbour_hz,
+                             const std::function<void(size_t, size_t, size_t, double)>& found,
+                             const std::function<void(size_t)>& done);
+
+// The same pairs one after another on the calling thread, in the order of i, then j.
+void for_each_pair_in_reach(const std::vector<reach_point>& points, long neighbour_hz,
                             const std::function<void(size_t, size_t, double)>& found);

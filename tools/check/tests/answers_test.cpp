@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 
 #include "answers.h"
 #include "core/state.h"
@@ -99,6 +100,58 @@ TEST(Clashes, TheGridFindsWhatComparingAllPairsFinds) {
     EXPECT_EQ(find_clashes(set).clashes.size(), expected);
 }
 
+TEST(Clashes, ThousandsOfServersGiveThePairsOfAllPairsInTheirOrder) {
+    // Servers in three crowds (New England, over the antimeridian, by the North Pole)
+    // on five channels side by side, antennas from none to the tallest a record
+    // holds, so that every class of radius, both neighbours and several blocks of the
+    // threaded search take part.
+    use_plan(program_plan());
+    server_set set;
+    unsigned seed = 11;
+    auto next = [&](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
+    const lat_lon crowds[] = {{43, 71}, {-17, 179.5}, {88.5, 20}};
+    const int heights[] = {0, 1, 50, 50, 50, 50, 80, 200, 900, 3000, 32767};
+    for (int i = 0; i < 3000; ++i) {
+        server s;
+        s.placed = i % 50 != 0;  // a few without a position take part in nothing
+        lat_lon c = crowds[next(3)];
+        s.at = {std::min(90.0, c.lat + (next(4000) - 2000) / 1000.0), c.lon + (next(8000) - 4000) / 1000.0};
+        s.height_ft = heights[next(11)];
+        s.radius_miles = radio_horizon(s.height_ft);
+        s.channel_hz = 145010000 + 10000 * static_cast<long>(next(5));
+        s.fields[1] = "S" + std::to_string(i);
+        set.servers.push_back(s);
+    }
+    struct pair_found {
+        size_t a, b;
+        double miles;
+        bool operator==(const pair_found&) const = default;
+    };
+    std::vector<pair_found> expected;
+    std::map<long, int> expected_counts;
+    for (size_t i = 0; i < set.servers.size(); ++i)
+        for (size_t j = i + 1; j < set.servers.size(); ++j) {
+            const server& a = set.servers[i];
+            const server& b = set.servers[j];
+            if (!a.placed || !b.placed || relation_of(a.channel_hz, b.channel_hz) == relation_none) continue;
+            double d = great_circle_miles(a.at, b.at);
+            if (!within_reach(d, a.radius_miles, b.radius_miles)) continue;
+            expected.push_back({i, j, d});
+            ++expected_counts[a.channel_hz];
+            if (b.channel_hz != a.channel_hz) ++expected_counts[b.channel_hz];
+        }
+    ASSERT_GT(expected.size(), 20000u);
+    clash_report report = find_clashes(set);
+    std::vector<pair_found> got;
+    for (const clash& c : report.clashes) got.push_back({c.a, c.b, c.distance_miles});
+    EXPECT_TRUE(got == expected) << got.size() << " pairs found, " << expected.size() << " by all pairs";
+    ASSERT_EQ(report.channels.size(), 5u);
+    for (const channel_count& c : report.channels) {
+        SCOPED_TRACE(c.channel_hz);
+        EXPECT_EQ(c.clashing_pairs, expected_counts[c.channel_hz]);
+    }
+}
+
 TEST(Clashes, AnotherPlanWith12AndAHalfKilohertzChannels) {
     channel_plan plan;
     std::string error;
@@ -122,6 +175,17 @@ TEST(Clashes, AnotherPlanWith12AndAHalfKilohertzChannels) {
     EXPECT_EQ(set.findings[0].code, "channel_outside_plan");
     EXPECT_EQ(set.findings[0].line, 3);
     use_plan(program_plan());
+}
+
+TEST(Clashes, ANumberBeyondAnyFrequencyIsNoChannelNeverAnOverflow) {
+    // Their count of 10 kHz steps overflowed a long (found by the fuzz targets under
+    // the undefined-behaviour sanitizer).
+    use_plan(program_plan());
+    for (const char* field : {"1e300", "-1e300", "99999999999999999999", "nan", "inf", "1e16"}) {
+        SCOPED_TRACE(field);
+        EXPECT_EQ(channel_hz_of(field), 0);
+    }
+    EXPECT_EQ(channel_hz_of("145.01"), 145010000);
 }
 
 TEST(Links, EntriesMatchAsTheLinkPlotMatchesThem) {

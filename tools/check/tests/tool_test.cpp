@@ -218,6 +218,28 @@ TEST(CheckTool, AMillionLinesAreReadWhole) {
                      "the program stops after 300 records,145.01 S300-BBS P <3000.00/07000.00>\n");
 }
 
+TEST(CheckTool, RunningOutOfMemoryIsOneLineAndStatus2) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit gives";
+#else
+    // 400,000 servers need about 180 MB to be read: the address space is held to 100 MB.
+    std::string list;
+    char line[64];
+    for (int i = 0; i < 400'000; ++i) {
+        snprintf(line, sizeof line, "145.%02d S%d-BBS P <%02d%02d.00/%03d%02d.00>\n", 1 + i % 3, i, 30 + i / 36000 % 20,
+                 i / 600 % 60, 70 + i % 50, i % 60);
+        list += line;
+    }
+    write_file("memory/twometer.pln", list);
+    for (const char* command : {"lint", "clashes", "links", "export"}) {
+        SCOPED_TRACE(command);
+        run_result r = run_in("memory", std::string("ulimit -v 100000; '" CHECK "' ") + command);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "packetplan-check: out of memory: the list needs more memory than there is\n");
+    }
+#endif
+}
+
 TEST(CheckTool, TheListIsTheOneTheProgramWouldLoad) {
     write_file("choice/twometer.pln", small_list);
     EXPECT_NE(check("choice", "clashes").out.find("twometer.pln: 1 clashing pairs"), std::string::npos);

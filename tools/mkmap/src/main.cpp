@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ bool read_places(const mkmap_options& options, const map_frame& frame, std::vect
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv) try {
     auto started = std::chrono::steady_clock::now();
     mkmap_options options;
     std::string error;
@@ -157,4 +158,10 @@ int main(int argc, char** argv) {
            per_layer.empty() ? "no layers" : per_layer.c_str(), places.size(), waiting, bytes, seconds);
     if (!options.map_list.empty()) printf("%s: entry %s\n", options.map_list.c_str(), list_name.c_str());
     return 0;
+} catch (const std::bad_alloc&) {
+    // Geodata too large for the memory there is: a map that cannot be made, said in one
+    // line, never an abort.
+    fflush(stdout);
+    fputs("packetplan-mkmap: out of memory: the geodata needs more memory than there is\n", stderr);
+    return 1;
 }

@@ -54,6 +54,29 @@ TEST(mkmap_tool, a_mistake_is_named_and_nothing_is_written) {
     }
 }
 
+TEST(mkmap_tool, running_out_of_memory_is_one_line_and_no_map) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit gives";
+#else
+    // 400,000 places need about 190 MB: the address space is held to 100 MB.
+    std::string dir = test_dir();
+    std::string places;
+    char line[64];
+    for (int i = 0; i < 400'000; ++i) {
+        snprintf(line, sizeof line, "P%d,%.4f,%.4f,64\n", i, 42 + i % 1000 / 2000.0, 71 + i / 1000 / 2000.0);
+        places += line;
+    }
+    std::ofstream(dir + "many.csv") << places;
+    std::remove((dir + "many.map").c_str());
+    std::string command = "cd '" + dir + "' && ulimit -v 100000 && '" MKMAP "' --centre 42.5N,71.0W --radius 60 -o many.map "
+                          "--places many.csv >mkmap.out 2>mkmap.err";
+    int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(slurp(dir + "mkmap.err"), "packetplan-mkmap: out of memory: the geodata needs more memory than there is\n");
+    EXPECT_FALSE(std::ifstream(dir + "many.map").good());
+#endif
+}
+
 TEST(mkmap_tool, writes_the_map_and_its_map_list_entry) {
     std::string dir = test_dir();
     std::ofstream(dir + "own.csv") << "Hilltop,42.5,71.25,64\nFaraway,10,10,64\n";
