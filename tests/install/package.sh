@@ -20,10 +20,13 @@ cpack --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log
   { cat "$scratch/cpack.log" >&2; fail "cpack"; exit 1; }
 deb=$(ls "$scratch"/out/packetplan_*_*.deb)
 echo "built $(basename "$deb")"
-dpkg-deb -f "$deb" Depends | grep -q "console-data" || fail "Depends lacks console-data"
-dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "Depends lacks the SDL library the program links"
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -q "console-data" <<<"$depends" || fail "Depends lacks console-data"
+grep -q "libsdl2" <<<"$depends" || fail "Depends lacks the SDL library the program links"
+# Read once: grep -q leaving a pipe early would fail the pipeline under pipefail.
+description=$(dpkg-deb -f "$deb" Description)
 for program in packetplan-check packetplan-mkmap packetplan-headless; do
-  dpkg-deb -f "$deb" Description | grep -q "$program" || fail "the Description does not name $program"
+  grep -q "$program" <<<"$description" || fail "the Description does not name $program"
 done
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
   fail "lintian: $(grep '^E:' "$scratch/lintian.log")"
