@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dem.h"
+
+#include <cpl_conv.h>
+#include <cpl_error.h>
+#include <cpl_string.h>
+#include <cpl_vsi.h>
+#include <gdal.h>
+#include <ogr_srs_api.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
+// A block of a raster's cells in metres, NaN where the cell is void.
+struct dem_block {
+    int x0, y0, width, height;
+    std::vector<float> metres;
+};
+
+struct dem_shared {
+    std::vector<GDALDatasetH> datasets;  // opened when first read
+    std::vector<std::unique_ptr<std::mutex>> raster_locks;  // a dataset is read by one thread at a time
+    std::mutex blocks_lock;
+    std::unordered_map<unsigned long long, std::shared_ptr<const dem_block>> blocks;
+    size_t cells_held = 0;
+    ~dem_shared() {
+        for (GDALDatasetH d : datasets)
+            if (d) GDALClose(d);
+    }
+};
+
+namespace {
+
+const int block_size = 256;
+// The blocks kept for every thread to share: 24M cells, 96 MB; past that they are
+// dropped (the cursors keep those they hold) and read again when needed.
+const size_t cells_kept = 24u << 20;
+// No ground lies below the Dead Sea's shore or above Everest: values beyond these are
+// taken as voids, as are NaN and the raster's no-data value.
+const double lowest_ground_m = -500, highest_ground_m = 9000;
+
+void quiet_gdal() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        GDALAllRegister();
+        CPLSetErrorHandler(CPLQuietErrorHandler);
+        GDALSetCacheMax64(int64_t{64} << 20);
+    });
+}
+
+bool is_feet(const char* unit) {
+    std::string u = unit ? unit : "";
+    std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    return u == "ft" || u == "foot" || u == "feet" || u == "us survey foot" || u == "ft-us";
+}
+
+// Reads the index entry of a raster: false (error set) when it is not one, or not in
+// degrees. The dataset stays open in dataset when keep is set.
+bool index_raster(const std::string& path, dem_raster& r, GDALDatasetH* keep, std::string& error) {
+    GDALDatasetH d = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    if (!d) {
+        error = "the DEM " + path + " is not a raster GDAL can read";
+        return false;
+    }
+    auto fail = [&](const std::string& message) {
+        GDALClose(d);
+        error = "the DEM " + path + " " + message;
+        return false;
+    };
+    if (GDALGetRasterCount(d) < 1) return fail("has no band");
+    if (GDALGetGeoTransform(d, r.transform) != CE_None) return fail("has no georeference");
+    if (r.transform[2] != 0 || r.transform[4] != 0 || !(r.transform[1] > 0) || r.transform[5] == 0)
+        return fail("is rotated or sheared; warp it north up first (gdalwarp -t_srs EPSG:4326)");
+    OGRSpatialReferenceH srs = GDALGetSpatialRef(d);
+    if (srs && !OSRIsGeographic(srs)) {
+        const char* name = OSRGetName(srs);
+        return fail(std::string("is in a projected coordinate system (") + (name ? name : "unnamed") +
+                    "); the planner reads DEMs in degrees: reproject it first, for example with "
+                    "gdalwarp -t_srs EPSG:4326");
+    }
+    r.path = path;
+    r.width = GDALGetRasterXSize(d);
+    r.height = GDALGetRasterYSize(d);
+    double west = r.transform[0], east = west + r.width * r.transform[1];
+    double top = r.transform[3], bottom = top + r.height * r.transform[5];
+    if (!srs && (west < -360 || east > 360 || std::min(top, bottom) < -90.001 || std::max(top, bottom) > 90.001))
+        return fail("has no coordinate system and its extent is not in degrees");
+    GDALRasterBandH band = GDALGetRasterBand(d, 1);
+    int has = 0;
+    r.nodata = GDALGetRasterNoDataValue(band, &has);
+    r.has_nodata = has != 0;
+    r.scale = GDALGetRasterScale(band, nullptr);
+    r.offset = GDALGetRasterOffset(band, nullptr);
+    if (is_feet(GDALGetRasterUnitType(band))) {
+        r.scale *= 0.3048;
+        r.offset *= 0.3048;
+    }
+    if (keep)
+        *keep = d;
+    else
+        GDALClose(d);
+    return true;
+}
+
+// The rasters of a zip file, when GDAL does not open the file itself.
+std::vector<std::string> zip_members(const std::string& path) {
+    std::vector<std::string> members;
+    std::string root = "/vsizip/" + path;
+    char** names = VSIReadDirRecursive(root.c_str());
+    for (char** n = names; n && *n; ++n) members.push_back(root + "/" + *n);
+    CSLDestroy(names);
+    std::sort(members.begin(), members.end());
+    return members;
+}
+
+bool ends_with(const std::string& text, const char* end) {
+    size_t n = strlen(end);
+    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+bool index_directory(const std::string& path, dem_set& dem, std::string& error) {
+    std::vector<std::string> files;
+    std::error_code failed;
+    for (auto it = std::filesystem::recursive_directory_iterator(path, failed);
+         !failed && it != std::filesystem::recursive_directory_iterator(); it.increment(failed))
+        if (it->is_regular_file(failed)) files.push_back(it->path().string());
+    if (failed) {
+        error = "cannot read the DEM directory " + path + ": " + failed.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+    size_t before = dem.rasters.size();
+    for (const std::string& file : files) {
+        // Side files of rasters are never rasters of their own.
+        if (ends_with(file, ".aux.xml") || ends_with(file, ".ovr") || ends_with(file, ".tfw") ||
+            ends_with(file, ".prj") || ends_with(file, ".md5"))
+            continue;
+        dem_raster r;
+        std::string ignored;
+        if (index_raster(file, r, nullptr, ignored)) {
+            dem.rasters.push_back(r);
+        } else if (ends_with(file, ".zip")) {
+            for (const std::string& member : zip_members(file))
+                if (index_raster(member, r, nullptr, ignored)) dem.rasters.push_back(r);
+        }
+    }
+    if (dem.rasters.size() == before) {
+        error = "the DEM directory " + path + " holds no raster GDAL can read";
+        return false;
+    }
+    return true;
+}
+
+// The cell column and row (fractional, from cell centres) of a position in a
+// raster, false when the raster does not cover it. Longitudes are tried a turn
+// either way, for rasters in 0..360 and paths across the antimeridian.
+bool cell_of(const dem_raster& r, lat_lon at, double& fx, double& fy) {
+    double east = -at.lon;
+    double x_low = r.transform[0], x_high = x_low + r.width * r.transform[1];
+    double y_a = r.transform[3], y_b = y_a + r.height * r.transform[5];
+    if (at.lat < std::min(y_a, y_b) || at.lat > std::max(y_a, y_b)) return false;
+    for (double lon : {east, east + 360, east - 360}) {
+        if (lon < x_low || lon > x_high) continue;
+        fx = (lon - x_low) / r.transform[1] - 0.5;
+        fy = (at.lat - y_a) / r.transform[5] - 0.5;
+        return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int bx, int by) {
+    dem_shared& s = *dem.shared;
+    unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
+                             (static_cast<unsigned long long>(bx) << 22) | static_cast<unsigned long long>(by);
+    {
+        std::lock_guard<std::mutex> hold(s.blocks_lock);
+        auto found = s.blocks.find(key);
+        if (found != s.blocks.end()) return found->second;
+    }
+    const dem_raster& r = dem.rasters[raster];
+    auto block = std::make_shared<dem_block>();
+    block->x0 = bx * block_size;
+    block->y0 = by * block_size;
+    block->width = std::min(block_size, r.width - block->x0);
+    block->height = std::min(block_size, r.height - block->y0);
+    block->metres.assign(static_cast<size_t>(block->width) * block->height, NAN);
+    {
+        std::lock_guard<std::mutex> hold(*s.raster_locks[raster]);
+        GDALDatasetH& d = s.datasets[raster];
+        if (!d) d = GDALOpenEx(r.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+        // A raster that cannot be read again is a block of voids.
+        if (d && GDALRasterIO(GDALGetRasterBand(d, 1), GF_Read, block->x0, block->y0, block->width, block->height,
+                              block->metres.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None)
+            std::fill(block->metres.begin(), block->metres.end(), NAN);
+    }
+    for (float& v : block->metres) {
+        bool empty = std::isnan(v) || (r.has_nodata && v == static_cast<float>(r.nodata));
+        double m = v * r.scale + r.offset;
+        v = empty || !(m >= lowest_ground_m && m <= highest_ground_m) ? NAN : static_cast<float>(m);
+    }
+    std::lock_guard<std::mutex> hold(s.blocks_lock);
+    if (s.cells_held > cells_kept) {
+        s.blocks.clear();
+        s.cells_held = 0;
+    }
+    auto [at, added] = s.blocks.emplace(key, block);
+    if (added) s.cells_held += block->metres.size();
+    return at->second;
+}
+
+// The cell (x, y) of a raster, NaN when void; through the cursor's recent blocks.
+float cell_value(dem_cursor& c, int raster, int x, int y) {
+    int bx = x / block_size, by = y / block_size;
+    unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
+                             (static_cast<unsigned long long>(bx) << 22) | static_cast<unsigned long long>(by);
+    const dem_block* block = nullptr;
+    for (const auto& h : c.recent)
+        if (h.key == key) block = h.block.get();
+    if (!block) {
+        auto& slot = c.recent[c.next++ % 8];
+        slot.block = read_block(*c.dem, raster, bx, by);
+        slot.key = key;
+        block = slot.block.get();
+    }
+    return block->metres[static_cast<size_t>(y - block->y0) * block->width + (x - block->x0)];
+}
+
+}  // namespace
+
+bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& error) {
+    quiet_gdal();
+    dem = dem_set{};
+    std::vector<GDALDatasetH> kept;
+    auto give_up = [&] {
+        for (GDALDatasetH d : kept)
+            if (d) GDALClose(d);
+        return false;
+    };
+    for (const std::string& path : paths) {
+        std::error_code failed;
+        if (std::filesystem::is_directory(path, failed)) {
+            if (!index_directory(path, dem, error)) return give_up();
+            kept.resize(dem.rasters.size(), nullptr);
+            continue;
+        }
+        if (!std::filesystem::exists(path, failed) && path.rfind("/vsi", 0) != 0) {
+            error = "cannot read the DEM " + path + ": no such file or directory";
+            return give_up();
+        }
+        dem_raster r;
+        GDALDatasetH d = nullptr;
+        if (index_raster(path, r, &d, error)) {
+            dem.rasters.push_back(r);
+            kept.push_back(d);
+            continue;
+        }
+        std::vector<std::string> members = ends_with(path, ".zip") ? zip_members(path) : std::vector<std::string>{};
+        size_t before = dem.rasters.size();
+        std::string ignored;
+        for (const std::string& member : members)
+            if (index_raster(member, r, nullptr, ignored)) dem.rasters.push_back(r);
+        if (dem.rasters.size() == before) return give_up();
+        kept.resize(dem.rasters.size(), nullptr);
+    }
+    if (dem.rasters.empty()) {
+        error = "no DEM given";
+        return false;
+    }
+    auto shared = std::make_shared<dem_shared>();
+    shared->datasets = kept;
+    for (size_t i = 0; i < dem.rasters.size(); ++i) shared->raster_locks.push_back(std::make_unique<std::mutex>());
+    dem.shared = shared;
+    return true;
+}
+
+int covering_raster(const dem_set& dem, lat_lon at) {
+    double fx, fy;
+    for (size_t i = 0; i < dem.rasters.size(); ++i)
+        if (cell_of(dem.rasters[i], at, fx, fy)) return static_cast<int>(i);
+    return -1;
+}
+
+double dem_spacing_degrees(const dem_set& dem, lat_lon at) {
+    int i = covering_raster(dem, at);
+    return i < 0 ? 0 : std::fabs(dem.rasters[i].transform[5]);
+}
+
+dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
+    const dem_set& dem = *cursor.dem;
+    double fx = 0, fy = 0;
+    int raster = -1;
+    for (size_t i = 0; i < dem.rasters.size() && raster < 0; ++i)
+        if (cell_of(dem.rasters[i], at, fx, fy)) raster = static_cast<int>(i);
+    if (raster < 0) return dem_uncovered;
+    const dem_raster& r = dem.rasters[raster];
+    // Within half a cell of the raster's edge the edge cells stand for the ground.
+    fx = std::clamp(fx, 0.0, r.width - 1.0);
+    fy = std::clamp(fy, 0.0, r.height - 1.0);
+    int x0 = std::min(static_cast<int>(fx), r.width - 2 < 0 ? 0 : r.width - 2);
+    int y0 = std::min(static_cast<int>(fy), r.height - 2 < 0 ? 0 : r.height - 2);
+    int x1 = std::min(x0 + 1, r.width - 1), y1 = std::min(y0 + 1, r.height - 1);
+    double tx = fx - x0, ty = fy - y0;
+    float v[4] = {cell_value(cursor, raster, x0, y0), cell_value(cursor, raster, x1, y0),
+                  cell_value(cursor, raster, x0, y1), cell_value(cursor, raster, x1, y1)};
+    double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    double sum = 0, weight = 0;
+    bool any_void = false;
+    for (int k = 0; k < 4; ++k) {
+        if (std::isnan(v[k])) {
+            any_void = true;
+            continue;
+        }
+        sum += w[k] * v[k];
+        weight += w[k];
+    }
+    if (!any_void) {
+        height_m = sum;
+        return dem_found;
+    }
+    if (weight > 1e-9) {
+        height_m = sum / weight;
+        return dem_void_filled;
+    }
+    // All four void (or the valid ones of no weight): the mean of the valid cells of
+    // the nearest ring around them that has any, out to eight cells.
+    for (int ring = 1; ring <= 8; ++ring) {
+        double total = 0;
+        int count = 0;
+        for (int y = y0 - ring; y <= y1 + ring; ++y)
+            for (int x = x0 - ring; x <= x1 + ring; ++x) {
+                bool edge = y == y0 - ring || y == y1 + ring || x == x0 - ring || x == x1 + ring;
+                if (!edge || x < 0 || y < 0 || x >= r.width || y >= r.height) continue;
+                float value = cell_value(cursor, raster, x, y);
+                if (std::isnan(value)) continue;
+                total += value;
+                ++count;
+            }
+        if (count) {
+            height_m = total / count;
+            return dem_void_filled;
+        }
+    }
+    return dem_void;
+}
