@@ -73,7 +73,8 @@ TEST(TerrainDem, ASharpRidgeGivesTheRatioItWasBuiltFor) {
     struct {
         double ratio, crest_m;
         terrain_verdict verdict;
-    } cases[] = {{0.6, 136.32, verdict_clear}, {0, 194.97, verdict_marginal}, {-0.5, 243.85, verdict_obstructed}};
+        int clear_height_b_ft;
+    } cases[] = {{0.6, 136.32, verdict_clear, 657}, {0, 194.97, verdict_marginal, -1}, {-0.5, 243.85, verdict_obstructed, -1}};
     for (auto c : cases) {
         SCOPED_TRACE(c.ratio);
         double crest = 200 - bulge - c.ratio * r1;
@@ -103,8 +104,7 @@ TEST(TerrainDem, ASharpRidgeGivesTheRatioItWasBuiltFor) {
         // Clear with 200 m (656.2 ft) at the crest's ratio 0.6: the smallest whole
         // number of feet that clears is 657. At the ratio 0, B alone would need the line
         // of sight 58.6 m higher at the middle, 117.3 m more than 200 m (1041 ft).
-        int expected_b[] = {657, -1, -1};
-        EXPECT_EQ(link.figures.clear_height_b_ft, expected_b[&c - cases]);
+        EXPECT_EQ(link.figures.clear_height_b_ft, c.clear_height_b_ft);
     }
 }
 
