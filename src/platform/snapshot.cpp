@@ -2,12 +2,25 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
-bool write_screen_png(const std::string& path) {
+bool write_screen_png(const std::string& path) { return write_picture_png(path, &screen.pixels[0][0], screen_width, screen_height); }
+
+void copy_screen_into(uint8_t* picture, int width, int height, int x, int y) {
+    for (int row = 0; row < screen_height; ++row) {
+        int to = y + row;
+        if (to < 0 || to >= height) continue;
+        int first = x < 0 ? -x : 0, last = std::min(screen_width, width - x);
+        if (first < last) memcpy(picture + static_cast<size_t>(to) * width + x + first, &screen.pixels[row][first], last - first);
+    }
+}
+
+bool write_picture_png(const std::string& path, const uint8_t* picture, int width, int height) {
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -18,7 +31,7 @@ bool write_screen_png(const std::string& path) {
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, screen_width, screen_height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
     for (int i = 0; i < 16; ++i) {
@@ -28,7 +41,7 @@ bool write_screen_png(const std::string& path) {
     }
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
-    for (int y = 0; y < screen_height; ++y) png_write_row(png, screen.pixels[y]);
+    for (int y = 0; y < height; ++y) png_write_row(png, picture + static_cast<size_t>(y) * width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return fclose(f) == 0;

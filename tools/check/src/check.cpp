@@ -1,9 +1,11 @@
 #include "check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "answers.h"
+#include "terrain_answers.h"
 #include "channel_plan.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -58,7 +60,8 @@ int bad(FILE* err, const std::string& message) {
 
 // Reads the configuration when there is one, as the program takes its words, and
 // derives the server list's name from its map.
-bool read_configuration(const check_options& options, bool& have_config, std::string& error) {
+bool read_configuration(const check_options& options, bool& have_config, std::vector<std::string>& dems,
+                        std::string& error) {
     std::string path = options.config.empty() ? "plan.ini" : options.config;
     FILE* file = open_data_file(path.c_str(), "r");
     have_config = file != nullptr;
@@ -68,6 +71,8 @@ bool read_configuration(const check_options& options, bool& have_config, std::st
         return false;
     }
     read_config_words(file);
+    rewind(file);
+    dems = config_dem_paths(file, path);
     fclose(file);
     derive_list_paths();
     return true;
@@ -82,6 +87,8 @@ bool is_grid_text(const std::string& text) {
     return in(text[0], 'A', 'R') && in(text[1], 'A', 'R') && in(text[2], '0', '9') && in(text[3], '0', '9') &&
            in(text[4], 'A', 'X') && in(text[5], 'A', 'X');
 }
+
+}  // namespace
 
 bool parse_location(const std::string& text, bool have_config, lat_lon& at, std::string& error) {
     if (text == "home") {
@@ -115,14 +122,18 @@ std::string grid_of(lat_lon at) {
     return state.grid_square;
 }
 
+namespace {
+
 const char* relation_name(channel_relation relation) { return relation == relation_same ? "same" : "neighbour"; }
 
 const char* status_name(link_status status) {
     return status == link_ok ? "ok" : status == link_out_of_reach ? "out_of_reach" : "no_position";
 }
 
-int lint(const server_set& set, const std::string& format, FILE* out) {
+int lint(const server_set& set, const std::string& format, FILE* out, const std::vector<finding>& more) {
     std::vector<finding> findings = lint_findings(set);
+    findings.insert(findings.end(), more.begin(), more.end());
+    std::stable_sort(findings.begin(), findings.end(), [](const finding& a, const finding& b) { return a.line < b.line; });
     int errors = 0;
     for (const finding& f : findings) errors += f.error;
     if (format == "json") {
@@ -267,8 +278,9 @@ int links(const server_set& set, const std::string& format, FILE* out) {
     return found ? status_findings : status_clean;
 }
 
-int channel(const server_set& set, lat_lon at, int height_ft, const std::string& format, FILE* out) {
-    std::vector<channel_rank> ranking = rank_channels(set, at, height_ft);
+int channel(const server_set& set, lat_lon at, int height_ft, const std::string& format, FILE* out,
+            const std::function<bool(size_t)>& reaches) {
+    std::vector<channel_rank> ranking = rank_channels(set, at, height_ft, reaches);
     std::string grid = grid_of(at);
     auto aliases = [&](const channel_rank& r, const char* separator, bool quoted) {
         std::string text;
@@ -307,8 +319,12 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
     if (csv) {
         print_csv(out, ranking.size() + 1, row);
     } else {
-        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, at.lon,
-                grid.c_str(), height_ft, miles_text(radio_horizon(height_ft)).c_str());
+        if (reaches)
+            fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, heard over the terrain (margin of 0 dB or more):\n",
+                    at.lat, at.lon, grid.c_str(), height_ft);
+        else
+            fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, at.lon,
+                    grid.c_str(), height_ft, miles_text(radio_horizon(height_ft)).c_str());
         print_columns(out, ranking.size() + 1, row);
     }
     return status_clean;
@@ -331,7 +347,8 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
 
     state = program_state();
     bool have_config = false;
-    if (!read_configuration(options, have_config, error)) return bad(err, error);
+    std::vector<std::string> config_dems;
+    if (!read_configuration(options, have_config, config_dems, error)) return bad(err, error);
     channel_plan plan = program_plan();
     if (!options.channels.empty() &&
         !read_channel_plan(options.channels, std::lround(options.spacing_khz * 1000), plan, error))
@@ -353,10 +370,29 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
 
     std::string format = options.format.empty() ? (options.command == "export" ? "geojson" : "text") : options.format;
     if (options.command == "export") return export_servers(set, format, options.output, out, err);
-    if (options.command == "channel") return channel(set, at, options.height_ft, format, out);
+
+    // The terrain: the DEMs of --dem, else those of plan.ini's dem= lines.
+    terrain_options terrain = options.terrain;
+    if (terrain.dems.empty()) terrain.dems = config_dems;
+    if (options.command == "profile" && terrain.dems.empty())
+        return bad(err, "profile needs a DEM: --dem PATH, or a line dem=PATH in plan.ini");
+    dem_set dem;
+    if (!terrain.dems.empty() && options.command != "export" && !open_dem(terrain.dems, dem, error)) return bad(err, error);
+    terrain_run run{&set, terrain.dems.empty() ? nullptr : &dem, &terrain, have_config, format, out, err};
+    if (options.command == "profile") return profile_answer(run, options.png);
+    if (options.command == "relay") return relay_answer(run, options.height_ft, options.png);
+    if (options.command == "channel" && run.dem) {
+        std::vector<char> heard;
+        if (!terrain_reach(run, at, options.height_ft, heard, error)) return bad(err, error);
+        return channel(set, at, options.height_ft, format, out, [&](size_t i) { return heard[i] != 0; });
+    }
+    if (options.command == "channel") return channel(set, at, options.height_ft, format, out, nullptr);
+    if (run.dem && options.command == "lint") return lint(set, format, out, elevation_findings(run));
+    if (run.dem && options.command == "clashes") return terrain_clashes(run, options.png);
+    if (run.dem && options.command == "links") return terrain_links(run, options.png);
     if (!options.png.empty() && !draw_findings(set, options.command == "clashes", options.png, have_config, error))
         return bad(err, error);
-    if (options.command == "lint") return lint(set, format, out);
+    if (options.command == "lint") return lint(set, format, out, {});
     if (options.command == "clashes") return clashes(set, format, out);
     return links(set, format, out);
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "terrain_options.h"
+
 struct check_options {
     std::string list;    // empty: the list the program would load
     std::string config;  // empty: plan.ini when there is one
@@ -14,7 +16,8 @@ struct check_options {
     std::string channels;  // another channel plan
     double spacing_khz = 10;
     std::string output;  // export
-    std::string png;     // clashes, links
+    std::string png;     // clashes, links, profile, relay
+    terrain_options terrain;
     bool help = false, version = false;
 };
 

@@ -32,11 +32,7 @@ void draw_all_servers(const server_set& set) {
     }
 }
 
-view_point on_screen(const server& s) {
-    state.work_lat = static_cast<float>(s.at.lat);
-    state.work_lon = static_cast<float>(s.at.lon);
-    return work_position_on_screen();
-}
+view_point on_screen(const server& s) { return position_on_screen(s.at); }
 
 void join(const server& a, const server& b) {
     view_point from = on_screen(a), to = on_screen(b);
@@ -46,7 +42,7 @@ void join(const server& a, const server& b) {
 
 }  // namespace
 
-bool draw_findings(const server_set& set, bool clashes, const std::string& path, bool have_config, std::string& error) {
+bool draw_map_picture(const server_set& set, bool have_config, std::string& error) {
     if (!have_config) {
         error = "--png needs a configuration (plan.ini or --config FILE) to find the map and home";
         return false;
@@ -69,7 +65,19 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     load_and_draw_map();
     draw_all_servers(set);
     draw_home_and_circles();
+    if (state.map_file) fclose(state.map_file);
+    state.map_file = nullptr;
+    return true;
+}
 
+view_point position_on_screen(lat_lon at) {
+    state.work_lat = static_cast<float>(at.lat);
+    state.work_lon = static_cast<float>(at.lon);
+    return work_position_on_screen();
+}
+
+bool draw_findings(const server_set& set, bool clashes, const std::string& path, bool have_config, std::string& error) {
+    if (!draw_map_picture(set, have_config, error)) return false;
     int previous = set_color(finding_colour);
     if (clashes) {
         for (const clash& c : find_clashes(set).clashes) join(set.servers[c.a], set.servers[c.b]);
@@ -78,8 +86,6 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
             if (l.status == link_out_of_reach) join(set.servers[l.a], set.servers[l.b]);
     }
     set_color(previous);
-    if (state.map_file) fclose(state.map_file);
-    state.map_file = nullptr;
     if (!write_screen_png(path)) {
         error = "cannot write the picture " + path;
         return false;

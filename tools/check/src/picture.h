@@ -3,7 +3,16 @@
 
 #include <string>
 
+#include "geo/geo.h"
 #include "server_set.h"
+
+// The map of the configuration at zoom 1 around home, the servers as the program
+// draws them and home, on the screen; false with a message when the map or the
+// font cannot be had.
+bool draw_map_picture(const server_set& set, bool have_config, std::string& error);
+
+// Where a position stands on the screen of that picture.
+view_point position_on_screen(lat_lon at);
 
 // Draws the map of the configuration at zoom 1 around home, the servers as the
 // program draws them, and a line in colour 12 between each clashing pair (clashes)

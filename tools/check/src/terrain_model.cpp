@@ -49,6 +49,19 @@ std::vector<lat_lon> great_circle_points(lat_lon a, lat_lon b, size_t steps) {
     return points;
 }
 
+lat_lon beside_great_circle(lat_lon a, lat_lon b, double t, double across_m) {
+    arc path = arc_of(a, b);
+    lat_lon on = path.at(t);
+    unit_vector m = vector_of(on), u = path.u, v = path.v;
+    // the pole of the great circle: u x v, made a unit
+    unit_vector pole{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    double length = std::sqrt(pole.x * pole.x + pole.y * pole.y + pole.z * pole.z);
+    if (!(length > 0)) return on;
+    double angle = across_m / earth_radius_m, c = cos(angle), s = sin(angle) / length;
+    double x = c * m.x + s * pole.x, y = c * m.y + s * pole.y, z = c * m.z + s * pole.z;
+    return {atan2(z, std::hypot(x, y)) / radians, -atan2(y, x) / radians};
+}
+
 size_t path_steps(double length_m, double step_m) {
     double steps = std::ceil(length_m / step_m);
     return steps < 2 ? 2 : static_cast<size_t>(steps);
