@@ -79,10 +79,10 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     double spacing_deg = dem ? dem_spacing_degrees(*dem, middle) : 0;
     if (!(spacing_deg > 0) || spacing_deg > finest_degrees) spacing_deg = std::min(finest_degrees, spacing_deg > 0 ? spacing_deg : 1);
     double spacing = std::max(spacing_deg * M_PI / 180 * earth_radius_m, 1.0);
-    double cells = std::pow(length / spacing + 1, 2);
-    double samples = cells * 1.2 * length / spacing;
-    double coarser = std::max({1.0, std::cbrt(samples / sample_budget), std::sqrt(cells / candidate_limit)});
-    if (!dem) coarser = std::max(1.0, std::sqrt(cells / candidate_limit));
+    double grid_cells = std::pow(length / spacing + 1, 2);
+    double samples = grid_cells * 1.2 * length / spacing;
+    double coarser = std::max({1.0, std::cbrt(samples / sample_budget), std::sqrt(grid_cells / candidate_limit)});
+    if (!dem) coarser = std::max(1.0, std::sqrt(grid_cells / candidate_limit));
     double grid = spacing * coarser;
     int along = std::max(1, static_cast<int>(length / grid)), across = along;
     std::vector<candidate> candidates;
