@@ -172,6 +172,39 @@ bool cell_of(const dem_raster& r, lat_lon at, double& fx, double& fy) {
     return false;
 }
 
+int square_key(int lat_floor, int lon_floor) { return (lat_floor + 90) * 360 + (lon_floor + 180); }
+
+// The square degrees a raster reaches into, for the index of dem_set.
+void index_squares(dem_set& dem, int raster) {
+    const dem_raster& r = dem.rasters[raster];
+    double x_low = r.transform[0], x_high = x_low + r.width * r.transform[1];
+    double y_a = r.transform[3], y_b = y_a + r.height * r.transform[5];
+    int lat_low = std::max(-90, static_cast<int>(std::floor(std::min(y_a, y_b))));
+    int lat_high = std::min(89, static_cast<int>(std::floor(std::max(y_a, y_b))));
+    int lon_low = static_cast<int>(std::floor(x_low)), lon_high = static_cast<int>(std::floor(x_high));
+    if (lon_high - lon_low >= 360) lon_high = lon_low + 359;
+    for (int lat = lat_low; lat <= lat_high; ++lat)
+        for (int lon = lon_low; lon <= lon_high; ++lon) {
+            int east = ((lon + 180) % 360 + 360) % 360 - 180;
+            std::vector<int>& list = dem.squares[square_key(lat, east)];
+            if (list.empty() || list.back() != raster) list.push_back(raster);
+        }
+}
+
+// The first raster that covers a position, and its cell there; -1 for none. A raster
+// whose edge runs along a whole degree is indexed in the squares on both sides, so the
+// square of the position holds every raster that may cover it.
+int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy) {
+    double east = std::remainder(-at.lon, 360.0);
+    int lat_floor = std::min(89, static_cast<int>(std::floor(at.lat)));
+    int lon_floor = std::min(179, static_cast<int>(std::floor(east)));
+    auto found = dem.squares.find(square_key(lat_floor, lon_floor));
+    if (found != dem.squares.end())
+        for (int i : found->second)
+            if (cell_of(dem.rasters[i], at, fx, fy)) return i;
+    return -1;
+}
+
 std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int bx, int by) {
     dem_shared& s = *dem.shared;
     unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
@@ -218,10 +251,18 @@ float cell_value(dem_cursor& c, int raster, int x, int y) {
     unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
                              (static_cast<unsigned long long>(bx) << 22) | static_cast<unsigned long long>(by);
     const dem_block* block = nullptr;
-    for (const auto& h : c.recent)
-        if (h.key == key) block = h.block.get();
+    if (c.recent[c.last].key == key) {
+        block = c.recent[c.last].block.get();
+    } else {
+        for (unsigned k = 0; k < 8 && !block; ++k)
+            if (c.recent[k].key == key) {
+                block = c.recent[k].block.get();
+                c.last = k;
+            }
+    }
     if (!block) {
-        auto& slot = c.recent[c.next++ % 8];
+        c.last = c.next++ % 8;
+        auto& slot = c.recent[c.last];
         slot.block = read_block(*c.dem, raster, bx, by);
         slot.key = key;
         block = slot.block.get();
@@ -270,6 +311,7 @@ bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& 
         error = "no DEM given";
         return false;
     }
+    for (size_t i = 0; i < dem.rasters.size(); ++i) index_squares(dem, static_cast<int>(i));
     auto shared = std::make_shared<dem_shared>();
     shared->datasets = kept;
     for (size_t i = 0; i < dem.rasters.size(); ++i) shared->raster_locks.push_back(std::make_unique<std::mutex>());
@@ -279,9 +321,7 @@ bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& 
 
 int covering_raster(const dem_set& dem, lat_lon at) {
     double fx, fy;
-    for (size_t i = 0; i < dem.rasters.size(); ++i)
-        if (cell_of(dem.rasters[i], at, fx, fy)) return static_cast<int>(i);
-    return -1;
+    return first_covering(dem, at, fx, fy);
 }
 
 double dem_spacing_degrees(const dem_set& dem, lat_lon at) {
@@ -292,9 +332,7 @@ double dem_spacing_degrees(const dem_set& dem, lat_lon at) {
 dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
     const dem_set& dem = *cursor.dem;
     double fx = 0, fy = 0;
-    int raster = -1;
-    for (size_t i = 0; i < dem.rasters.size() && raster < 0; ++i)
-        if (cell_of(dem.rasters[i], at, fx, fy)) raster = static_cast<int>(i);
+    int raster = first_covering(dem, at, fx, fy);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
     // Within half a cell of the raster's edge the edge cells stand for the ground.

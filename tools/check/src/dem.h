@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geo/geo.h"
@@ -25,6 +26,9 @@ struct dem_shared;  // the open datasets and the blocks read so far
 
 struct dem_set {
     std::vector<dem_raster> rasters;  // in the order given; the first that covers a point wins
+    // For each square degree (by degrees of latitude from -90, then of longitude east
+    // from -180), the rasters that reach into it, in order.
+    std::unordered_map<int, std::vector<int>> squares;
     std::shared_ptr<dem_shared> shared;
 };
 
@@ -42,7 +46,8 @@ struct dem_cursor {
         std::shared_ptr<const struct dem_block> block;
     };
     held recent[8];
-    unsigned next = 0;
+    unsigned next = 0;  // the slot the next block read goes to
+    unsigned last = 0;  // the slot used last
 };
 
 enum dem_answer {

@@ -20,7 +20,8 @@ constexpr double default_k_factor = 4.0 / 3;
 // at b), in the program's convention (west positive); longitudes within -180..180.
 lat_lon great_circle_point(lat_lon a, lat_lon b, double t);
 
-// The steps + 1 points that cut the great circle from a to b into equal steps.
+// The steps + 1 points that cut the great circle from a to b into equal steps (to
+// within 0.1 m for steps of 3" or less).
 std::vector<lat_lon> great_circle_points(lat_lon a, lat_lon b, size_t steps);
 
 // The position across_m to the left (north of an eastward path) of the point at t of
