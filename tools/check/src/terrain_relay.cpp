@@ -152,7 +152,7 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     if (!png.empty()) {
         std::vector<relay_mark> marks;
         marks.reserve(candidates.size());
-        for (const candidate& c : candidates) marks.push_back({c.at, c.rank});
+        for (const candidate& c : candidates) marks.push_back({c.at, c.rank, c.score_margin});
         std::vector<lat_lon> places;
         for (const chosen_place& p : best) places.push_back(candidates[p.candidate].at);
         if (!draw_relay_map(*run.set, a.at, b.at, marks, places, run.have_config, png, error)) {
