@@ -394,7 +394,7 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     if (options.command == "profile" && terrain.dems.empty())
         return bad(err, "profile needs a DEM: --dem PATH, or a line dem=PATH in plan.ini");
     dem_set dem;
-    if (!terrain.dems.empty() && options.command != "export" && !open_dem(terrain.dems, dem, error)) return bad(err, error);
+    if (!terrain.dems.empty() && !open_dem(terrain.dems, dem, error)) return bad(err, error);
     terrain_run run{&set, terrain.dems.empty() ? nullptr : &dem, &terrain, have_config, format, out, err};
     if (options.command == "profile") return profile_answer(run, options.png);
     if (options.command == "relay") return relay_answer(run, options.height_ft, options.png);
