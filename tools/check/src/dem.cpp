@@ -123,6 +123,7 @@ bool ends_with(const std::string& text, const char* end) {
 }
 
 bool index_directory(const std::string& path, dem_set& dem, std::string& error) {
+    error.clear();
     std::vector<std::string> files;
     std::error_code failed;
     for (auto it = std::filesystem::recursive_directory_iterator(path, failed);
@@ -134,19 +135,26 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
     }
     std::sort(files.begin(), files.end());
     size_t before = dem.rasters.size();
+    // Files GDAL does not read as rasters are passed over; a raster it reads that
+    // cannot serve (in metres, rotated) is refused, as it would leave a hole.
+    auto take = [&](const std::string& file, dem_raster& r) {
+        std::string refusal;
+        if (index_raster(file, r, nullptr, refusal)) {
+            dem.rasters.push_back(r);
+            return true;
+        }
+        if (refusal.find("is not a raster GDAL can read") == std::string::npos) error = refusal;
+        return false;
+    };
     for (const std::string& file : files) {
         // Side files of rasters are never rasters of their own.
         if (ends_with(file, ".aux.xml") || ends_with(file, ".ovr") || ends_with(file, ".tfw") ||
             ends_with(file, ".prj") || ends_with(file, ".md5"))
             continue;
         dem_raster r;
-        std::string ignored;
-        if (index_raster(file, r, nullptr, ignored)) {
-            dem.rasters.push_back(r);
-        } else if (ends_with(file, ".zip")) {
-            for (const std::string& member : zip_members(file))
-                if (index_raster(member, r, nullptr, ignored)) dem.rasters.push_back(r);
-        }
+        if (!take(file, r) && error.empty() && ends_with(file, ".zip"))
+            for (const std::string& member : zip_members(file)) take(member, r);
+        if (!error.empty()) return false;
     }
     if (dem.rasters.size() == before) {
         error = "the DEM directory " + path + " holds no raster GDAL can read";

@@ -231,6 +231,9 @@ TEST(TerrainDem, DemsThatCannotBeRead) {
         {test_dir() + "textonly", "holds no raster GDAL can read"},
         {test_dir() + "missing.tif", "no such file or directory"},
         {write_dem("utm.tif", utm), "is in a projected coordinate system"},
+        // in a directory, beside a good raster: refused too, not left as a hole
+        {(write_dem("mixed/a.tif", plain()), write_dem("mixed/b.tif", utm), test_dir() + "mixed"),
+         "is in a projected coordinate system"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
