@@ -120,9 +120,9 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
         double at = d * c / (right - left);
         column_base[c] = low + earth_bulge_m(at, d - at, p.k);
         if (std::isinf(column_top[c])) {  // between two samples: on the line between them
-            double f = at / d * (n - 1);
-            size_t i = std::min(n - 2, static_cast<size_t>(f));
-            double t = f - i;
+            double place = at / d * (n - 1);
+            size_t i = std::min(n - 2, static_cast<size_t>(place));
+            double t = place - i;
             column_top[c] = (1 - t) * (p.ground_m[i] + bulge(i)) + t * (p.ground_m[i + 1] + bulge(i + 1));
         }
     }
@@ -225,11 +225,11 @@ bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vect
         if (c.margin_db < 0) return 4;
         return c.rank < 2 ? c.rank : c.margin_db >= 20 ? 2 : 3;
     };
-    for (int b = 4; b >= 0; --b)
+    for (int worse = 4; worse >= 0; --worse)
         for (const relay_mark& c : candidates) {
-            if (band_of(c) != b) continue;
+            if (band_of(c) != worse) continue;
             view_point v = position_on_screen(c.at);
-            line(v.x, v.y, v.x, v.y, bands[b].colour);
+            line(v.x, v.y, v.x, v.y, bands[worse].colour);
         }
     view_point va = position_on_screen(a), vb = position_on_screen(b);
     line(va.x, va.y, vb.x, vb.y, 15);
@@ -251,9 +251,9 @@ bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vect
     }
     set_text_window(1, 1, screen.text_rows, screen.text_cols);
     set_text_position(screen.text_rows, 1);
-    for (const band& b : bands) {
-        set_text_color(b.colour);
-        out_text((std::string("\xDB ") + b.name + (&b == &bands[4] ? "" : "  ")).c_str());
+    for (const band& shown : bands) {
+        set_text_color(shown.colour);
+        out_text((std::string("\xDB ") + shown.name + (&shown == &bands[4] ? "" : "  ")).c_str());
     }
     if (!write_screen_png(path)) {
         error = "cannot write the picture " + path;
