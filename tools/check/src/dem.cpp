@@ -202,13 +202,25 @@ void index_squares(dem_set& dem, int raster) {
 // The first raster that covers a position, and its cell there; -1 for none. A raster
 // whose edge runs along a whole degree is indexed in the squares on both sides, so the
 // square of the position holds every raster that may cover it.
-int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy) {
-    double east = std::remainder(-at.lon, 360.0);
-    int lat_floor = std::min(89, static_cast<int>(std::floor(at.lat)));
-    int lon_floor = std::min(179, static_cast<int>(std::floor(east)));
-    auto found = dem.squares.find(square_key(lat_floor, lon_floor));
-    if (found != dem.squares.end())
-        for (int i : found->second)
+const std::vector<int>* square_rasters(const dem_set& dem, lat_lon at, dem_cursor* cursor) {
+    double east = -at.lon;
+    if (east < -180 || east >= 180) east = std::remainder(east, 360.0);
+    int lat_floor = std::clamp(static_cast<int>(std::floor(at.lat)), -90, 89);
+    int lon_floor = std::clamp(static_cast<int>(std::floor(east)), -180, 179);
+    int key = square_key(lat_floor, lon_floor);
+    if (cursor && cursor->square == key) return cursor->square_rasters;
+    auto found = dem.squares.find(key);
+    const std::vector<int>* list = found == dem.squares.end() ? nullptr : &found->second;
+    if (cursor) {
+        cursor->square = key;
+        cursor->square_rasters = list;
+    }
+    return list;
+}
+
+int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_cursor* cursor = nullptr) {
+    if (const std::vector<int>* list = square_rasters(dem, at, cursor))
+        for (int i : *list)
             if (cell_of(dem.rasters[i], at, fx, fy)) return i;
     return -1;
 }
@@ -253,9 +265,8 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
     return at->second;
 }
 
-// The cell (x, y) of a raster, NaN when void; through the cursor's recent blocks.
-float cell_value(dem_cursor& c, int raster, int x, int y) {
-    int bx = x / block_size, by = y / block_size;
+// The block (bx, by) of a raster, through the cursor's recent blocks.
+const dem_block* block_of(dem_cursor& c, int raster, int bx, int by) {
     unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
                              (static_cast<unsigned long long>(bx) << 22) | static_cast<unsigned long long>(by);
     const dem_block* block = nullptr;
@@ -275,6 +286,12 @@ float cell_value(dem_cursor& c, int raster, int x, int y) {
         slot.key = key;
         block = slot.block.get();
     }
+    return block;
+}
+
+// The cell (x, y) of a raster, NaN when void.
+float cell_value(dem_cursor& c, int raster, int x, int y) {
+    const dem_block* block = block_of(c, raster, x / block_size, y / block_size);
     return block->metres[static_cast<size_t>(y - block->y0) * block->width + (x - block->x0)];
 }
 
@@ -340,7 +357,7 @@ double dem_spacing_degrees(const dem_set& dem, lat_lon at) {
 dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
     const dem_set& dem = *cursor.dem;
     double fx = 0, fy = 0;
-    int raster = first_covering(dem, at, fx, fy);
+    int raster = first_covering(dem, at, fx, fy, &cursor);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
     // Within half a cell of the raster's edge the edge cells stand for the ground.
@@ -350,8 +367,22 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
     int y0 = std::min(static_cast<int>(fy), r.height - 2 < 0 ? 0 : r.height - 2);
     int x1 = std::min(x0 + 1, r.width - 1), y1 = std::min(y0 + 1, r.height - 1);
     double tx = fx - x0, ty = fy - y0;
-    float v[4] = {cell_value(cursor, raster, x0, y0), cell_value(cursor, raster, x1, y0),
-                  cell_value(cursor, raster, x0, y1), cell_value(cursor, raster, x1, y1)};
+    float v[4];
+    if (x0 / block_size == x1 / block_size && y0 / block_size == y1 / block_size) {
+        // the four cells in one block, as nearly always
+        const dem_block* b = block_of(cursor, raster, x0 / block_size, y0 / block_size);
+        const float* row0 = &b->metres[static_cast<size_t>(y0 - b->y0) * b->width + (x0 - b->x0)];
+        const float* row1 = row0 + static_cast<size_t>(y1 - y0) * b->width;
+        v[0] = row0[0];
+        v[1] = row0[x1 - x0];
+        v[2] = row1[0];
+        v[3] = row1[x1 - x0];
+    } else {
+        v[0] = cell_value(cursor, raster, x0, y0);
+        v[1] = cell_value(cursor, raster, x1, y0);
+        v[2] = cell_value(cursor, raster, x0, y1);
+        v[3] = cell_value(cursor, raster, x1, y1);
+    }
     double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
     double sum = 0, weight = 0;
     bool any_void = false;

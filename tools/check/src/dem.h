@@ -48,6 +48,8 @@ struct dem_cursor {
     held recent[8];
     unsigned next = 0;  // the slot the next block read goes to
     unsigned last = 0;  // the slot used last
+    int square = -1;    // the square degree of the last position, and its rasters
+    const std::vector<int>* square_rasters = nullptr;
 };
 
 enum dem_answer {
