@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "dem_fixture.h"
 #include "pairs.h"
@@ -197,6 +198,53 @@ TEST(TerrainDem, TheFirstRasterThatCoversAPointWins) {
     double h = 0;
     dem_height(cursor, cell_centre(low, 2, 10), h);
     EXPECT_NEAR(h, 100, 1e-6);
+}
+
+TEST(TerrainDem, SrtmTilesAndRastersInZips) {
+    // An SRTM 3" tile (1201 x 1201 cells, their centres on whole seconds) zipped as
+    // SRTM ships them, N50E005.hgt.zip, and an ASCII grid in a zip of its own, both
+    // written through GDAL's /vsizip/: the tile a plain sloping 1 m a cell eastward
+    // from 100 m, the grid level at 300 m.
+    GDALAllRegister();
+    auto write_through = [](const char* driver, const std::string& path, int size, double west, double north,
+                            double cell, const std::function<double(int)>& height) {
+        GDALDatasetH mem = GDALCreate(GDALGetDriverByName("MEM"), "", size, size, 1, GDT_Int16, nullptr);
+        double transform[6] = {west, cell, 0, north, 0, -cell};
+        GDALSetGeoTransform(mem, transform);
+        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+        OSRImportFromEPSG(srs, 4326);
+        GDALSetSpatialRef(mem, srs);
+        OSRDestroySpatialReference(srs);
+        std::vector<int16_t> cells(static_cast<size_t>(size) * size);
+        for (size_t k = 0; k < cells.size(); ++k) cells[k] = static_cast<int16_t>(height(static_cast<int>(k % size)));
+        EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(mem, 1), GF_Write, 0, 0, size, size, cells.data(), size, size, GDT_Int16, 0, 0),
+                  CE_None);
+        GDALDatasetH out = GDALCreateCopy(GDALGetDriverByName(driver), path.c_str(), mem, FALSE, nullptr, nullptr, nullptr);
+        EXPECT_NE(out, nullptr) << path;
+        if (out) GDALClose(out);
+        GDALClose(mem);
+    };
+    std::filesystem::create_directories(test_dir() + "zips");
+    const double second = 1.0 / 3600;
+    write_through("SRTMHGT", "/vsizip/" + test_dir() + "zips/N50E005.hgt.zip/N50E005.hgt", 1201, 5 - 1.5 * second,
+                  51 + 1.5 * second, 3 * second, [](int column) { return 100.0 + column; });
+    write_through("AAIGrid", "/vsizip/" + test_dir() + "zips/grid.zip/level.asc", 20, 7.0, 50.2, 0.01,
+                  [](int) { return 300.0; });
+    struct {
+        std::vector<std::string> paths;
+    } cases[] = {{{test_dir() + "zips/N50E005.hgt.zip", test_dir() + "zips/grid.zip"}}, {{test_dir() + "zips"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paths[0]);
+        dem_set dem = open_or_fail(c.paths);
+        dem_cursor cursor(dem);
+        double h = 0;
+        // 0.5 degree east of the tile's west edge: 600 cells of 3"
+        EXPECT_EQ(dem_height(cursor, {50.5, -5.5}, h), dem_found);
+        EXPECT_NEAR(h, 700, 1e-6);
+        EXPECT_EQ(dem_height(cursor, {50.1, -7.05}, h), dem_found);
+        EXPECT_NEAR(h, 300, 1e-6);
+        EXPECT_NEAR(dem_spacing_degrees(dem, {50.5, -5.5}), 3 * second, 1e-12);
+    }
 }
 
 TEST(TerrainDem, AcrossTheAntimeridian) {
