@@ -22,7 +22,7 @@ struct dem_block {
 };
 
 struct dem_shared {
-    std::vector<GDALDatasetH> datasets;  // opened when first read
+    std::vector<GDALDatasetH> datasets;                     // opened when first read
     std::vector<std::unique_ptr<std::mutex>> raster_locks;  // a dataset is read by one thread at a time
     std::mutex blocks_lock;
     std::unordered_map<unsigned long long, std::shared_ptr<const dem_block>> blocks;

@@ -14,7 +14,7 @@
 #include "geo/geo.h"
 
 struct dem_raster {
-    std::string path;  // as GDAL opens it
+    std::string path;     // as GDAL opens it
     double transform[6];  // GDAL's geotransform: degrees east and north
     int width = 0, height = 0;
     double scale = 1, offset = 0;  // of the stored values, to metres
@@ -53,10 +53,10 @@ struct dem_cursor {
 };
 
 enum dem_answer {
-    dem_found,       // a height from four valid cells
-    dem_void_filled, // a cell was void: the height is from the valid cells around it
-    dem_void,        // only voids around: no height
-    dem_uncovered    // no raster covers the point
+    dem_found,        // a height from four valid cells
+    dem_void_filled,  // a cell was void: the height is from the valid cells around it
+    dem_void,         // only voids around: no height
+    dem_uncovered     // no raster covers the point
 };
 
 // The ground height in metres at a position (west positive), by bilinear

@@ -36,10 +36,10 @@ size_t path_steps(double length_m, double step_m);
 // path's length (at B).
 struct path_profile {
     std::vector<double> distance_m;
-    std::vector<double> ground_m;      // above sea level, from the DEM
+    std::vector<double> ground_m;             // above sea level, from the DEM
     double antenna_a_m = 0, antenna_b_m = 0;  // above the ground at each end
     double frequency_mhz = 145;
-    double k = default_k_factor;       // effective Earth radius factor
+    double k = default_k_factor;  // effective Earth radius factor
 };
 
 double wavelength_m(double frequency_mhz);
@@ -60,8 +60,8 @@ terrain_verdict verdict_of(double ratio);
 const char* verdict_name(terrain_verdict verdict);
 
 struct path_clearance {
-    double ratio;     // smallest clearance / R1 between the ends; NaN for a path without length
-    size_t worst;     // the point where it is smallest
+    double ratio;        // smallest clearance / R1 between the ends; NaN for a path without length
+    size_t worst;        // the point where it is smallest
     double clearance_m;  // line of sight - (ground + bulge) there
 };
 

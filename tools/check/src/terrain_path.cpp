@@ -72,9 +72,10 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
         double t = has_before && has_after ? (profile.distance_m[i] - profile.distance_m[before]) /
                                                  (profile.distance_m[after] - profile.distance_m[before])
                                            : 0;
-        profile.ground_m[i] = !has_before  ? profile.ground_m[after]
-                              : !has_after ? profile.ground_m[before]
-                                           : profile.ground_m[before] + t * (profile.ground_m[after] - profile.ground_m[before]);
+        profile.ground_m[i] = !has_before ? profile.ground_m[after]
+                              : !has_after
+                                  ? profile.ground_m[before]
+                                  : profile.ground_m[before] + t * (profile.ground_m[after] - profile.ground_m[before]);
     }
     if (points) *points = std::move(at);
     link.ground_a_ft = feet_of(profile.ground_m.front());

@@ -46,7 +46,8 @@ void picture_text(int row, int col, const std::string& text, int colour) {
     out_text(text.substr(from, to - from).c_str());
 }
 
-bool draw_tiled(tiled_picture& picture, const std::function<void()>& draw, const std::string& path, std::string& error) {
+bool draw_tiled(tiled_picture& picture, const std::function<void()>& draw, const std::string& path,
+                std::string& error) {
     if (!set_graphics_mode()) {
         error = "cannot draw the picture: the program's font cannot be read";
         return false;
@@ -108,7 +109,8 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
     auto x_of = [&](double metres) { return left + static_cast<int>(std::lround((right - left) * metres / d)); };
     // Within the plot: the lower edge of the zone may run below its ground line.
     auto y_of = [&](double metres) {
-        return std::clamp(bottom - static_cast<int>(std::lround((bottom - top) * (metres - low) / (high - low))), top, bottom);
+        return std::clamp(bottom - static_cast<int>(std::lround((bottom - top) * (metres - low) / (high - low))), top,
+                          bottom);
     };
     // The ground at each column: the highest sample in it, so that no peak is lost.
     std::vector<double> column_top(right - left + 1, -INFINITY), column_base(right - left + 1, 0);
@@ -194,12 +196,13 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
                  fixed(f.free_space_db, 1).c_str(), fixed(f.diffraction_db, 1).c_str());
         picture_text(1, 1, text, axis_colour);
         int col = 1;
-        for (auto [name, colour] : std::initializer_list<std::pair<const char*, int>>{{"line of sight", sight_colour},
-                                                                                     {"first Fresnel zone", zone_colour},
-                                                                                     {"60 % of it", sixty_colour},
-                                                                                     {"ground", ground_colour},
-                                                                                     {"Earth's bulge", earth_colour},
-                                                                                     {"worst point", worst_colour}}) {
+        for (auto [name, colour] :
+             std::initializer_list<std::pair<const char*, int>>{{"line of sight", sight_colour},
+                                                                {"first Fresnel zone", zone_colour},
+                                                                {"60 % of it", sixty_colour},
+                                                                {"ground", ground_colour},
+                                                                {"Earth's bulge", earth_colour},
+                                                                {"worst point", worst_colour}}) {
             picture_text(29, col, std::string("\xDB ") + name, colour);
             col += static_cast<int>(strlen(name)) + 5;
         }
@@ -218,8 +221,8 @@ bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vect
         const char* name;
         int colour;
     };
-    const band bands[] = {{"clear", 10}, {"marginal", 14}, {"obstructed, 20 dB+", 12},
-                          {"obstructed, 0-20 dB", 4}, {"not heard", 8}};
+    const band bands[] = {
+        {"clear", 10}, {"marginal", 14}, {"obstructed, 20 dB+", 12}, {"obstructed, 0-20 dB", 4}, {"not heard", 8}};
     auto band_of = [](const relay_mark& c) {
         if (c.rank == 3) return -1;
         if (c.margin_db < 0) return 4;

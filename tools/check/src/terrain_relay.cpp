@@ -47,8 +47,8 @@ struct chosen_place {
 };
 
 std::string horizon_json(double miles, double reach) {
-    return "{\"distance_miles\": " + miles_text(miles) + ", \"reach_miles\": " + miles_text(reach) + ", \"status\": \"" +
-           (miles <= reach ? "ok" : "out_of_reach") + "\"}";
+    return "{\"distance_miles\": " + miles_text(miles) + ", \"reach_miles\": " + miles_text(reach) +
+           ", \"status\": \"" + (miles <= reach ? "ok" : "out_of_reach") + "\"}";
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
             double h;
             dem_answer answer = dem_height(cursor, site->at, h);
             if (answer == dem_uncovered || answer == dem_void) {
-                fprintf(run.err, "packetplan-check: the site %s (%.4f,%.4f) lies outside every DEM\n", site->name.c_str(),
-                        site->at.lat, site->at.lon);
+                fprintf(run.err, "packetplan-check: the site %s (%.4f,%.4f) lies outside every DEM\n",
+                        site->name.c_str(), site->at.lat, site->at.lon);
                 return status_bad;
             }
         }
@@ -82,7 +82,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     // path long on average, at the same spacing.
     lat_lon middle = great_circle_point(a.at, b.at, 0.5);
     double spacing_deg = dem ? dem_spacing_degrees(*dem, middle) : 0;
-    if (!(spacing_deg > 0) || spacing_deg > finest_degrees) spacing_deg = std::min(finest_degrees, spacing_deg > 0 ? spacing_deg : 1);
+    if (!(spacing_deg > 0) || spacing_deg > finest_degrees)
+        spacing_deg = std::min(finest_degrees, spacing_deg > 0 ? spacing_deg : 1);
     double spacing = std::max(spacing_deg * M_PI / 180 * earth_radius_m, 1.0);
     double grid_cells = std::pow(length / spacing + 1, 2);
     double samples = grid_cells * 1.2 * length / spacing;
@@ -95,14 +96,17 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     for (int i = 0; i <= along; ++i)
         for (int j = 0; j <= across; ++j) {
             candidate c;
-            c.at = beside_great_circle(a.at, b.at, static_cast<double>(i) / along, (j - across / 2.0) * length / across);
+            c.at =
+                beside_great_circle(a.at, b.at, static_cast<double>(i) / along, (j - across / 2.0) * length / across);
             candidates.push_back(c);
         }
     if (run.err && coarser > 1.0001)
-        fprintf(run.err, "packetplan-check: relay: a grid of %.0f m, %.1f times the DEM's spacing, to stay within the time\n",
+        fprintf(run.err,
+                "packetplan-check: relay: a grid of %.0f m, %.1f times the DEM's spacing, to stay within the time\n",
                 grid, coarser);
     path_end end_a{a.at, static_cast<double>(a.height_ft)}, end_b{b.at, static_cast<double>(b.height_ft)};
-    double relay_reach = radio_horizon(height_ft), reach_a = radio_horizon(a.height_ft), reach_b = radio_horizon(b.height_ft);
+    double relay_reach = radio_horizon(height_ft), reach_a = radio_horizon(a.height_ft),
+           reach_b = radio_horizon(b.height_ft);
     if (dem) {
         for_each_path(*dem, candidates.size(), [&](size_t k, dem_cursor& cursor) {
             candidate& c = candidates[k];
@@ -163,11 +167,14 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     FILE* out = run.out;
     std::vector<std::string> grids;
     for (const chosen_place& p : best) grids.push_back(grid_of(candidates[p.candidate].at));
-    auto ground_ft = [&](const candidate& c) { return dem ? fixed(c.ground_m / metres_per_foot, 1) : std::string("null"); };
+    auto ground_ft = [&](const candidate& c) {
+        return dem ? fixed(c.ground_m / metres_per_foot, 1) : std::string("null");
+    };
     if (run.format == "json") {
-        fputs(("{\"a\": " + json_string(a.name) + ", \"b\": " + json_string(b.name) + ", \"height_ft\": " +
-               std::to_string(height_ft) + ", \"distance_miles\": " + miles_text(miles) + ", \"grid_m\": " +
-               fixed(grid, 0) + ", \"candidates\": " + std::to_string(candidates.size()) + ", \"relays\": [")
+        fputs(("{\"a\": " + json_string(a.name) + ", \"b\": " + json_string(b.name) +
+               ", \"height_ft\": " + std::to_string(height_ft) + ", \"distance_miles\": " + miles_text(miles) +
+               ", \"grid_m\": " + fixed(grid, 0) + ", \"candidates\": " + std::to_string(candidates.size()) +
+               ", \"relays\": [")
                   .c_str(),
               out);
         for (size_t n = 0; n < best.size(); ++n) {
@@ -175,11 +182,12 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
             const candidate& c = candidates[p.candidate];
             char head[96];
             snprintf(head, sizeof head, "{\"lat\": %.4f, \"lon\": %.4f, \"grid\": ", c.at.lat, c.at.lon);
-            std::string json = std::string(n ? ",\n  " : "\n  ") + head + json_string(grids[n]) + ", \"ground_ft\": " +
-                               ground_ft(c) + ", \"to_a\": " +
+            std::string json = std::string(n ? ",\n  " : "\n  ") + head + json_string(grids[n]) +
+                               ", \"ground_ft\": " + ground_ft(c) + ", \"to_a\": " +
                                (dem ? terrain_json(p.to_a, true) : horizon_json(p.to_a_miles, reach_a + relay_reach)) +
                                ", \"to_b\": " +
-                               (dem ? terrain_json(p.to_b, true) : horizon_json(p.to_b_miles, reach_b + relay_reach)) + "}";
+                               (dem ? terrain_json(p.to_b, true) : horizon_json(p.to_b_miles, reach_b + relay_reach)) +
+                               "}";
             fputs(json.c_str(), out);
         }
         fputs(best.empty() ? "]}\n" : "\n]}\n", out);
@@ -194,7 +202,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
                     for (const char* end : {"to_a_", "to_b_"})
                         for (const std::string& name : terrain_csv_names()) cells.push_back(end + name);
                 } else {
-                    cells.insert(cells.end(), {"to_a_distance_miles", "to_a_status", "to_b_distance_miles", "to_b_status"});
+                    cells.insert(cells.end(),
+                                 {"to_a_distance_miles", "to_a_status", "to_b_distance_miles", "to_b_status"});
                 }
                 return;
             }
@@ -213,8 +222,9 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
             cells = {std::to_string(r), fixed(c.at.lat, 4), fixed(c.at.lon, 4), grids[r - 1],
                      dem ? fixed(c.ground_m / metres_per_foot, csv ? 1 : 0) : ""};
             if (!dem) {
-                cells.insert(cells.end(), {miles_text(p.to_a_miles), p.to_a_miles <= reach_a + relay_reach ? "ok" : "out_of_reach",
-                                           miles_text(p.to_b_miles), p.to_b_miles <= reach_b + relay_reach ? "ok" : "out_of_reach"});
+                cells.insert(cells.end(),
+                             {miles_text(p.to_a_miles), p.to_a_miles <= reach_a + relay_reach ? "ok" : "out_of_reach",
+                              miles_text(p.to_b_miles), p.to_b_miles <= reach_b + relay_reach ? "ok" : "out_of_reach"});
             } else if (csv) {
                 terrain_cells(p.to_a, true, cells);
                 terrain_cells(p.to_b, true, cells);
@@ -229,7 +239,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
         if (csv) {
             print_csv(out, best.size() + 1, row);
         } else {
-            fprintf(out, "Relays between %s and %s (%s miles), antenna %d ft, %s, %zu candidates on a grid of %.0f m:\n",
+            fprintf(out,
+                    "Relays between %s and %s (%s miles), antenna %d ft, %s, %zu candidates on a grid of %.0f m:\n",
                     a.name.c_str(), b.name.c_str(), miles_text(miles).c_str(), height_ft,
                     dem ? "over the terrain" : "by the radio horizons", candidates.size(), grid);
             print_columns(out, best.size() + 1, row);

@@ -30,7 +30,8 @@ std::string terra_dem() {
     std::string work = dir + ".download-" + std::to_string(getpid());
     std::string command = "mkdir -p '" + work + "' && cd '" + work +
                           "' && apt-get download r-cran-terra >/dev/null 2>&1 && dpkg-deb -x r-cran-terra_*.deb x && "
-                          "{ [ -e '" + dir + "' ] || mv '" + work + "' '" + dir + "'; }; rm -rf '" + work + "'";
+                          "{ [ -e '" +
+                          dir + "' ] || mv '" + work + "' '" + dir + "'; }; rm -rf '" + work + "'";
     int status = std::system(command.c_str());
     return status == 0 && std::filesystem::exists(tif) ? tif : "";
 }
@@ -53,8 +54,9 @@ raster read_raster(const std::string& path) {
     r.cells.resize(static_cast<size_t>(r.width) * r.height);
     GDALRasterBandH band = GDALGetRasterBand(d, 1);
     r.nodata = static_cast<float>(GDALGetRasterNoDataValue(band, nullptr));
-    EXPECT_EQ(GDALRasterIO(band, GF_Read, 0, 0, r.width, r.height, r.cells.data(), r.width, r.height, GDT_Float32, 0, 0),
-              CE_None);
+    EXPECT_EQ(
+        GDALRasterIO(band, GF_Read, 0, 0, r.width, r.height, r.cells.data(), r.width, r.height, GDT_Float32, 0, 0),
+        CE_None);
     GDALClose(d);
     return r;
 }

@@ -74,7 +74,8 @@ TEST(TerrainModel, VerdictsAtTheirBoundaries) {
     struct {
         double ratio;
         terrain_verdict verdict;
-    } cases[] = {{0.6, verdict_clear}, {0.5999, verdict_marginal}, {0, verdict_marginal}, {-0.0001, verdict_obstructed}};
+    } cases[] = {
+        {0.6, verdict_clear}, {0.5999, verdict_marginal}, {0, verdict_marginal}, {-0.0001, verdict_obstructed}};
     for (auto c : cases) {
         SCOPED_TRACE(c.ratio);
         EXPECT_EQ(verdict_of(c.ratio), c.verdict);
@@ -173,10 +174,10 @@ TEST(TerrainModel, GreatCirclePointsAreEvenlySpaced) {
     struct {
         lat_lon a, b;
     } paths[] = {
-        {{49.6, -6.1}, {49.8, -5.9}},     // east of Greenwich (west negative)
-        {{-16.5, -179.5}, {-17.0, 179.6}}, // across the antimeridian
+        {{49.6, -6.1}, {49.8, -5.9}},       // east of Greenwich (west negative)
+        {{-16.5, -179.5}, {-17.0, 179.6}},  // across the antimeridian
         {{42.36, 71.06}, {40.71, 74.01}},
-        {{89.95, 10}, {89.95, -170}},      // over the pole
+        {{89.95, 10}, {89.95, -170}},  // over the pole
     };
     for (auto path : paths) {
         SCOPED_TRACE(path.a.lon);
@@ -192,7 +193,8 @@ TEST(TerrainModel, GreatCirclePointsAreEvenlySpaced) {
             // the circle's formula for each point), evenly spaced to 0.2 m
             lat_lon exact = great_circle_point(path.a, path.b, static_cast<double>(i) / steps);
             ASSERT_LT(great_circle_miles(points[i], exact) * metres_per_mile, 0.1);
-            ASSERT_NEAR(great_circle_miles(points[i - 1], points[i]) * metres_per_mile, whole * metres_per_mile / steps, 0.2);
+            ASSERT_NEAR(great_circle_miles(points[i - 1], points[i]) * metres_per_mile, whole * metres_per_mile / steps,
+                        0.2);
             ASSERT_LE(std::fabs(points[i].lon), 180);
         }
     }
