@@ -9,10 +9,12 @@
 #include <ogr_srs_api.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 // A block of a raster's cells in metres, NaN where the cell is void.
@@ -134,27 +136,50 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
         return false;
     }
     std::sort(files.begin(), files.end());
-    size_t before = dem.rasters.size();
-    // Files GDAL does not read as rasters are passed over; a raster it reads that
-    // cannot serve (in metres, rotated) is refused, as it would leave a hole.
-    auto take = [&](const std::string& file, dem_raster& r) {
+    // Side files of rasters are never rasters of their own.
+    std::erase_if(files, [](const std::string& file) {
+        return ends_with(file, ".aux.xml") || ends_with(file, ".ovr") || ends_with(file, ".tfw") ||
+               ends_with(file, ".prj") || ends_with(file, ".md5");
+    });
+    // Each file indexed apart, in threads (opening a thousand tiles takes a quarter of
+    // a second on one core). Files GDAL does not read as rasters are passed over; a
+    // raster it reads that cannot serve (in metres, rotated) is refused, as it would
+    // leave a hole.
+    struct indexed {
+        std::vector<dem_raster> rasters;
+        std::string refusal;
+    };
+    std::vector<indexed> found(files.size());
+    auto take = [](const std::string& file, indexed& into) {
+        dem_raster r;
         std::string refusal;
         if (index_raster(file, r, nullptr, refusal)) {
-            dem.rasters.push_back(r);
+            into.rasters.push_back(r);
             return true;
         }
-        if (refusal.find("is not a raster GDAL can read") == std::string::npos) error = refusal;
+        if (refusal.find("is not a raster GDAL can read") == std::string::npos && into.refusal.empty())
+            into.refusal = refusal;
         return false;
     };
-    for (const std::string& file : files) {
-        // Side files of rasters are never rasters of their own.
-        if (ends_with(file, ".aux.xml") || ends_with(file, ".ovr") || ends_with(file, ".tfw") ||
-            ends_with(file, ".prj") || ends_with(file, ".md5"))
-            continue;
-        dem_raster r;
-        if (!take(file, r) && error.empty() && ends_with(file, ".zip"))
-            for (const std::string& member : zip_members(file)) take(member, r);
-        if (!error.empty()) return false;
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            if (!take(files[i], found[i]) && found[i].refusal.empty() && ends_with(files[i], ".zip"))
+                for (const std::string& member : zip_members(files[i])) take(member, found[i]);
+        }
+    };
+    std::vector<std::thread> pool;
+    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), files.size());
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    size_t before = dem.rasters.size();
+    for (const indexed& f : found) {
+        if (!f.refusal.empty()) {
+            error = f.refusal;
+            return false;
+        }
+        dem.rasters.insert(dem.rasters.end(), f.rasters.begin(), f.rasters.end());
     }
     if (dem.rasters.size() == before) {
         error = "the DEM directory " + path + " holds no raster GDAL can read";
