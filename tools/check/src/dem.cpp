@@ -169,7 +169,8 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
         }
     };
     std::vector<std::thread> pool;
-    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), files.size());
+    // A thread for every 16 files: a few tiles are quicker opened than the threads started.
+    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), (files.size() + 15) / 16);
     for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
     for (std::thread& t : pool) t.join();
