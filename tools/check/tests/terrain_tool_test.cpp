@@ -253,11 +253,15 @@ TEST(TerrainTool, ProfileWithItsPicture) {
 TEST(TerrainTool, RelayOnTheRidge) {
     std::string dir = ridge_dir("relay", true);
     std::filesystem::copy_file(SAMPLE_DATA "/neweng.map", test_dir() + dir + "/neweng.map");
-    run_result r =
-        check(dir, "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif --count 3 --png r.png");
+    // The grid stands at the DEM's spacing, 0.005 degree (556 m), from W1, so its
+    // nearest point to the crest is 0.001 degree (74 m) off it: a relay of 200 ft
+    // there sees over it both ways.
+    run_result r = check(dir, "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif --count 3 "
+                              "--height 200 --png r.png");
     ASSERT_EQ(r.status, 0) << r.err;
     json relay = parse(r);
-    EXPECT_EQ(relay["height_ft"], 50);
+    EXPECT_EQ(relay["height_ft"], 200);
+    EXPECT_EQ(relay["grid_m"], 556);
     ASSERT_EQ(relay["relays"].size(), 3u) << r.out;
     const json& best = relay["relays"][0];
     for (const char* key : {"lat", "lon", "grid", "ground_ft", "to_a", "to_b"}) EXPECT_TRUE(best.contains(key)) << key;
