@@ -289,6 +289,15 @@ TEST(TerrainTool, RelayOnTheRidge) {
     EXPECT_EQ(horizon["relays"][0]["to_a"]["status"], "ok");
 }
 
+TEST(TerrainTool, GdalIsLoadedOnlyForADem) {
+    // The program does not link GDAL (its hundred libraries take 23 ms to start):
+    // it loads it when it opens a DEM, as the answers above show it does.
+    run_result r = check("ldd", "--version && ldd '" CHECK "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libgdal"), std::string::npos) << r.out;
+}
+
 TEST(TerrainTool, MistakesAndBadInputAreStatus2) {
     std::string dir = ridge_dir("bad");
     write_file(dir + "/notes.txt", "not a raster\n");
