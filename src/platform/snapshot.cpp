@@ -1,7 +1,9 @@
 #include "platform/snapshot.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "draw/cp437.h"
 #include "draw/png.h"
@@ -13,6 +15,24 @@ bool encode_screen_png(std::string& bytes) { return encode_png(screen, bytes); }
 int write_screen_png(const std::string& path) {
     std::string bytes;
     if (!encode_screen_png(bytes)) return ENOMEM;
+    return replace_file_content(path.c_str(), bytes);
+}
+
+void copy_screen_into(uint8_t* picture, int width, int height, int x, int y) {
+    for (int row = 0; row < screen_height; ++row) {
+        int to = y + row;
+        if (to < 0 || to >= height) continue;
+        int first = x < 0 ? -x : 0, last = std::min(screen_width, width - x);
+        if (first < last)
+            memcpy(picture + static_cast<size_t>(to) * width + x + first, &screen.pixels[row][first], last - first);
+    }
+}
+
+int write_picture_png(const std::string& path, uint8_t* picture, int width, int height) {
+    draw_target whole;
+    whole.width = width, whole.height = height, whole.image = picture;
+    std::string bytes;
+    if (!encode_png(whole, bytes)) return ENOMEM;
     return replace_file_content(path.c_str(), bytes);
 }
 

@@ -2,6 +2,7 @@
 // beside it. Each file is replaced whole, so a picture is never seen half written.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,13 @@ bool encode_screen_png(std::string& bytes);
 // Writes the screen as a PNG file through replace_file_content. Returns 0 or the
 // system's error number.
 int write_screen_png(const std::string& path);
+
+// A picture larger than the screen, drawn a screen at a time: the screen's pixels
+// (palette indices) copied into rows of width pixels, the screen's top left corner
+// at (x, y), what falls outside cut off; and such a picture written as a PNG through
+// replace_file_content, returning 0 or the system's error number.
+void copy_screen_into(uint8_t* picture, int width, int height, int x, int y);
+int write_picture_png(const std::string& path, uint8_t* picture, int width, int height);
 
 // The text grid: one line per text row, the characters last written into its cells
 // as UTF-8, trailing blanks removed. With colours, each cell's text colour as one

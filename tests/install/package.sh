@@ -23,6 +23,7 @@ echo "built $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q "console-data" <<<"$depends" || fail "Depends lacks console-data"
 grep -q "libsdl2" <<<"$depends" || fail "Depends lacks the SDL library the program links"
+grep -q "libgdal" <<<"$depends" || fail "Depends lacks GDAL, which packetplan-check loads"
 # Read once: grep -q leaving a pipe early would fail the pipeline under pipefail.
 description=$(dpkg-deb -f "$deb" Description)
 for program in packetplan-check packetplan-mkmap packetplan-headless; do

@@ -152,7 +152,8 @@ link_report find_links(const server_set& set) {
     return report;
 }
 
-std::vector<channel_rank> rank_channels(const server_set& set, lat_lon at, int height_ft) {
+std::vector<channel_rank> rank_channels(const server_set& set, lat_lon at, int height_ft,
+                                        const std::function<bool(size_t)>& reaches) {
     double radius = radio_horizon(height_ft);
     std::vector<channel_rank> ranking;
     for (long hz : plan_in_use().channels_hz) {
@@ -168,7 +169,7 @@ std::vector<channel_rank> rank_channels(const server_set& set, lat_lon at, int h
             double d = great_circle_miles(at, s.at);
             if (relation == relation_same && (rank.nearest_same_miles < 0 || d < rank.nearest_same_miles))
                 rank.nearest_same_miles = d;
-            if (!within_reach(d, radius, s.radius_miles)) continue;
+            if (reaches ? !reaches(i) : !within_reach(d, radius, s.radius_miles)) continue;
             ++(relation == relation_same ? rank.same_in_reach : rank.neighbour_in_reach);
             in_reach.push_back({d, i});
         }

@@ -74,7 +74,10 @@ struct channel_rank {
 constexpr int same_weight = 10;
 constexpr int neighbour_weight = 3;
 
-std::vector<channel_rank> rank_channels(const server_set& set, lat_lon at, int height_ft);
+// A server is in reach of the new one by the radio horizons, or by reaches(server)
+// when it is given (the terrain's judgement).
+std::vector<channel_rank> rank_channels(const server_set& set, lat_lon at, int height_ft,
+                                        const std::function<bool(size_t)>& reaches = nullptr);
 
 // Every finding of lint: those of reading the list, and link names used by one
 // server only.

@@ -1,10 +1,12 @@
 #include "check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 
 #include "answers.h"
+#include "terrain_answers.h"
 #include "channel_plan.h"
 #include "core/state.h"
 #include "core/text.h"
@@ -31,7 +33,15 @@ Commands:
   clashes [--png FILE]            servers on the same or a neighbour channel that reach each other
   links [--png FILE]              named links: out of reach, one-sided, without a position
   channel LOCATION [--height FT]  the channels ranked for a new server at LOCATION
+  profile A B [--png FILE] [--height-a FT] [--height-b FT]
+                                  the path from A to B over the terrain (needs a DEM)
+  relay A B [--height FT] [--count N] [--png FILE]
+                                  the best places for a relay between A and B
   export [--format geojson|kml|csv] [--output FILE]   servers and links for GIS tools
+
+With a DEM (--dem, or a line dem=PATH in plan.ini) links, clashes, channel, lint and
+relay judge every path over the terrain: Fresnel clearance, path loss and margin.
+A and B: an alias of the list or a LOCATION.
 
 Options:
   --list FILE       the server list (default: the one packetplan would load, named
@@ -48,14 +58,23 @@ Options:
   --centre LOCATION the picture's centre (with --png)
   --zoom N          screen pixels per map pixel: 0.25, 0.5, 1, 2, 4 or 8 (with --png)
   --map FILE        the map drawn (with --png; default the map of plan.ini)
+  --dem PATH        a DEM raster, or a directory of them (repeatable; the first
+                    that covers a point wins)
+  --k K             the effective Earth radius factor (default 1.333)
+  --freq MHZ        the frequency of every path (default: the channel of A)
+  --power W         transmitter power (default 25)
+  --gain DBI        antenna gain at each end (default 0)
+  --loss DB         cable loss at each end (default 2)
+  --sensitivity DBM receiver sensitivity (default -117)
   --help            this text
   --version         the program's name and version
 
 LOCATION: a grid square (FN42ab), LAT,LON in decimal degrees, north and west
 positive (42.36,71.06; N, S, E and W letters may follow: 48.85N,2.35E), or home.
 
-Exit status: 0 nothing found, 1 findings (lint errors, clashes, out-of-reach or
-one-sided links), 2 bad usage or an input that cannot be read.
+Exit status: 0 nothing found, 1 findings (lint errors, clashes, out-of-reach,
+obstructed or one-sided links, links without margin), 2 bad usage, an input that
+cannot be read or a site outside every DEM.
 )";
 
 namespace {
@@ -67,7 +86,8 @@ int bad(FILE* err, const std::string& message) {
 
 // Reads the configuration when there is one, as the program takes its words, and
 // derives the server list's name from its map.
-bool read_configuration(const check_options& options, bool& have_config, std::string& error) {
+bool read_configuration(const check_options& options, bool& have_config, std::vector<std::string>& dems,
+                        std::string& error) {
     std::string path = options.config.empty() ? "plan.ini" : options.config;
     FILE* file = open_data_file(path.c_str(), "r");
     have_config = file != nullptr;
@@ -77,10 +97,14 @@ bool read_configuration(const check_options& options, bool& have_config, std::st
         return false;
     }
     read_config_words(file);
+    rewind(file);
+    dems = config_dem_paths(file, path);
     fclose(file);
     derive_list_paths();
     return true;
 }
+
+}  // namespace
 
 bool parse_location(const std::string& text, bool have_config, lat_lon& at, std::string& error) {
     if (text == "home") {
@@ -114,14 +138,18 @@ std::string grid_of(lat_lon at) {
     return state.grid_square;
 }
 
+namespace {
+
 const char* relation_name(channel_relation relation) { return relation == relation_same ? "same" : "neighbour"; }
 
 const char* status_name(link_status status) {
     return status == link_ok ? "ok" : status == link_out_of_reach ? "out_of_reach" : "no_position";
 }
 
-int lint(const server_set& set, const std::string& format, FILE* out) {
+int lint(const server_set& set, const std::string& format, FILE* out, const std::vector<finding>& more) {
     std::vector<finding> findings = lint_findings(set);
+    findings.insert(findings.end(), more.begin(), more.end());
+    std::stable_sort(findings.begin(), findings.end(), [](const finding& a, const finding& b) { return a.line < b.line; });
     int errors = 0;
     for (const finding& f : findings) errors += f.error;
     if (format == "json") {
@@ -337,8 +365,9 @@ int links(const server_set& set, const std::string& format, FILE* out) {
     return found ? status_findings : status_clean;
 }
 
-int channel(const server_set& set, lat_lon at, int height_ft, const std::string& format, FILE* out) {
-    std::vector<channel_rank> ranking = rank_channels(set, at, height_ft);
+int channel(const server_set& set, lat_lon at, int height_ft, const std::string& format, FILE* out,
+            const std::function<bool(size_t)>& reaches) {
+    std::vector<channel_rank> ranking = rank_channels(set, at, height_ft, reaches);
     std::string grid = grid_of(at);
     double lon = within_half_turn(at.lon);  // shown within (-180, 180]
     auto aliases = [&](const channel_rank& r, const char* separator, bool quoted) {
@@ -378,8 +407,12 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
     if (csv) {
         print_csv(out, ranking.size() + 1, row);
     } else {
-        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, lon,
-                grid.c_str(), height_ft, miles_text(radio_horizon(height_ft)).c_str());
+        if (reaches)
+            fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, heard over the terrain (margin of 0 dB or more):\n",
+                    at.lat, lon, grid.c_str(), height_ft);
+        else
+            fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", at.lat, lon,
+                    grid.c_str(), height_ft, miles_text(radio_horizon(height_ft)).c_str());
         print_columns(out, ranking.size() + 1, row);
     }
     return status_clean;
@@ -402,7 +435,8 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
 
     state = program_state();
     bool have_config = false;
-    if (!read_configuration(options, have_config, error)) return bad(err, error);
+    std::vector<std::string> config_dems;
+    if (!read_configuration(options, have_config, config_dems, error)) return bad(err, error);
     // --channels overrides the plan that the configuration names.
     channel_plan plan = program_plan();
     bool configured_plan = options.channels.empty() && have_config && state.channel_plan_path[0];
@@ -430,7 +464,26 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
 
     std::string format = options.format.empty() ? (options.command == "export" ? "geojson" : "text") : options.format;
     if (options.command == "export") return export_servers(set, format, options.output, out, err);
-    if (options.command == "channel") return channel(set, at, options.height_ft, format, out);
+
+    // The terrain: the DEMs of --dem, else those of plan.ini's dem= lines.
+    terrain_options terrain = options.terrain;
+    if (terrain.dems.empty()) terrain.dems = config_dems;
+    if (options.command == "profile" && terrain.dems.empty())
+        return bad(err, "profile needs a DEM: --dem PATH, or a line dem=PATH in plan.ini");
+    dem_set dem;
+    if (!terrain.dems.empty() && !open_dem(terrain.dems, dem, error)) return bad(err, error);
+    terrain_run run{&set, terrain.dems.empty() ? nullptr : &dem, &terrain, have_config, format, out, err};
+    if (options.command == "profile") return profile_answer(run, options.png);
+    if (options.command == "relay") return relay_answer(run, options.height_ft, options.png);
+    if (options.command == "channel" && run.dem) {
+        std::vector<char> heard;
+        if (!terrain_reach(run, at, options.height_ft, heard, error)) return bad(err, error);
+        return channel(set, at, options.height_ft, format, out, [&](size_t i) { return heard[i] != 0; });
+    }
+    if (options.command == "channel") return channel(set, at, options.height_ft, format, out, nullptr);
+    if (run.dem && options.command == "lint") return lint(set, format, out, elevation_findings(run));
+    if (run.dem && options.command == "clashes") return terrain_clashes(run, options.png);
+    if (run.dem && options.command == "links") return terrain_links(run, options.png);
     if (!options.png.empty()) {
         picture_view view;
         view.zoom = options.zoom;
@@ -441,7 +494,7 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
         }
         if (!draw_findings(set, options.command == "clashes", options.png, view, have_config, error)) return bad(err, error);
     }
-    if (options.command == "lint") return lint(set, format, out);
+    if (options.command == "lint") return lint(set, format, out, {});
     if (options.command == "clashes") return clashes(set, format, out);
     return links(set, format, out);
 }

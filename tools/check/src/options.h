@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "terrain_options.h"
+
 struct check_options {
     std::string list;    // empty: the list the program would load
     std::string config;  // empty: plan.ini when there is one
@@ -19,6 +21,7 @@ struct check_options {
     std::string centre;  // --png: the picture's centre, a LOCATION; empty: the findings' middle
     double zoom = 0;     // --png: screen pixels per map pixel, 0.25 to 8; 0: as the findings need
     std::string map;     // --png: the map drawn; empty: the map of the configuration
+    terrain_options terrain;
     bool help = false, version = false;
 };
 

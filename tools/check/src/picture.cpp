@@ -38,11 +38,7 @@ void draw_all_servers(const server_set& set) {
     }
 }
 
-view_point on_screen(const server& s) {
-    state.work_lat = static_cast<float>(s.at.lat);
-    state.work_lon = static_cast<float>(s.at.lon);
-    return work_position_on_screen();
-}
+view_point on_screen(const server& s) { return position_on_screen(s.at); }
 
 void join(const server& a, const server& b) {
     view_point from = on_screen(a), to = on_screen(b);
@@ -77,10 +73,10 @@ void extend(extent& e, lat_lon at) {
     e.east = std::min(e.east, lon), e.west = std::max(e.west, lon);
 }
 
-// The servers the findings join, or every placed one when there is no finding.
-extent extent_of(const server_set& set, const std::vector<std::pair<size_t, size_t>>& pairs) {
+// The positions shown, or every placed server when there is none.
+extent extent_of(const server_set& set, const std::vector<lat_lon>& shown) {
     extent e;
-    for (const auto& [a, b] : pairs) extend(e, set.servers[a].at), extend(e, set.servers[b].at);
+    for (lat_lon at : shown) extend(e, at);
     if (holds_none(e))
         for (const server& s : set.servers)
             if (s.placed) extend(e, s.at);
@@ -99,8 +95,6 @@ float zoom_for(const extent& e) {
 
 lat_lon middle_of(const extent& e) { return {(e.south + e.north) / 2, (e.east + e.west) / 2}; }
 
-// The smallest map of the map list that holds the extent with a margin of a tenth;
-// the configuration's map stays when none does.
 // The smallest map of the map list that holds the extent, when the list names one.
 // False, with the reason, when the map list exists but cannot be read: the picture is
 // then not drawn on another map behind the user's back.
@@ -166,8 +160,8 @@ void draw_scale_bar() {
 
 }  // namespace
 
-bool draw_findings(const server_set& set, bool clashes, const std::string& path, const picture_view& view,
-                   bool have_config, std::string& error) {
+bool draw_map_picture(const server_set& set, const std::vector<lat_lon>& shown, const picture_view& view,
+                      bool have_config, std::string& error) {
     if (!have_config) {
         error = "--png needs a configuration (plan.ini or --config FILE) to find the map and home";
         return false;
@@ -177,8 +171,7 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
         return false;
     }
     if (!view.map.empty()) copy_text(state.map_path, view.map.c_str());
-    std::vector<std::pair<size_t, size_t>> pairs = findings_of(set, clashes);
-    extent e = extent_of(set, pairs);
+    extent e = extent_of(set, shown);
     if (view.map.empty() && !view.have_centre && !view.zoom && !holds_none(e) && !choose_map_for(e, error)) return false;
     FILE* map = open_data_file(state.map_path, "r");
     if (!map) {
@@ -206,14 +199,28 @@ bool draw_findings(const server_set& set, bool clashes, const std::string& path,
     load_and_draw_map();
     draw_all_servers(set);
     draw_home_and_circles();
+    if (state.map_file) fclose(state.map_file);
+    state.map_file = nullptr;
+    return true;
+}
 
+view_point position_on_screen(lat_lon at) {
+    state.work_lat = static_cast<float>(at.lat);
+    state.work_lon = static_cast<float>(at.lon);
+    return work_position_on_screen();
+}
+
+bool draw_findings(const server_set& set, bool clashes, const std::string& path, const picture_view& view,
+                   bool have_config, std::string& error) {
+    std::vector<std::pair<size_t, size_t>> pairs = findings_of(set, clashes);
+    std::vector<lat_lon> ends;
+    for (const auto& [a, b] : pairs) ends.push_back(set.servers[a].at), ends.push_back(set.servers[b].at);
+    if (!draw_map_picture(set, ends, view, have_config, error)) return false;
     int previous = set_color(finding_colour);
     for (const auto& [a, b] : pairs) join(set.servers[a], set.servers[b]);
     set_color(previous);
     draw_scale_bar();
     draw_legend(clashes);
-    if (state.map_file) fclose(state.map_file);
-    state.map_file = nullptr;
     if (int failed = write_screen_png(path)) {
         error = "cannot write the picture " + path + ": " + file_error_text(failed);
         return false;

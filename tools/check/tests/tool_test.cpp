@@ -125,7 +125,7 @@ TEST(CheckTool, BadInputIsAClearMessageAndStatus2) {
 // The plan of the configuration's channels= line, used without options; --channels
 // overrides it, --spacing its spacing; reserved channels are never suggested.
 TEST(CheckTool, TheConfigurationNamesTheRegionsPlan) {
-    write_file("region/plan.ini", "JO22nc {0/35} nederland.map\nchannels=region.chn\ndem=terrain.tif\n");
+    write_file("region/plan.ini", "JO22nc {0/35} nederland.map\nchannels=region.chn\nbeacon=off\n");
     write_file("region/region.chn", "spacing=12.5\n144.80 reserved # APRS\n144.8125\n144.825\n144.8375\n");
     write_file("region/other.chn", "144.80\n144.81\n");
     write_file("region/nederland.lst",
