@@ -1,9 +1,9 @@
 #include "options.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
+#include "core/number_text.h"
 #include "geo/coordinate_text.h"
 
 const char* const usage_text = R"(Usage: packetplan-mkmap --centre LAT,LON --radius MILES [--scale N | --fit WxH]
@@ -73,10 +73,9 @@ const char* const option_names[] = {"--centre", "--center", "--radius", "--scale
                                     "--min-feature", "--heading", "--map-list"};
 
 bool parse_int(const std::string& text, int low, int high, int& value) {
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < low || v > high) return false;
-    value = static_cast<int>(v);
+    int32_t v;
+    if (!whole_integer(text.c_str(), v) || v < low || v > high) return false;
+    value = v;
     return true;
 }
 
@@ -179,9 +178,8 @@ bool parse_options(const std::vector<std::string>& words, mkmap_options& options
             if (!parse_int(value, 1, 4000, options.points))
                 return bad("expected 1 to 4000 (the program draws at most 4000 point lines)");
         } else if (word == "--min-feature") {
-            char* end = nullptr;
-            options.min_feature = strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(options.min_feature >= 0)) return bad("expected map pixels, 0 or more");
+            if (!whole_decimal(value.c_str(), options.min_feature) || !(options.min_feature >= 0))
+                return bad("expected map pixels, 0 or more");
         } else if (word == "--heading") {
             options.heading = value;
         } else if (word == "--map-list") {
