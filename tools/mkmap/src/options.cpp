@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "core/number_text.h"
+#include "platform/command_line.h"
 #include "geo/coordinate_text.h"
 
 const char* const usage_text = R"(Usage: packetplan-mkmap --centre LAT,LON --radius MILES [--scale N | --fit WxH]
@@ -117,27 +118,24 @@ bool parse_options(const std::vector<std::string>& words, mkmap_options& options
         bool colour;
     };
     std::vector<layer_setting> settings;
-    for (size_t i = 0; i < words.size(); ++i) {
+    for (size_t i = 0; i < words.size();) {
         const std::string& word = words[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            return true;
+        std::string value;
+        switch (read_command_word(words, i, word.rfind("-", 0) == 0, option_names, value, error)) {
+            case word_help:
+                options.help = true;
+                return true;
+            case word_version:
+                options.version = true;
+                return true;
+            case word_plain:
+                error = "unexpected word \"" + word + "\" (options begin with --; see --help)";
+                return false;
+            case word_mistake:
+                return false;
+            case word_option:
+                break;
         }
-        if (word == "--version") {
-            options.version = true;
-            return true;
-        }
-        if (word.rfind("-", 0) != 0) {
-            error = "unexpected word \"" + word + "\" (options begin with --; see --help)";
-            return false;
-        }
-        if (i + 1 >= words.size()) {
-            bool known = false;
-            for (const char* name : option_names) known = known || word == name;
-            error = known ? word + " needs a value (see --help)" : "unknown option " + word + " (see --help)";
-            return false;
-        }
-        const std::string& value = words[++i];
         auto bad = [&](const std::string& expected) {
             error = "bad value \"" + value + "\" for " + word + ": " + expected;
             return false;
@@ -184,9 +182,6 @@ bool parse_options(const std::vector<std::string>& words, mkmap_options& options
             options.heading = value;
         } else if (word == "--map-list") {
             options.map_list = value;
-        } else {
-            error = "unknown option " + word + " (see --help)";
-            return false;
         }
     }
     for (const layer_setting& s : settings) {
