@@ -1,6 +1,5 @@
 #include "servers/display_filter.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
