@@ -116,6 +116,22 @@ int32_t leading_integer(const char* text, int base, const char** end) {
     return static_cast<int32_t>(value);
 }
 
+bool whole_decimal(const char* text, double& value) {
+    const char* end = nullptr;
+    double read = leading_decimal(text, &end);
+    if (end == text || *end) return false;
+    value = read;
+    return true;
+}
+
+bool whole_integer(const char* text, int32_t& value) {
+    const char* end = nullptr;
+    int32_t read = leading_integer(text, 10, &end);
+    if (end == text || *end) return false;
+    value = read;
+    return true;
+}
+
 int16_t leading_int16(const char* text) {
     int32_t value = leading_integer(text);
     if (value > INT16_MAX) return INT16_MAX;

@@ -18,5 +18,11 @@ double leading_decimal_in(const char* text, size_t count);
 // hexadecimal and a leading 0 octal, as the map list writes radii.
 int32_t leading_integer(const char* text, int base = 10, const char** end = nullptr);
 
+// A whole text as one number, as a command line or a field of its own gives it:
+// leading white space and the number, nothing after it. False for an empty text or
+// one with anything else in it; value is set only when true.
+bool whole_decimal(const char* text, double& value);
+bool whole_integer(const char* text, int32_t& value);
+
 // leading_integer held at the ends of the 16-bit range.
 int16_t leading_int16(const char* text);

@@ -74,13 +74,6 @@ FILE* create_server_list() {
     return in;
 }
 
-// What a record that is not four fields should have held: an empty line among the
-// records is told apart from a field too many or too few.
-const char* fields_explanation(const server_fields& fields) {
-    if (fields.count == 0) return "a record, not an empty line";
-    return "4 fields; a place name cannot hold a blank";
-}
-
 }  // namespace
 
 bool is_comment_line(const char* line) { return line[0] == '#' || line[0] == ' '; }
@@ -102,36 +95,21 @@ void load_servers() {
     memset(state.server_table, 0, sizeof state.server_table);
     int records = 0;
 
-    char line[server_line_size];
-    int line_number = 0;
-    bool line_begins = true;  // the text read next starts a line of the file
-    while (read_text_line(file, line, sizeof line)) {
-        if (line_begins) ++line_number;
-        line_begins = contains(line, "\n");
-        if (is_comment_line(line)) continue;
+    read_server_list_pieces(file, [&](const server_list_piece& piece) {
+        const char* line = piece.text;
+        if (piece.unended || is_comment_line(line)) return true;
         if (records == max_server_records) refuse(file, "%s", "Data file exceeds array size - data lost.\n");
         server_fields fields;
         split_server_fields(line, fields);
-        switch (server_record_fault(fields)) {
-            case record_sound:
-                break;
-            case record_not_four_fields:
-                refuse_record(file, "%s does not contain 4 segments", line, line_number,
-                              fields_explanation(fields));
-            case record_long_field:
-                refuse_record(file, "%s holds a field longer than 34 characters", line, line_number,
-                              "fields of at most 34 characters");
-            case record_short_grid:
-                refuse_record(file, "%s GS does not contain 8 characters", line, line_number,
-                              "a grid square of 8 characters: [FN42li]");
-            case record_bad_lat_lon:
-                refuse_record(file, "%s lat/lon format is incorrect", line, line_number,
-                              "degrees and minutes: <4221.5/07105.5>");
+        if (record_fault fault = server_record_fault(fields)) {
+            record_fault_texts texts = fault_texts(fault, fields);
+            refuse_record(file, texts.refusal, line, piece.line, texts.expected);
         }
         for (int f = 0; f < 4; ++f) copy_text(state.server_table[4 * records + f], fields.field[f]);
         add_usage(fields.field[0], fields.field[1]);
         ++records;
-    }
+        return true;
+    });
     fclose(file);
     state.server_string_count = 4 * records;
 }

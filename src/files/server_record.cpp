@@ -1,15 +1,15 @@
 #include "files/server_record.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
+#include "core/number_text.h"
 #include "core/text.h"
 
 namespace {
 
-bool leading_sw(const char* kind) {
-    return tolower(static_cast<unsigned char>(kind[0])) == 's' && tolower(static_cast<unsigned char>(kind[1])) == 'w';
-}
+const int default_antenna_ft = 50;
 
 }  // namespace
 
@@ -42,6 +42,40 @@ record_fault server_record_fault(const server_fields& fields) {
     return record_sound;
 }
 
+record_fault_texts fault_texts(record_fault fault, const server_fields& fields) {
+    switch (fault) {
+        case record_long_field:
+            return {"%s holds a field longer than 34 characters", "fields of at most 34 characters", "long_field",
+                    "a field is longer than 34 characters"};
+        case record_short_grid:
+            return {"%s GS does not contain 8 characters", "a grid square of 8 characters: [FN42li]", "bad_location",
+                    "a \"[\" location of fewer than 8 characters"};
+        case record_bad_lat_lon:
+            return {"%s lat/lon format is incorrect", "degrees and minutes: <4221.5/07105.5>", "bad_location",
+                    "a \"<\" location without \">\" or \"/\""};
+        case record_sound:
+        case record_not_four_fields:
+            break;
+    }
+    return {"%s does not contain 4 segments",
+            fields.count == 0 ? "a record, not an empty line" : "4 fields; a place name cannot hold a blank", "fields",
+            "the record has %d fields, not 4 (channel, kind and alias, place, location)"};
+}
+
+bool leading_sw(const char* kind) {
+    return tolower(static_cast<unsigned char>(kind[0])) == 's' && tolower(static_cast<unsigned char>(kind[1])) == 'w';
+}
+
+unsigned kind_marks(const char* kind) {
+    unsigned marks = 0;
+    if (contains(kind, "node")) marks |= kind_node;
+    if (contains(kind, "~")) marks |= kind_switch;
+    if (contains(kind, "YCCC")) marks |= kind_yccc;
+    if (contains(kind, "LH")) marks |= kind_lighthouse;
+    if (!marks && !contains(kind, "ampr") && !leading_sw(kind)) marks |= kind_bbs;
+    return marks;
+}
+
 char usage_letter(const char* kind, bool strict_switch) {
     if (contains(kind, "YCCC")) return 'Y';
     if (contains(kind, "node")) return 'N';
@@ -49,3 +83,13 @@ char usage_letter(const char* kind, bool strict_switch) {
     bool switch_like = strict_switch ? named && leading_sw(kind) : named || leading_sw(kind);
     return switch_like ? 'S' : 'B';
 }
+
+int antenna_height(const char* server_line) {
+    const char* brace = strchr(server_line, '{');
+    if (!brace) return default_antenna_ft;
+    const char* slash = strchr(brace, '/');
+    if (!slash) return default_antenna_ft;
+    return leading_int16(slash + 1);
+}
+
+double radio_horizon(int height_ft) { return height_ft > 0 ? std::sqrt(2.0 * height_ft) : 0; }

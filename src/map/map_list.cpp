@@ -4,57 +4,20 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/geo.h"
+#include "map/map_entry.h"
 #include "platform/files.h"
 
 namespace {
 
 const int line_size = 80;  // 79 characters of a list line and the terminator
 
-struct map_entry {
-    char name[20];  // file name of the map, at most 19 characters
-    float lat, lon;
-    int16_t radius;
-};
-
 template <size_t N>
 void to_upper(char (&text)[N]) {
     for (size_t i = 0; i < N && text[i]; ++i) text[i] = static_cast<char>(toupper(static_cast<unsigned char>(text[i])));
-}
-
-// Name, latitude, longitude and radius, the first three commas counting as blanks.
-// A line whose four values cannot all be read, or whose name is longer than a name
-// may be, is no entry.
-bool read_entry(char* line, map_entry& entry) {
-    for (int commas = 0; commas < 3; ++commas) {
-        char* comma = strchr(line, ',');
-        if (!comma) break;
-        *comma = ' ';
-    }
-    const char* p = line;
-    while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
-    size_t length = 0;
-    while (p[length] && !isspace(static_cast<unsigned char>(p[length]))) ++length;
-    if (length == 0 || length >= sizeof entry.name) return false;
-    memcpy(entry.name, p, length);
-    entry.name[length] = '\0';
-    p += length;
-
-    const char* end;
-    entry.lat = static_cast<float>(leading_decimal(p, &end));
-    if (end == p) return false;
-    p = end;
-    entry.lon = static_cast<float>(leading_decimal(p, &end));
-    if (end == p) return false;
-    p = end;
-    int32_t radius = leading_integer(p, 0, &end);
-    if (end == p) return false;
-    entry.radius = radius > INT16_MAX ? INT16_MAX : radius < INT16_MIN ? INT16_MIN : static_cast<int16_t>(radius);
-    return true;
 }
 
 // Whether the entry names the current map; map_path is upper-cased for the comparison
@@ -105,7 +68,7 @@ void choose_map_from_list() {
     char line[line_size];
     map_entry entry;
     while (read_text_line(list, line, line_size)) {
-        if (line[0] == '*' || !contains(line, ".map") || !read_entry(line, entry)) continue;
+        if (!read_map_entry(line, entry)) continue;
         bool current = is_current_map(entry);
         if (state.zoom > 1) {
             if (current) break;
@@ -143,7 +106,7 @@ bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char
     map_entry entry;
     int best = INT16_MAX + 1;
     while (read_text_line(list, line, line_size)) {
-        if (line[0] == '*' || !contains(line, ".map") || !read_entry(line, entry)) continue;
+        if (!read_map_entry(line, entry)) continue;
         distance_miles_to(entry.lat, entry.lon);
         if (state.distance_miles + radius_miles <= entry.radius && entry.radius < best) {
             best = entry.radius;

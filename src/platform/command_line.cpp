@@ -18,7 +18,7 @@ void print_version(const char* program, FILE* out) {
 
 void usage_mistake(const char* program, const std::string& message) {
     fprintf(stderr, "%s: %s (see %s --help)\n", program, message.c_str(), program);
-    exit(2);
+    exit(usage_status);
 }
 
 bool take_workdir_option(int argc, char** argv, int* at, std::string& dir) {
@@ -38,4 +38,32 @@ bool take_workdir_option(int argc, char** argv, int* at, std::string& dir) {
         dir = default_working_directory();
     }
     return true;
+}
+
+int report_usage_mistake(const char* program, const std::string& message, FILE* err) {
+    fprintf(err, "%s: %s\n", program, message.c_str());
+    return usage_status;
+}
+
+command_word read_command_word(const std::vector<std::string>& words, size_t& at, bool is_option,
+                               std::span<const char* const> names, std::string& value, std::string& error) {
+    const std::string& word = words[at++];
+    if (word == "--help" || word == "-h") return word_help;
+    if (word == "--version") return word_version;
+    if (!is_option) {
+        value = word;
+        return word_plain;
+    }
+    bool known = false;
+    for (const char* name : names) known = known || word == name;
+    if (!known) {
+        error = "unknown option " + word + " (see --help)";
+        return word_mistake;
+    }
+    if (at >= words.size()) {
+        error = word + " needs a value (see --help)";
+        return word_mistake;
+    }
+    value = words[at++];
+    return word_option;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "platform/clock.h"
@@ -24,7 +25,7 @@ void make_greeting() {
     srand(static_cast<unsigned>(calendar_seconds()));
     char now[9];
     time_of_day_text(now);
-    int hour = atoi(now);
+    int hour = leading_integer(now);
     const char* format = hour >= 0 && hour <= 11    ? "Good Morning: Its now %s\n"
                          : hour >= 12 && hour <= 17 ? "Good Afternoon: Its now %s\n"
                                                     : "Good Evening: Its now %s\n";

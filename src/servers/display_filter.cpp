@@ -1,6 +1,5 @@
 #include "servers/display_filter.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -8,14 +7,10 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "files/channel_plan.h"
+#include "files/server_record.h"
 #include "servers/symbols.h"
 
 namespace {
-
-bool leading_sw(const char* kind) {
-    return tolower(static_cast<unsigned char>(kind[0])) == 's' && tolower(static_cast<unsigned char>(kind[1])) == 'w';
-}
-
 
 // In a LAN mode, a record with a link list takes part in the link plot; one without
 // is shown as the mode's plain form would show it.
@@ -60,20 +55,6 @@ void prepare_delta() {
     state.delta_low = static_cast<float>((hz - state.plan_spacing_hz) / 1e6);
     state.delta_high = static_cast<float>((hz + state.plan_spacing_hz) / 1e6);
 }
-
-}  // namespace
-
-unsigned kind_marks(const char* kind) {
-    unsigned marks = 0;
-    if (contains(kind, "node")) marks |= kind_node;
-    if (contains(kind, "~")) marks |= kind_switch;
-    if (contains(kind, "YCCC")) marks |= kind_yccc;
-    if (contains(kind, "LH")) marks |= kind_lighthouse;
-    if (!marks && !contains(kind, "ampr") && !leading_sw(kind)) marks |= kind_bbs;
-    return marks;
-}
-
-namespace {
 
 // The words of the filter mode that the choice of each record tests; the mode is the
 // same for every record of a pass, so they are found once.

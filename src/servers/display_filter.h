@@ -3,13 +3,6 @@
 
 #include <cstdint>
 
-// The kind marks of a kind-and-call field: which of the kind display modes show it.
-enum kind_mark { kind_bbs = 1, kind_node = 2, kind_switch = 4, kind_yccc = 8, kind_lighthouse = 16 };
-
-// The kind_mark bits of a kind field, as the BBS, node, switch, YCCC and lighthouse
-// modes outside LAN test it.
-unsigned kind_marks(const char* kind);
-
 enum server_choice { server_skip, server_show, server_show_and_link };
 
 // What the current filter_mode does with the record whose first text is

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/location.h"
+#include "files/server_record.h"
 #include "map/map_draw.h"
 #include "platform/graphics.h"
 
@@ -17,7 +18,6 @@ namespace {
 const int ordinary_colour = 14;
 const int grey_colour = 7;
 const int home_colour = 12;
-const int default_antenna_ft = 50;
 const int32_t far_limit = 100000000;
 
 // The planner's Earth: a sphere of this mean radius, so that a circle and the planner's
@@ -44,13 +44,6 @@ circle_radii ground_circle(double miles, double centre_lat) {
     double pixels_per_degree = state.map_scale / static_cast<double>(state.zoom);
     auto hold = [](int32_t v) { return v > radius_limit ? radius_limit : v < -radius_limit ? -radius_limit : v; };
     return {hold(trunc32(lon_degrees * pixels_per_degree)), hold(trunc32(lat_degrees * pixels_per_degree))};
-}
-
-// The radio horizon in miles of an antenna this high, the planner's reach. A height
-// below ground counts as none, so its circle shrinks to its centre.
-double radio_horizon_miles(int antenna_ft) {
-    int32_t doubled = antenna_ft > 0 ? 2 * antenna_ft : 0;
-    return sqrt(static_cast<double>(doubled));
 }
 
 void draw_circle(int32_t x, int32_t y, circle_radii r, int colour) {
@@ -120,12 +113,6 @@ void write_label(int32_t x, int32_t y, const char* channel, int colour, char (&l
 
 }  // namespace
 
-int antenna_height(const char* server_line) {
-    const char* brace = strchr(server_line, '{');
-    if (!brace) return default_antenna_ft;
-    const char* slash = strchr(brace, '/');
-    if (!slash) return default_antenna_ft;
-    return leading_int16(slash + 1);
 }
 
 bool decode_grid_location(const char* word) {
@@ -175,7 +162,7 @@ void draw_server(int32_t index, const char* server_line) {
     int antenna_ft = antenna_height(server_line);
     write_label(at.x, at.y, channel, colour, label);
     if (!state.range_circles_on && state.coverage_circles_on && !contains(kind, "LH"))
-        draw_circle(at.x, at.y, ground_circle(radio_horizon_miles(antenna_ft), state.work_lat), ordinary_colour);
+        draw_circle(at.x, at.y, ground_circle(radio_horizon(antenna_ft), state.work_lat), ordinary_colour);
 }
 
 void draw_home_and_circles() {
@@ -204,7 +191,7 @@ void draw_home_and_circles() {
             for (int miles = 10; miles < 200; miles += 10)
                 draw_circle(box.left + 2, box.top + 2, ground_circle(miles, cursor_lat), ordinary_colour);
         } else {
-            draw_circle(state.home_x, state.home_y, ground_circle(radio_horizon_miles(state.home_antenna_ft), home_lat),
+            draw_circle(state.home_x, state.home_y, ground_circle(radio_horizon(state.home_antenna_ft), home_lat),
                         home_colour);
         }
     }

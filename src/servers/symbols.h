@@ -5,10 +5,6 @@
 
 #include "geo/geo.h"
 
-// The antenna height in feet of a record's fields joined by blanks: the number after
-// the "/" that follows the first "{"; 50 without "{" or without that "/".
-int antenna_height(const char* server_line);
-
 // The six characters after the first "[" of a location word to work_lat and
 // work_lon; false when the word holds no "[" or fewer than six characters follow it.
 bool decode_grid_location(const char* word);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/number_text.h"
@@ -87,6 +88,30 @@ TEST(number_text, integers_take_digits_and_hold_at_the_ends_of_their_range) {
     EXPECT_EQ(leading_int16("40000"), INT16_MAX);
     EXPECT_EQ(leading_int16("-40000"), INT16_MIN);
     EXPECT_EQ(leading_int16("-123"), -123);
+}
+
+// A command line's or a field's whole text: leading white space, then nothing but the
+// number; the value is left alone when the text is no number.
+TEST(number_text, a_whole_text_is_one_number_or_none) {
+    struct {
+        const char* text;
+        bool is_number;
+        double value;
+    } cases[] = {
+        {"12", true, 12},     {" +12", true, 12},  {"\t-3", true, -3}, {"012", true, 12}, {"2.5", true, 2.5},
+        {"1e3", true, 1000},  {"12 ", false, 0},   {"", false, 0},     {" ", false, 0},   {"-", false, 0},
+        {"12x", false, 0},    {"0x10", false, 0},  {"inf", false, 0},  {"nan", false, 0}, {"1e", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double decimal = -7;
+        EXPECT_EQ(whole_decimal(c.text, decimal), c.is_number);
+        EXPECT_EQ(decimal, c.is_number ? c.value : -7);
+        int32_t integer = -7;
+        bool whole = c.is_number && c.value == static_cast<int32_t>(c.value) && !strchr(c.text, '.') && !strchr(c.text, 'e');
+        EXPECT_EQ(whole_integer(c.text, integer), whole);
+        EXPECT_EQ(integer, whole ? static_cast<int32_t>(c.value) : -7);
+    }
 }
 
 }  // namespace

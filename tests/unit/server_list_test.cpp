@@ -193,3 +193,72 @@ TEST_F(server_list_test, a_reload_replaces_everything_of_the_previous_one) {
 }
 
 }  // namespace
+
+// The pieces the loader and the check tool both read: from a file and from memory
+// alike, a long line in pieces of 99 characters on one line number, the file's end
+// within a line told apart from a line end, and CR LF and Ctrl-Z as the platform reads
+// them.
+TEST(server_list_pieces, come_alike_from_a_file_and_from_memory) {
+    const std::string long_line = "145.01 " + std::string(120, 'x') + "\n";
+    const std::string text = "# comment\r\n145.01 W1ABC Boston [FN42li]\n" + long_line + "\n145.03 tail";
+    struct expected_piece {
+        std::string text;
+        int line;
+        bool begins, ends, unended;
+    } expected[] = {
+        {"# comment\n", 1, true, true, false},
+        {"145.01 W1ABC Boston [FN42li]\n", 2, true, true, false},
+        {long_line.substr(0, 99), 3, true, false, false},
+        {long_line.substr(99), 3, false, true, false},
+        {"\n", 4, true, true, false},
+        {"145.03 tail", 5, true, false, true},
+    };
+    auto check = [&](auto&& source) {
+        size_t n = 0;
+        read_server_list_pieces(source, [&](const server_list_piece& piece) {
+            SCOPED_TRACE(n);
+            if (n >= std::size(expected)) {
+                ADD_FAILURE() << "a piece too many: " << piece.text;
+                return false;
+            }
+            const expected_piece& e = expected[n++];
+            EXPECT_EQ(piece.text, e.text);
+            EXPECT_EQ(piece.line, e.line);
+            EXPECT_EQ(piece.begins_line, e.begins);
+            EXPECT_EQ(piece.ends_line, e.ends);
+            EXPECT_EQ(piece.unended, e.unended);
+            return true;
+        });
+        EXPECT_EQ(n, std::size(expected));
+    };
+    {
+        SCOPED_TRACE("memory");
+        text_in_memory memory{text.data(), text.data() + text.size()};
+        check(memory);
+    }
+    {
+        SCOPED_TRACE("file");
+        FILE* file = tmpfile();
+        ASSERT_NE(file, nullptr);
+        fwrite(text.data(), 1, text.size(), file);
+        rewind(file);
+        check(file);
+        fclose(file);
+    }
+    {
+        SCOPED_TRACE("Ctrl-Z ends the text; take stops at false");
+        const std::string ended = "145.01 a b c\n\x1a" "145.03 d e f\n";
+        text_in_memory memory{ended.data(), ended.data() + ended.size()};
+        int pieces = 0;
+        read_server_list_pieces(memory, [&](const server_list_piece& piece) {
+            ++pieces;
+            EXPECT_EQ(pieces == 1, !piece.unended);
+            return true;
+        });
+        EXPECT_EQ(pieces, 2);
+        memory = {ended.data(), ended.data() + ended.size()};
+        pieces = 0;
+        read_server_list_pieces(memory, [&](const server_list_piece&) { return ++pieces < 1; });
+        EXPECT_EQ(pieces, 1);
+    }
+}

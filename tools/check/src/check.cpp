@@ -423,7 +423,7 @@ int channel(const server_set& set, lat_lon at, int height_ft, const std::string&
 int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     check_options options;
     std::string error;
-    if (!parse_check_options(words, options, error)) return bad(err, error);
+    if (!parse_check_options(words, options, error)) return report_usage_mistake("packetplan-check", error, err);
     if (options.help) {
         fputs(check_usage, out);
         return status_clean;

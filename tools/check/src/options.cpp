@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/number_text.h"
+#include "platform/command_line.h"
 
 namespace {
 
@@ -13,9 +14,8 @@ bool is_command(const std::string& word) {
 }
 
 bool whole_number(const std::string& text, long low, long high, int& value) {
-    const char* end = nullptr;
-    int32_t v = leading_integer(text.c_str(), 10, &end);
-    if (text.empty() || end == text.c_str() || *end || text[0] == ' ' || v < low || v > high) return false;
+    int32_t v;
+    if (!whole_integer(text.c_str(), v) || text[0] == ' ' || v < low || v > high) return false;
     value = v;
     return true;
 }
@@ -23,39 +23,37 @@ bool whole_number(const std::string& text, long low, long high, int& value) {
 }  // namespace
 
 bool parse_check_options(const std::vector<std::string>& words, check_options& options, std::string& error) {
-    for (size_t i = 0; i < words.size(); ++i) {
+    static const char* const valued[] = {"--list",     "--config",  "--format", "--height",
+                                         "--channels", "--spacing", "--output", "--png",
+                                         "--centre",   "--zoom",    "--map"};
+    for (size_t i = 0; i < words.size();) {
         const std::string& word = words[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            return true;
-        }
-        if (word == "--version") {
-            options.version = true;
-            return true;
-        }
         // A LOCATION may begin with a minus sign: a latitude south of the equator.
         bool wants_location = (options.command == "channel" && options.location.empty()) ||
                               (takes_two_sites(options.command) && options.terrain.b.empty());
         bool location_word = wants_location && word.size() > 1 && word[0] == '-' &&
                              (isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
-        if (word.size() > 1 && word[0] == '-' && !location_word) {
+        bool is_option = word.size() > 1 && word[0] == '-' && !location_word;
+        if (is_option) {
             int taken = parse_terrain_option(words, i, options.terrain, error);
             if (taken < 0) return false;
-            if (taken) continue;
-            static const char* const valued[] = {"--list",     "--config",  "--format", "--height",
-                                                 "--channels", "--spacing", "--output", "--png",
-                                                 "--centre",   "--zoom",    "--map"};
-            bool known = false;
-            for (const char* name : valued) known = known || word == name;
-            if (!known) {
-                error = "unknown option " + word + " (see --help)";
-                return false;
+            if (taken) {
+                ++i;
+                continue;
             }
-            if (i + 1 >= words.size()) {
-                error = word + " needs a value (see --help)";
-                return false;
-            }
-            const std::string& value = words[++i];
+        }
+        std::string value;
+        command_word kind = read_command_word(words, i, is_option, valued, value, error);
+        if (kind == word_help) {
+            options.help = true;
+            return true;
+        }
+        if (kind == word_version) {
+            options.version = true;
+            return true;
+        }
+        if (kind == word_mistake) return false;
+        if (kind == word_option) {
             if (word == "--list") {
                 options.list = value;
             } else if (word == "--config") {
@@ -70,9 +68,8 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
             } else if (word == "--channels") {
                 options.channels = value;
             } else if (word == "--spacing") {
-                const char* end = nullptr;
-                options.spacing_khz = leading_decimal(value.c_str(), &end);
-                if (end == value.c_str() || *end || !(options.spacing_khz > 0 && options.spacing_khz <= 1000)) {
+                if (!whole_decimal(value.c_str(), options.spacing_khz) ||
+                    !(options.spacing_khz > 0 && options.spacing_khz <= 1000)) {
                     error = "bad value \"" + value + "\" for --spacing: expected kHz such as 10 or 12.5";
                     return false;
                 }
@@ -86,11 +83,10 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
             } else if (word == "--centre") {
                 options.centre = value;
             } else if (word == "--zoom") {
-                const char* end = nullptr;
-                double zoom = leading_decimal(value.c_str(), &end);
+                double zoom = 0;
                 int exponent = 0;
-                bool power_of_two = zoom > 0 && std::frexp(zoom, &exponent) == 0.5;
-                if (end == value.c_str() || *end || !power_of_two || zoom < 0.25 || zoom > 8) {
+                bool power_of_two = whole_decimal(value.c_str(), zoom) && zoom > 0 && std::frexp(zoom, &exponent) == 0.5;
+                if (!power_of_two || zoom < 0.25 || zoom > 8) {
                     error = "bad value \"" + value + "\" for --zoom: expected 0.25, 0.5, 1, 2, 4 or 8";
                     return false;
                 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -12,7 +11,6 @@
 #include "files/server_record.h"
 #include "geo/location.h"
 #include "platform/files.h"
-#include "servers/display_filter.h"
 #include "servers/link_plot.h"
 #include "servers/symbols.h"
 
@@ -52,22 +50,12 @@ void read_record(server_set& set, int line_number, const std::string& line) {
     }
     server_fields fields;
     split_server_fields(line.c_str(), fields);
-    switch (server_record_fault(fields)) {
-        case record_sound:
-            break;
-        case record_not_four_fields:
-            add(set, line_number, true, "fields",
-                "the record has " + std::to_string(fields.count) + " fields, not 4 (channel, kind and alias, place, location)", text);
-            return;
-        case record_long_field:
-            add(set, line_number, true, "long_field", "a field is longer than 34 characters", text);
-            return;
-        case record_short_grid:
-            add(set, line_number, true, "bad_location", "a \"[\" location of fewer than 8 characters", text);
-            return;
-        case record_bad_lat_lon:
-            add(set, line_number, true, "bad_location", "a \"<\" location without \">\" or \"/\"", text);
-            return;
+    if (record_fault fault = server_record_fault(fields)) {
+        record_fault_texts texts = fault_texts(fault, fields);
+        char message[160];
+        snprintf(message, sizeof message, texts.finding, fields.count);
+        add(set, line_number, true, texts.code, message, text);
+        return;
     }
     server s;
     for (int f = 0; f < 4; ++f) s.fields[f] = fields.field[f];
@@ -107,8 +95,6 @@ void read_record(server_set& set, int line_number, const std::string& line) {
 
 }  // namespace
 
-double radio_horizon(int height_ft) { return height_ft > 0 ? std::sqrt(2.0 * height_ft) : 0; }
-
 bool read_server_set(const std::string& path, server_set& set, std::string& error) {
     set = server_set();
     set.path = path;
@@ -124,45 +110,29 @@ bool read_server_set(const std::string& path, server_set& set, std::string& erro
         return false;
     }
     set.servers.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
-    std::string().swap(bytes);
-    FILE* file = open_data_file(path.c_str(), "r");
-    if (!file) {
-        error = "cannot read the server list " + path + ": " + strerror(errno);
-        return false;
-    }
-    char piece[server_line_size];
-    int line_number = 0;
-    for (;;) {
-        bool whole = read_text_line(file, piece, sizeof piece);
-        std::string line = piece;
-        if (!whole) {
-            ++line_number;
+    text_in_memory text{bytes.data(), bytes.data() + bytes.size()};
+    std::string line;  // a line of several pieces, gathered
+    read_server_list_pieces(text, [&](const server_list_piece& piece) {
+        if (piece.begins_line) line.clear();
+        line += piece.text;
+        if (piece.begins_line && piece.unended) {
             if (!line.empty() && !is_comment_line(line.c_str())) {
                 ++set.records;
-                add(set, line_number, true, "no_line_end", "the last line has no line end: the program never reads it", line);
+                add(set, piece.line, true, "no_line_end", "the last line has no line end: the program never reads it", line);
             }
-            break;
-        }
-        ++line_number;
-        if (line.empty() || line.back() != '\n') {
+        } else if (!piece.begins_line && (piece.ends_line || piece.unended)) {
             // The program reads a longer line in pieces of 99 characters.
-            bool more = true;
-            while (more && (line.empty() || line.back() != '\n')) {
-                more = read_text_line(file, piece, sizeof piece);
-                line += piece;
-            }
             ++set.records;
-            add(set, line_number, true, "long_line",
+            add(set, piece.line, true, "long_line",
                 "the line is " + std::to_string(without_line_end(line).size()) + " characters long; the program reads at most " +
                     std::to_string(longest_line) + " at a time",
                 without_line_end(line));
-            if (!more) break;
-            continue;
+        } else if (piece.begins_line && piece.ends_line && !is_comment_line(line.c_str())) {
+            read_record(set, piece.line, line);
         }
-        if (is_comment_line(line.c_str())) continue;
-        read_record(set, line_number, line);
-    }
-    fclose(file);
+        return true;
+    });
+    std::string().swap(bytes);
     if (set.records == 0) {
         error = "the server list " + path + " holds no server records";
         return false;

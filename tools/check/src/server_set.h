@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "files/server_record.h"
 #include "geo/geo.h"
 
 struct finding {
@@ -39,10 +40,6 @@ struct server_set {
     std::vector<finding> findings;  // what reading found, in line order
     int records = 0;                // record lines, sound or not
 };
-
-// The radio horizon in statute miles of an antenna this many feet high; a height
-// below ground counts as none.
-double radio_horizon(int height_ft);
 
 // Reads the list at path. False, with a message naming the file, when it cannot be
 // read, is not a text file or holds no records.

@@ -83,10 +83,8 @@ int main(int argc, char** argv) try {
     auto started = std::chrono::steady_clock::now();
     mkmap_options options;
     std::string error;
-    if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        fail(error);
-        return 2;  // a mistake on the command line, as GNU tools have it
-    }
+    if (!parse_options(std::vector<std::string>(argv + 1, argv + argc), options, error))
+        return report_usage_mistake("packetplan-mkmap", error);
     if (options.help) {
         fputs(usage_text, stdout);
         return 0;

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <vector>
 
+#include "map/map_entry.h"
 #include "platform/files.h"
 
 namespace {
@@ -14,24 +14,6 @@ namespace {
 std::string upper(std::string s) {
     for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
     return s;
-}
-
-// The name and radius of a list line as the program reads an entry; false for a
-// comment or a line without ".map".
-bool parse_entry(const std::string& line, std::string& name, int& radius) {
-    if (line.empty() || line[0] == '*' || line.find(".map") == std::string::npos) return false;
-    std::string text = line;
-    int commas = 0;
-    for (char& c : text)
-        if (c == ',' && commas < 3) {
-            c = ' ';
-            ++commas;
-        }
-    std::istringstream fields(text);
-    std::string lat, lon, radius_text;
-    if (!(fields >> name >> lat >> lon >> radius_text)) return false;
-    radius = static_cast<int>(strtol(radius_text.c_str(), nullptr, 0));
-    return true;
 }
 
 }  // namespace
@@ -59,15 +41,14 @@ std::string add_to_map_list(const std::string& whole, const map_list_entry& entr
     size_t insert_at = lines.size();
     bool replaced = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        std::string name;
-        int radius;
-        if (!parse_entry(lines[i], name, radius)) continue;
-        if (upper(name) == upper(entry.name)) {
+        map_entry listed;
+        if (!read_map_entry(lines[i].c_str(), listed)) continue;
+        if (upper(listed.name) == upper(entry.name)) {
             lines[i] = new_line;
             replaced = true;
             break;
         }
-        if (radius < entry.radius_miles && insert_at == lines.size()) insert_at = i;
+        if (listed.radius < entry.radius_miles && insert_at == lines.size()) insert_at = i;
     }
     if (!replaced) lines.insert(lines.begin() + static_cast<long>(insert_at), new_line);
     std::string out;

@@ -1,9 +1,10 @@
 #include "options.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
+#include "core/number_text.h"
+#include "platform/command_line.h"
 #include "geo/coordinate_text.h"
 
 const char* const usage_text = R"(Usage: packetplan-mkmap --centre LAT,LON --radius MILES [--scale N | --fit WxH]
@@ -73,10 +74,9 @@ const char* const option_names[] = {"--centre", "--center", "--radius", "--scale
                                     "--min-feature", "--heading", "--map-list"};
 
 bool parse_int(const std::string& text, int low, int high, int& value) {
-    char* end = nullptr;
-    long v = strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < low || v > high) return false;
-    value = static_cast<int>(v);
+    int32_t v;
+    if (!whole_integer(text.c_str(), v) || v < low || v > high) return false;
+    value = v;
     return true;
 }
 
@@ -118,27 +118,24 @@ bool parse_options(const std::vector<std::string>& words, mkmap_options& options
         bool colour;
     };
     std::vector<layer_setting> settings;
-    for (size_t i = 0; i < words.size(); ++i) {
+    for (size_t i = 0; i < words.size();) {
         const std::string& word = words[i];
-        if (word == "--help" || word == "-h") {
-            options.help = true;
-            return true;
+        std::string value;
+        switch (read_command_word(words, i, word.rfind("-", 0) == 0, option_names, value, error)) {
+            case word_help:
+                options.help = true;
+                return true;
+            case word_version:
+                options.version = true;
+                return true;
+            case word_plain:
+                error = "unexpected word \"" + word + "\" (options begin with --; see --help)";
+                return false;
+            case word_mistake:
+                return false;
+            case word_option:
+                break;
         }
-        if (word == "--version") {
-            options.version = true;
-            return true;
-        }
-        if (word.rfind("-", 0) != 0) {
-            error = "unexpected word \"" + word + "\" (options begin with --; see --help)";
-            return false;
-        }
-        if (i + 1 >= words.size()) {
-            bool known = false;
-            for (const char* name : option_names) known = known || word == name;
-            error = known ? word + " needs a value (see --help)" : "unknown option " + word + " (see --help)";
-            return false;
-        }
-        const std::string& value = words[++i];
         auto bad = [&](const std::string& expected) {
             error = "bad value \"" + value + "\" for " + word + ": " + expected;
             return false;
@@ -179,16 +176,12 @@ bool parse_options(const std::vector<std::string>& words, mkmap_options& options
             if (!parse_int(value, 1, 4000, options.points))
                 return bad("expected 1 to 4000 (the program draws at most 4000 point lines)");
         } else if (word == "--min-feature") {
-            char* end = nullptr;
-            options.min_feature = strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(options.min_feature >= 0)) return bad("expected map pixels, 0 or more");
+            if (!whole_decimal(value.c_str(), options.min_feature) || !(options.min_feature >= 0))
+                return bad("expected map pixels, 0 or more");
         } else if (word == "--heading") {
             options.heading = value;
         } else if (word == "--map-list") {
             options.map_list = value;
-        } else {
-            error = "unknown option " + word + " (see --help)";
-            return false;
         }
     }
     for (const layer_setting& s : settings) {

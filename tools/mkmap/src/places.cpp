@@ -4,11 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "core/number_text.h"
 #include "geo/coordinate_text.h"
 #include "draw/cp437.h"
 #include "progress.h"
@@ -62,10 +62,7 @@ std::string trim(const std::string& s) {
 }
 
 bool parse_number(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
+    return whole_decimal(text.c_str(), value) && std::isfinite(value);
 }
 
 bool lon_in_range(double lon, double west, double east) {
@@ -146,7 +143,7 @@ bool read_geonames(const std::string& path, double west, double south, double ea
         if (p.name.empty()) return;
         p.lat = lat;
         p.lon = lon;
-        p.population = atof(f[14].c_str());
+        p.population = leading_decimal(f[14].c_str());
         p.feature = f[7];
         p.country = f[8];
         p.admin1 = f[10];

@@ -64,6 +64,11 @@ TEST(add_to_map_list, keeps_the_largest_maps_first_and_replaces_an_entry_of_the_
         {"neweng.map 43.5 71.0 250\r\nMass.map,1,2,3\r\n", "neweng.map 43.5 71.0 250\r\nmass.map,42.3000,71.8000,110\r\n"},
         {"neweng.map,43.5,71.0,250", "neweng.map,43.5,71.0,250\nmass.map,42.3000,71.8000,110\n"},
         {"neweng.map,43.5,71.0,0x200\nnh.map,43,71.5,080\n\x1a", "neweng.map,43.5,71.0,0x200\nmass.map,42.3000,71.8000,110\nnh.map,43,71.5,080\n"},
+        // Lines the program reads as no entry (a name over 19 characters, a position that
+        // is no number) are kept and neither replaced nor a place for the new entry.
+        {"mass.map,north,west,30\nneweng.map,43.5,71.0,250\nnewenglandandmore.map,43,71,20\n",
+         "mass.map,north,west,30\nneweng.map,43.5,71.0,250\nnewenglandandmore.map,43,71,20\n"
+         "mass.map,42.3000,71.8000,110\n"},
     };
     for (const list_case& c : cases) {
         SCOPED_TRACE(c.before);
