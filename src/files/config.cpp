@@ -122,7 +122,7 @@ void read_config() {
     fclose(file);
 }
 
-void read_config_words(FILE* file) {
+void read_config_words(FILE* file, std::vector<config_setting>* settings) {
     state.home_antenna_ft = 50;
     state.channel_plan_path[0] = '\0';
     state.channel_plan_path_cut = 0;
@@ -137,6 +137,7 @@ void read_config_words(FILE* file) {
         size_t key_length = line > 1 && begins_line ? setting_key_length(word) : 0;
         if (key_length) {
             take_setting(word, key_length);
+            if (settings) settings->push_back({word.substr(0, key_length), word.substr(key_length + 1)});
             skip_rest_of_line(in);
         } else if (count < word_count) {
             words[count++] = word;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 // Reads config_path (made from sample.ini when missing) into the home fields,
 // home_antenna_ft and map_path; ends the program when neither file can be read.
@@ -11,5 +13,10 @@ void read_config();
 // The configuration's words from an open file into the home fields, home_antenna_ft
 // and map_path, as read_config takes them, and its channels= line into
 // channel_plan_path. A line after the first that begins with a lower-case key and "="
-// is a setting line: it gives no word, and one the program does not know is ignored.
-void read_config_words(FILE* file);
+// is a setting line: it gives no word, and one the program does not know is ignored;
+// settings, when given, receives every setting line (its key and its value, the rest
+// of its first word) in the file's order, for the programs that know other keys.
+struct config_setting {
+    std::string key, value;
+};
+void read_config_words(FILE* file, std::vector<config_setting>* settings = nullptr);

@@ -113,8 +113,6 @@ void write_label(int32_t x, int32_t y, const char* channel, int colour, char (&l
 
 }  // namespace
 
-}
-
 bool decode_grid_location(const char* word) {
     location_reading reading = read_location(word);
     if (reading.form != location_grid || !reading.placed) return false;

@@ -96,9 +96,9 @@ bool read_configuration(const check_options& options, bool& have_config, std::ve
         error = "cannot read the configuration " + path + ": " + strerror(errno);
         return false;
     }
-    read_config_words(file);
-    rewind(file);
-    dems = config_dem_paths(file, path);
+    std::vector<config_setting> settings;
+    read_config_words(file, &settings);
+    dems = config_dem_paths(settings, path);
     fclose(file);
     derive_list_paths();
     return true;

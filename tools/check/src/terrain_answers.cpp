@@ -85,19 +85,12 @@ int picture_failed(const terrain_run& run, const std::string& error) {
 
 }  // namespace
 
-std::vector<std::string> config_dem_paths(FILE* config, const std::string& config_path) {
+std::vector<std::string> config_dem_paths(const std::vector<config_setting>& settings, const std::string& config_path) {
     std::vector<std::string> paths;
     std::string directory = std::filesystem::path(config_path).parent_path().string();
-    char line[4096];
-    while (fgets(line, sizeof line, config)) {
-        std::string text = line;
-        size_t start = text.find_first_not_of(" \t");
-        if (start == std::string::npos || text.compare(start, 4, "dem=") != 0) continue;
-        std::string value = text.substr(start + 4);
-        while (!value.empty() &&
-               (value.back() == '\n' || value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
-            value.pop_back();
-        if (value.empty()) continue;
+    for (const config_setting& setting : settings) {
+        if (setting.key != "dem" || setting.value.empty()) continue;
+        std::string value = setting.value;
         if (value[0] != '/' && !directory.empty() && value.rfind("/vsi", 0) != 0) value = directory + "/" + value;
         paths.push_back(value);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dem.h"
+#include "files/config.h"
 #include "server_set.h"
 #include "terrain_options.h"
 
@@ -38,9 +39,9 @@ bool find_site(const terrain_run& run, const std::string& word, terrain_site& si
 // else 145.05 MHz.
 double path_frequency_mhz(const terrain_options& options, long channel_a_hz, long channel_b_hz);
 
-// The DEMs of a configuration's lines dem=PATH, in their order; a relative PATH is
-// taken from the configuration's directory.
-std::vector<std::string> config_dem_paths(FILE* config, const std::string& config_path);
+// The DEMs of a configuration's setting lines dem=PATH, in their order; a relative
+// PATH is taken from the configuration's directory.
+std::vector<std::string> config_dem_paths(const std::vector<config_setting>& settings, const std::string& config_path);
 
 // links and clashes over the terrain, with their picture when png names one; the exit
 // status.
