@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr png_uint_32 rows_compressed = 16;
+constexpr png_uint_32 rows_compressed = 4;
 
 png_uint_32 picture_width, picture_rows, rows_given;
 
@@ -47,6 +47,7 @@ extern "C" void __wrap_png_write_info(png_structrp png, png_inforp info) {
     png_set_IHDR(png, info, picture_width, picture_rows, depth, colours, interlace, compression, filter);
     png_set_compression_level(png, 1);
     png_set_compression_mem_level(png, 1);
+    png_set_compression_window_bits(png, 9);
     __real_png_write_info(png, info);
 }
 
