@@ -76,8 +76,9 @@ channel_grids make_grids(const std::vector<reach_point>& points) {
             std::sort(g.entries.begin(), g.entries.end(), [](const cell_entry& a, const cell_entry& b) {
                 return a.key != b.key ? a.key < b.key : a.index < b.index;
             });
-            // x_start[x]: the entries of x cells below x. Filled a run of cells per entry,
-            // not a step per cell: a grid spans thousands of cells and most hold no entry.
+            // x_start[x]: the number of entries in x cells below x, the first of cell x or
+            // past it. Filled a run of cells per entry, not a step per cell: a grid spans
+            // thousands of cells and most hold no entry.
             g.x_start.assign(static_cast<size_t>(cell_of(earth_radius_miles, g.cell)) + 2,
                              static_cast<uint32_t>(g.entries.size()));
             size_t filled = 0;
