@@ -1,5 +1,6 @@
 #include "fuzz_support.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -59,9 +60,17 @@ void fuzz_reset(const std::string& keys) {
     if (!script_reset(keys, "2026-12-22T12:00:00", error)) abort();
 }
 
+// By the system's calls: a stream's buffer and locale took a sixth of the map target's
+// time for its three small files an input.
 void fuzz_write(const char* name, const std::string& content) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << content;
+    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    for (size_t done = 0; done < content.size();) {
+        ssize_t n = write(fd, content.data() + done, content.size() - done);
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
 }
 
 const std::string& fuzz_sample(const char* name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <mutex>
@@ -75,11 +76,19 @@ channel_grids make_grids(const std::vector<reach_point>& points) {
             std::sort(g.entries.begin(), g.entries.end(), [](const cell_entry& a, const cell_entry& b) {
                 return a.key != b.key ? a.key < b.key : a.index < b.index;
             });
-            g.x_start.assign(static_cast<size_t>(cell_of(earth_radius_miles, g.cell)) + 2, 0);
-            size_t e = 0;
-            for (size_t x = 0; x < g.x_start.size(); ++x) {
-                while (e < g.entries.size() && (g.entries[e].key >> 42) < static_cast<int64_t>(x)) ++e;
-                g.x_start[x] = static_cast<uint32_t>(e);
+            // x_start[x]: the number of entries in x cells below x, the first of cell x or
+            // past it. Filled a run of cells per entry, not a step per cell: a grid spans
+            // thousands of cells and most hold no entry.
+            g.x_start.assign(static_cast<size_t>(cell_of(earth_radius_miles, g.cell)) + 2,
+                             static_cast<uint32_t>(g.entries.size()));
+            size_t filled = 0;
+            for (size_t e = 0; e < g.entries.size(); ++e) {
+                int64_t cell_x = g.entries[e].key >> 42;
+                size_t end = cell_x < 0 ? 0 : std::min(static_cast<size_t>(cell_x) + 1, g.x_start.size());
+                if (end <= filled) continue;
+                std::fill(g.x_start.begin() + static_cast<std::ptrdiff_t>(filled),
+                          g.x_start.begin() + static_cast<std::ptrdiff_t>(end), static_cast<uint32_t>(e));
+                filled = end;
             }
         }
     return grids;
