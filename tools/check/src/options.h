@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "coverage_options.h"
 #include "terrain_options.h"
 
 struct check_options {
@@ -18,6 +19,7 @@ struct check_options {
     std::string output;  // export
     std::string png;     // clashes, links, profile, relay
     terrain_options terrain;
+    coverage_options coverage;
     bool help = false, version = false;
 };
 

@@ -70,6 +70,22 @@ bool draw_map_picture(const server_set& set, bool have_config, std::string& erro
     return true;
 }
 
+bool draw_map_picture(const server_set& set, bool have_config, const picture_frame& frame, std::string& error) {
+    if (!draw_map_picture(set, have_config, error)) return false;
+    // The map is known now: its pan moved to the centre, then drawn again at the zoom.
+    view_point centre = position_on_screen(frame.centre);
+    recentre_view(centre.x, centre.y);
+    state.zoom = frame.zoom;
+    state.centre_on_home = 0;
+    clear_screen(0);
+    load_and_draw_map();
+    draw_all_servers(set);
+    draw_home_and_circles();
+    if (state.map_file) fclose(state.map_file);
+    state.map_file = nullptr;
+    return true;
+}
+
 view_point position_on_screen(lat_lon at) {
     state.work_lat = static_cast<float>(at.lat);
     state.work_lon = static_cast<float>(at.lon);

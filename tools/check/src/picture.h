@@ -11,6 +11,13 @@
 // font cannot be had.
 bool draw_map_picture(const server_set& set, bool have_config, std::string& error);
 
+// The same map centred on a position at a zoom of its own (a power of two, 0.125 to 4).
+struct picture_frame {
+    lat_lon centre;
+    float zoom;
+};
+bool draw_map_picture(const server_set& set, bool have_config, const picture_frame& frame, std::string& error);
+
 // Where a position stands on the screen of that picture.
 view_point position_on_screen(lat_lon at);
 

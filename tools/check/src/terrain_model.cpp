@@ -138,14 +138,20 @@ double bullington_loss_db(const path_profile& p) {
     } else {
         double srim = -INFINITY;  // the steepest slope from B
         for (size_t i = 1; i + 1 < n; ++i) srim = std::max(srim, (height(i) - hrs) / (d - p.distance_m[i]));
-        // Where the two rays meet; kept between the first and last points against
-        // rounding when the path only grazes the ground.
-        double db = std::clamp((hrs - hts + srim * d) / (stim + srim), p.distance_m[1], p.distance_m[n - 2]);
-        double nu_b = (hts + stim * db - (hts * (d - db) + hrs * db) / d) * std::sqrt(2 * d / (lambda * db * (d - db)));
-        luc = knife_edge_loss_db(nu_b);
+        luc = knife_edge_loss_db(bullington_edge_nu(hts, hrs, d, stim, srim, p.distance_m[1], p.distance_m[n - 2], lambda));
     }
-    return luc + (1 - std::exp(-luc / 6)) * (10 + 0.02 * d / 1000);
+    return bullington_total_db(luc, d);
 }
+
+double bullington_edge_nu(double hts, double hrs, double d, double stim, double srim, double first_m, double last_m,
+                          double lambda) {
+    // Where the two rays meet; kept between the first and last points against
+    // rounding when the path only grazes the ground.
+    double db = std::clamp((hrs - hts + srim * d) / (stim + srim), first_m, last_m);
+    return (hts + stim * db - (hts * (d - db) + hrs * db) / d) * std::sqrt(2 * d / (lambda * db * (d - db)));
+}
+
+double bullington_total_db(double luc, double d) { return luc + (1 - std::exp(-luc / 6)) * (10 + 0.02 * d / 1000); }
 
 double margin_db(const radio_budget& budget, double path_loss_db) {
     double eirp_dbm = 10 * std::log10(budget.power_w * 1000) + budget.gain_dbi - budget.cable_db;

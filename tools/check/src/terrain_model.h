@@ -78,6 +78,15 @@ double knife_edge_loss_db(double nu);
 // of a line-of-sight path), with the correction for the general path.
 double bullington_loss_db(const path_profile& p);
 
+// Bullington's steps, for the coverage's sweep: the nu of the equivalent knife edge of
+// an obstructed path of length d between antennas at hts and hrs (metres above sea
+// level), where the steepest slope from A (stim) meets the steepest from B (srim),
+// kept between first_m and last_m from A; and the loss of the path from the knife
+// edge's J(nu).
+double bullington_edge_nu(double hts, double hrs, double d, double stim, double srim, double first_m, double last_m,
+                          double lambda);
+double bullington_total_db(double luc, double d);
+
 // The budget of a link: the transmitter's power and, at each end, the antenna's gain
 // and the cables' loss; the receiver's sensitivity.
 struct radio_budget {

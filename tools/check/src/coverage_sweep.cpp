@@ -1,0 +1,383 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "coverage_sweep.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "pairs.h"
+
+namespace {
+
+const double radians = M_PI / 180;
+const double finest_step_degrees = 3.0 / 3600;
+const float no_figure = std::numeric_limits<float>::quiet_NaN();
+// The samples of a ray are bounded a block at a time, so that most of them are
+// passed over by the bound alone.
+const size_t block = 32;
+
+double distance_m(lat_lon a, lat_lon b) { return great_circle_miles(a, b) * metres_per_mile; }
+
+// The azimuth of b seen from a, in radians east of north, from 0 to 2 pi.
+double azimuth_of(lat_lon a, lat_lon b) {
+    double p1 = a.lat * radians, p2 = b.lat * radians, east = (a.lon - b.lon) * radians;
+    double t = atan2(sin(east) * cos(p2), cos(p1) * sin(p2) - sin(p1) * cos(p2) * cos(east));
+    return t < 0 ? t + 2 * M_PI : t;
+}
+
+// The columns of each row of the window that lie within the radius: first > last for
+// none.
+struct row_span {
+    int first, last;
+};
+
+struct disc {
+    coverage_cells* cells;
+    std::vector<row_span> spans;  // by row of the window
+};
+
+// The window of the grid around the site and the columns of its rows within the
+// radius, from the closed form of the circle, then each end set by the distance the
+// cells are judged by.
+disc disc_of(const coverage_grid& grid, const coverage_job& job, coverage_cells& cells) {
+    lat_lon site = job.site.at;
+    auto inside = [&](int column, int row) { return distance_m(site, coverage_cell_at(grid, column, row)) <= job.radius_m; };
+    double angle = job.radius_m / earth_radius_m;
+    double lat_degrees = angle / radians;
+    int row_first = std::max(0, static_cast<int>(std::floor((grid.north - (site.lat + lat_degrees)) / grid.step_lat)));
+    int row_last = std::min(grid.rows - 1, static_cast<int>(std::ceil((grid.north - (site.lat - lat_degrees)) / grid.step_lat)));
+    std::vector<row_span> spans;
+    int column_first = grid.columns, column_last = -1;
+    double centre = (std::remainder(-site.lon - grid.west_e - 180, 360.0) + 180) / grid.step_lon;
+    for (int row = row_first; row <= row_last; ++row) {
+        double p1 = site.lat * radians, p2 = coverage_cell_at(grid, 0, row).lat * radians;
+        double c = (cos(angle) - sin(p1) * sin(p2)) / (cos(p1) * cos(p2));
+        row_span span{1, 0};
+        if (c <= 1) {
+            double half = (c < -1 ? M_PI : acos(c)) / radians / grid.step_lon;
+            int first = std::max(0, static_cast<int>(std::ceil(centre - half)));
+            int last = std::min(grid.columns - 1, static_cast<int>(std::floor(centre + half)));
+            while (first <= last && !inside(first, row)) ++first;
+            while (first > 0 && inside(first - 1, row)) --first;
+            while (last >= first && !inside(last, row)) --last;
+            while (last + 1 < grid.columns && last >= first && inside(last + 1, row)) ++last;
+            span = {first, last};
+        }
+        spans.push_back(span);
+        if (span.first <= span.last) {
+            column_first = std::min(column_first, span.first);
+            column_last = std::max(column_last, span.last);
+        }
+    }
+    cells.row0 = row_first;
+    cells.rows = std::max(0, row_last - row_first + 1);
+    cells.column0 = column_last >= 0 ? column_first : 0;
+    cells.columns = std::max(0, column_last - column_first + 1);
+    size_t count = static_cast<size_t>(cells.rows) * cells.columns;
+    cells.ratio.assign(count, no_figure);
+    cells.loss.assign(count, no_figure);
+    return {&cells, std::move(spans)};
+}
+
+void judge_exactly(dem_cursor& cursor, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells,
+                   int column, int row) {
+    terrain_link link = judge_link(cursor, job.site, {coverage_cell_at(grid, column, row), job.rx_ft}, job.frequency_mhz,
+                                   job.settings, false);
+    if (link.figures.verdict == verdict_no_terrain) return;
+    size_t i = cells.index(column, row);
+    cells.ratio[i] = static_cast<float>(link.figures.clearance.ratio);
+    cells.loss[i] = static_cast<float>(link.figures.path_loss_db);
+}
+
+// One ray's profile and what the cells on it need of it: with hA the height of the
+// site's antenna above sea level, q = ground - hA - d^2/(2ka) at each sample, whose
+// ratio to d is the elevation angle of the sample on the curved Earth; its running
+// maximum; and the largest q and ground of each block of samples.
+struct ray {
+    path_profile profile;
+    std::vector<lat_lon> points;
+    std::vector<double> q, best_angle;
+    std::vector<size_t> best_at;
+    std::vector<double> block_q, block_ground;
+    std::vector<int> voids;  // voids among samples 0..i
+    double site_m = 0, step = 0;
+};
+
+void prepare_ray(ray& r, const std::vector<char>* void_flags, double k) {
+    const auto& d = r.profile.distance_m;
+    const auto& g = r.profile.ground_m;
+    size_t n = d.size();
+    r.site_m = g[0] + r.profile.antenna_a_m;
+    r.step = d[1];
+    r.q.resize(n);
+    r.best_angle.assign(n, -INFINITY);
+    r.best_at.assign(n, 1);
+    for (size_t i = 0; i < n; ++i) r.q[i] = g[i] - r.site_m - earth_bulge_m(d[i], d[i], k);
+    for (size_t i = 1; i < n; ++i) {
+        double angle = r.q[i] / d[i];
+        bool higher = i == 1 || angle > r.best_angle[i - 1];
+        r.best_angle[i] = higher ? angle : r.best_angle[i - 1];
+        r.best_at[i] = higher ? i : r.best_at[i - 1];
+    }
+    size_t blocks = (n + block - 1) / block;
+    r.block_q.assign(blocks, -INFINITY);
+    r.block_ground.assign(blocks, -INFINITY);
+    for (size_t i = 0; i < n; ++i) {
+        r.block_q[i / block] = std::max(r.block_q[i / block], r.q[i]);
+        r.block_ground[i / block] = std::max(r.block_ground[i / block], g[i]);
+    }
+    r.voids.assign(n, 0);
+    if (void_flags)
+        for (size_t i = 0; i < n; ++i) r.voids[i] = (i ? r.voids[i - 1] : 0) + (*void_flags)[i];
+}
+
+struct cell_figures {
+    double ratio, loss;
+};
+
+// The link from the site to a receiver at distance D with its antenna at hB above
+// sea level, over the ray's samples 1..last and the receiver's own point. The
+// clearance of sample i is sigma d_i - q_i with sigma the slope of the line of sight
+// less D/(2ka), which the elevation angles bound; blocks whose bounds cannot lower
+// the least ratio (or raise the steepest slope from the receiver) are passed over.
+cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double frequency_mhz, double k) {
+    const auto& d = r.profile.distance_m;
+    const auto& g = r.profile.ground_m;
+    double curve = earth_bulge_m(D, 1, k);  // D/(2ka)
+    double sigma = (hB - r.site_m) / D - curve;
+    auto zone = [&](double di) { return fresnel_radius_m(di, D - di, frequency_mhz); };
+    auto ratio_at = [&](size_t i) { return (sigma * d[i] - r.q[i]) / zone(d[i]); };
+    auto block_range = [&](size_t b, size_t& lo, size_t& hi) {
+        lo = std::max<size_t>(1, b * block);
+        hi = std::min(last, b * block + block - 1);
+        return lo <= hi;
+    };
+    double ratio = ratio_at(r.best_at[last]);  // the horizon is the likeliest worst point
+    size_t blocks = last / block + 1, lo, hi;
+    for (size_t b = 0; b < blocks; ++b) {
+        if (!block_range(b, lo, hi)) continue;
+        double least = std::min(sigma * d[lo], sigma * d[hi]) - r.block_q[b];
+        double bound = least >= 0 ? least / zone(std::clamp(D / 2, d[lo], d[hi])) : least / std::min(zone(d[lo]), zone(d[hi]));
+        if (bound >= ratio) continue;
+        for (size_t i = lo; i <= hi; ++i) ratio = std::min(ratio, ratio_at(i));
+    }
+    double luc;
+    if (r.best_angle[last] <= sigma) {
+        // In line of sight the largest knife-edge parameter of the points is
+        // -sqrt(2) times the least clearance ratio.
+        luc = knife_edge_loss_db(-std::sqrt(2.0) * ratio);
+    } else {
+        double stim = r.best_angle[last] + curve;
+        auto from_b = [&](size_t i) { return (g[i] + earth_bulge_m(d[i], D - d[i], k) - hB) / (D - d[i]); };
+        double srim = from_b(last);
+        for (size_t b = blocks; b-- > 0;) {
+            if (!block_range(b, lo, hi)) continue;
+            double top = r.block_ground[b] - hB;
+            double bound = top / (D - (top >= 0 ? d[hi] : d[lo])) + earth_bulge_m(d[hi], 1, k);
+            if (bound <= srim) continue;
+            for (size_t i = lo; i <= hi; ++i) srim = std::max(srim, from_b(i));
+        }
+        luc = knife_edge_loss_db(
+            bullington_edge_nu(r.site_m, hB, D, stim, srim, d[1], d[last], wavelength_m(frequency_mhz)));
+    }
+    return {ratio, free_space_loss_db(frequency_mhz, D) + bullington_total_db(luc, D)};
+}
+
+// Reads the ray from the site towards end, as far as length_m; a ray that leaves the
+// DEM is read again up to the last point before it leaves. False when no part of it
+// can be read; void_flags are set when the ray holds voids.
+bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double end_m, double length_m, ray& r,
+              std::vector<char>& void_flags, bool& voids_over) {
+    voids_over = false;
+    for (int attempt = 0; attempt < 8 && length_m > 0; ++attempt) {
+        lat_lon to = great_circle_point(job.site.at, end, length_m / end_m);
+        terrain_link link;
+        r.points.clear();
+        if (read_profile(cursor, job.site, {to, job.rx_ft}, job.frequency_mhz, job.settings.k, r.profile, link,
+                         &r.points)) {
+            void_flags.clear();
+            if (link.void_samples > 0) {
+                void_flags.resize(r.points.size());
+                double h;
+                for (size_t i = 0; i < r.points.size(); ++i)
+                    void_flags[i] = dem_height(cursor, r.points[i], h) != dem_found;
+            }
+            return true;
+        }
+        if (!link.uncovered) {
+            voids_over = true;
+            return false;
+        }
+        double step = length_m / std::max(2, link.samples - 1);
+        length_m = link.uncovered_miles * metres_per_mile - step;
+    }
+    return false;
+}
+
+}  // namespace
+
+lat_lon coverage_cell_at(const coverage_grid& grid, int column, int row) {
+    double east = grid.west_e + column * grid.step_lon;
+    east = std::remainder(east, 360.0);
+    return {grid.north - row * grid.step_lat, -east};
+}
+
+double coverage_cell_sq_miles(const coverage_grid& grid, int row) {
+    double lat = coverage_cell_at(grid, 0, row).lat * radians;
+    return grid.step_lat * radians * earth_radius_miles * grid.step_lon * radians * earth_radius_miles * cos(lat);
+}
+
+bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, coverage_grid& grid,
+                          int& refined) {
+    int first = sites.empty() ? -1 : covering_raster(dem, sites[0]);
+    if (first < 0) return false;
+    const double* t = dem.rasters[first].transform;
+    double spacing_lon = t[1], spacing_lat = -t[5];
+    refined = std::max(1, static_cast<int>(std::ceil(spacing_lat / finest_step_degrees - 1e-9)));
+    grid.step_lon = spacing_lon / refined;
+    grid.step_lat = spacing_lat / refined;
+    double base_east = t[0] + grid.step_lon / 2, base_north = t[3] - grid.step_lat / 2;
+    double angle = radius_m / earth_radius_m / radians;
+    double north = -90, south = 90, west = INFINITY, east = -INFINITY;
+    for (lat_lon s : sites) {
+        double n = std::min(89.9, s.lat + angle), so = std::max(-89.9, s.lat - angle);
+        double widest = std::max(std::fabs(n), std::fabs(so));
+        double across = std::min(180.0, angle / cos(widest * radians));
+        // east of the first site's longitude, so that an area across the antimeridian
+        // stays in one piece
+        double e = -s.lon + std::remainder(-s.lon - -sites[0].lon, 360.0) - (-s.lon - -sites[0].lon);
+        north = std::max(north, n);
+        south = std::min(south, so);
+        west = std::min(west, e - across);
+        east = std::max(east, e + across);
+    }
+    double column0 = std::floor((west - base_east) / grid.step_lon), row0 = std::floor((base_north - north) / grid.step_lat);
+    grid.west_e = base_east + column0 * grid.step_lon;
+    grid.north = base_north - row0 * grid.step_lat;
+    grid.columns = static_cast<int>(std::ceil((east - grid.west_e) / grid.step_lon)) + 1;
+    grid.rows = static_cast<int>(std::ceil((grid.north - south) / grid.step_lat)) + 1;
+    return true;
+}
+
+void exact_coverage(const dem_set& dem, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells) {
+    disc area = disc_of(grid, job, cells);
+    for_each_path(dem, area.spans.size(), [&](size_t i, dem_cursor& cursor) {
+        int row = cells.row0 + static_cast<int>(i);
+        for (int column = area.spans[i].first; column <= area.spans[i].last; ++column)
+            judge_exactly(cursor, grid, job, cells, column, row);
+    });
+}
+
+void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells) {
+    disc area = disc_of(grid, job, cells);
+    const std::vector<row_span>& spans = area.spans;
+    if (cells.rows == 0 || cells.columns == 0) return;
+    lat_lon site = job.site.at;
+    // The rays: one to each cell on the area's edge, in the order of their azimuths.
+    struct edge_cell {
+        double azimuth;
+        int column, row;
+    };
+    std::vector<edge_cell> edges;
+    auto in_row = [&](int r, int column) {
+        return r >= 0 && r < static_cast<int>(spans.size()) && column >= spans[r].first && column <= spans[r].last;
+    };
+    for (int r = 0; r < static_cast<int>(spans.size()); ++r)
+        for (int column = spans[r].first; column <= spans[r].last; ++column)
+            if (column == spans[r].first || column == spans[r].last || !in_row(r - 1, column) || !in_row(r + 1, column))
+                edges.push_back({azimuth_of(site, coverage_cell_at(grid, column, cells.row0 + r)), column, cells.row0 + r});
+    std::sort(edges.begin(), edges.end(), [](const edge_cell& a, const edge_cell& b) { return a.azimuth < b.azimuth; });
+
+    // Each cell goes to the ray nearest to it in azimuth, which passes within half a
+    // cell of it; the cells within two steps of the site are judged by their own
+    // profiles instead.
+    double spacing = dem_spacing_degrees(dem, site);
+    double near_m = 2 * (spacing > 0 && spacing < finest_step_degrees ? spacing : finest_step_degrees) * radians * earth_radius_m;
+    const uint32_t none = UINT32_MAX;
+    std::vector<uint32_t> owner(static_cast<size_t>(cells.rows) * cells.columns, none);
+    for_each_path(dem, spans.size(), [&](size_t r, dem_cursor& cursor) {
+        int row = cells.row0 + static_cast<int>(r);
+        for (int column = spans[r].first; column <= spans[r].last; ++column) {
+            lat_lon at = coverage_cell_at(grid, column, row);
+            if (distance_m(site, at) < near_m) {
+                judge_exactly(cursor, grid, job, cells, column, row);
+                continue;
+            }
+            double azimuth = azimuth_of(site, at);
+            auto next = std::lower_bound(edges.begin(), edges.end(), azimuth,
+                                         [](const edge_cell& e, double a) { return e.azimuth < a; });
+            size_t after = next == edges.end() ? 0 : static_cast<size_t>(next - edges.begin());
+            size_t before = (after == 0 ? edges.size() : after) - 1;
+            auto gap = [&](size_t e) {
+                double g = std::fabs(edges[e].azimuth - azimuth);
+                return std::min(g, 2 * M_PI - g);
+            };
+            owner[cells.index(column, row)] = static_cast<uint32_t>(gap(before) < gap(after) ? before : after);
+        }
+    });
+    std::vector<uint32_t> first(edges.size() + 1, 0);
+    for (uint32_t o : owner)
+        if (o != none) ++first[o + 1];
+    for (size_t e = 0; e < edges.size(); ++e) first[e + 1] += first[e];
+    std::vector<uint32_t> members(first.back());
+    {
+        std::vector<uint32_t> fill(first.begin(), first.end() - 1);
+        for (size_t i = 0; i < owner.size(); ++i)
+            if (owner[i] != none) members[fill[owner[i]]++] = static_cast<uint32_t>(i);
+    }
+    owner.clear();
+    owner.shrink_to_fit();
+
+    for_each_path(dem, edges.size(), [&](size_t e, dem_cursor& cursor) {
+        if (first[e] == first[e + 1]) return;
+        struct member {
+            double distance;
+            uint32_t index;
+            lat_lon at;
+        };
+        std::vector<member> on_ray;
+        for (uint32_t m = first[e]; m < first[e + 1]; ++m) {
+            uint32_t i = members[m];
+            lat_lon at = coverage_cell_at(grid, cells.column0 + static_cast<int>(i % cells.columns),
+                                          cells.row0 + static_cast<int>(i / cells.columns));
+            on_ray.push_back({distance_m(site, at), i, at});
+        }
+        std::sort(on_ray.begin(), on_ray.end(), [](const member& a, const member& b) { return a.distance < b.distance; });
+        lat_lon end = coverage_cell_at(grid, edges[e].column, edges[e].row);
+        double end_m = distance_m(site, end);
+        ray r;
+        std::vector<char> void_flags;
+        bool voids_over;
+        double wanted = on_ray.back().distance + 2 * near_m;
+        if (!read_ray(cursor, job, end, end_m, wanted, r, void_flags, voids_over)) {
+            if (voids_over)  // too many voids for the ray as a whole: each cell its own profile
+                for (const member& m : on_ray)
+                    judge_exactly(cursor, grid, job, cells, cells.column0 + static_cast<int>(m.index % cells.columns),
+                                  cells.row0 + static_cast<int>(m.index / cells.columns));
+            return;
+        }
+        prepare_ray(r, void_flags.empty() ? nullptr : &void_flags, job.settings.k);
+        const auto& d = r.profile.distance_m;
+        size_t last = 0;
+        for (const member& m : on_ray) {
+            double D = m.distance;
+            while (last + 1 < d.size() && d[last + 1] < D - r.step / 2) ++last;
+            if (last + 1 >= d.size()) break;  // beyond the part of the ray the DEM gives
+            if (last < 1) {
+                judge_exactly(cursor, grid, job, cells, cells.column0 + static_cast<int>(m.index % cells.columns),
+                              cells.row0 + static_cast<int>(m.index / cells.columns));
+                continue;
+            }
+            double ground;
+            dem_answer answer = dem_height(cursor, m.at, ground);
+            if (answer == dem_uncovered) continue;
+            if (answer == dem_void) ground = r.profile.ground_m[last];
+            int voids = r.voids[last] + (answer != dem_found);
+            if (voids > most_voids * static_cast<double>(last + 2)) continue;
+            cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
+            cells.ratio[m.index] = static_cast<float>(f.ratio);
+            cells.loss[m.index] = static_cast<float>(f.loss);
+        }
+    });
+}
