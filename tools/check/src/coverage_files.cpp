@@ -24,21 +24,24 @@
 
 namespace {
 
-// The bands of the margin and their colours, of the program's sixteen.
+// The bands of the margin and their colours, of the program's sixteen: the light one
+// in line of sight, the dark one beyond it.
 struct band {
     double from_db;
-    int colour;
+    int colour, beyond;
     const char* name;
 };
-const band bands[] = {{20, 10, "margin 20 dB or more"}, {10, 2, "10 to 20 dB"}, {0, 14, "0 to 10 dB"},
-                      {-INFINITY, 4, "not heard (below 0 dB)"}};
+const band bands[] = {{20, 10, 2, "margin 20 dB or more"},
+                      {10, 11, 3, "10 to 20 dB"},
+                      {0, 14, 6, "0 to 10 dB"},
+                      {-INFINITY, 12, 4, "below 0 dB: not heard"}};
 // The servers' colours with --channel, in turn.
 const int server_colours[] = {9, 10, 11, 13, 14, 12, 3, 2, 5, 6};
 const int hatch_colour = 15, site_colour = 15;
 
-int band_colour(double margin) {
+int band_colour(double margin, bool in_sight) {
     for (const band& b : bands)
-        if (margin >= b.from_db) return b.colour;
+        if (margin >= b.from_db) return in_sight ? b.colour : b.beyond;
     return 0;
 }
 
@@ -117,7 +120,7 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
             if (colour == 0 && cell_of(area.cells, grid, at, i) && !std::isnan(area.cells.loss[i])) {
                 double margin = margin_db(budget, area.cells.loss[i]);
                 if (!area.channel) {
-                    colour = band_colour(margin);
+                    colour = band_colour(margin, cell_verdict(area.cells.ratio[i], area.cells.loss[i]) != verdict_obstructed);
                 } else if (margin >= 0 && area.best[i] >= 0) {
                     colour = server_colours[area.best[i] % std::size(server_colours)];
                     if ((x + y) % 6 == 0)
@@ -129,21 +132,22 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
             }
             if (colour) point(x - ox, y - oy, colour);
         }
-    // The sites, ringed and named.
-    auto mark = [&](lat_lon at, const std::string& name, int colour) {
+    // The sites ringed; the servers of the list are labelled by their own drawing, a
+    // LOCATION here.
+    auto mark = [&](lat_lon at, int colour) {
         view_point v = position_on_screen(at);
         set_color(colour);
         draw_ellipse(ellipse_outline, v.x - 5, v.y - 5, v.x + 5, v.y + 5);
         draw_ellipse(ellipse_fill, v.x - 2, v.y - 2, v.x + 2, v.y + 2);
-        text_at((v.y + oy) / 16, (v.x + ox) / 8 + 1, name, colour);
+        return v;
     };
     if (area.channel) {
-        for (size_t s = 0; s < area.servers.size(); ++s) {
-            const server& record = picture.set->servers[area.servers[s].record];
-            mark(record.at, record.alias(), area.servers[s].same ? server_colours[s % std::size(server_colours)] : 7);
-        }
+        for (size_t s = 0; s < area.servers.size(); ++s)
+            mark(picture.set->servers[area.servers[s].record].at,
+                 area.servers[s].same ? server_colours[s % std::size(server_colours)] : 7);
     } else {
-        mark(area.site.at, area.site.name, site_colour);
+        view_point v = mark(area.site.at, site_colour);
+        if (area.site.channel_hz == 0) text_at((v.y + oy) / 16, (v.x + ox) / 8 + 1, area.site.name, site_colour);
     }
     // The legend and the title.
     char title[160];
@@ -156,7 +160,12 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
     text_at(0, 0, title, 15);
     int row = 1;
     if (!area.channel) {
-        for (const band& b : bands) text_at(row++, 0, std::string("\xDB ") + b.name, b.colour);
+        for (const band& b : bands) {
+            text_at(row, 0, "\xDB", b.colour);
+            text_at(row, 1, "\xDB", b.beyond);
+            text_at(row++, 3, b.name, b.colour);
+        }
+        text_at(row++, 0, "the darker beyond the line of sight", 7);
     } else {
         for (size_t s = 0; s < area.servers.size() && row < 8; ++s)
             if (area.servers[s].same)

@@ -187,7 +187,7 @@ TEST(CoverageTool, TwoServersOnEitherSideOfAHillCollideOverTheTown) {
     write_file(dir + "/test.lst", record("145.01", "A-BBS", -6000, 0, 100) + record("145.01", "B-BBS", 6000, 0, 100) +
                                       record("145.02", "N-BBS", 0, 9000, 50));
     const std::string budget = "--k 100 --power 5 --sensitivity -80 ";
-    run_result r = check(dir, "--format json " + budget + "coverage --channel 145.01 --radius 6");
+    run_result r = check(dir, "--format json " + budget + "coverage --channel 145.01 --radius 6 --png channel.png");
     EXPECT_EQ(r.status, 1) << r.err;  // a collision area
     json answer = parse(r);
     EXPECT_EQ(keys_of(answer),
@@ -220,4 +220,84 @@ TEST(CoverageTool, TwoServersOnEitherSideOfAHillCollideOverTheTown) {
     run_result flat = check(dir, "--format json " + budget + "coverage --channel 145.01 --radius 6");
     EXPECT_EQ(flat.status, 0) << flat.err;
     EXPECT_TRUE(parse(flat)["collisions"].empty()) << flat.out;
+}
+
+TEST(CoverageTool, ThePictureTheKmlAndTheGeotiffReadBack) {
+    std::string dir = ridge_dir("cov-files");
+    run_result r = check(dir, "--format json --k 100 coverage SITE-BBS --radius 5 --png cover.png --kml cover.kml "
+                              "--geotiff cover.tif");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string where = test_dir() + dir + "/";
+    std::string png = slurp(where + "cover.png");
+    ASSERT_GT(png.size(), 24u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+
+    // The KML: its overlay names the picture, its box holds the whole radius around
+    // the site, and GDAL's reader finds the site and the places as placemarks.
+    std::string kml = slurp(where + "cover.kml");
+    EXPECT_NE(kml.find("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"), std::string::npos);
+    EXPECT_NE(kml.find("<href>cover.png</href>"), std::string::npos) << kml;
+    auto number = [&](const std::string& tag) {
+        size_t at = kml.find("<" + tag + ">");
+        return at == std::string::npos ? NAN : std::stod(kml.substr(at + tag.size() + 2));
+    };
+    double radius_degrees = 5 * 1609.344 / metres_per_degree;
+    EXPECT_GT(number("north"), origin_lat + radius_degrees);
+    EXPECT_LT(number("south"), origin_lat - radius_degrees);
+    EXPECT_GT(number("east"), origin_east + radius_degrees);
+    EXPECT_LT(number("west"), origin_east - radius_degrees);
+    // 640 x 480 pixels of one scale in both axes: the box is 4 by 3.
+    EXPECT_NEAR((number("east") - number("west")) / (number("north") - number("south")), 640.0 / 480, 1e-3);
+    std::string placemarks = where + "placemarks.txt";
+    ASSERT_EQ(std::system(("ogrinfo -ro -al -q '" + where + "cover.kml' >'" + placemarks + "' 2>&1").c_str()), 0);
+    std::string listed = slurp(placemarks);
+    for (const char* name : {"Name (String) = SITE-BBS", "Name (String) = Front", "Name (String) = Behind",
+                             "POINT Z (-9.959531 0.048201 0)", "icon (String) = cover.png"})
+        EXPECT_NE(listed.find(name), std::string::npos) << name << "\n" << listed;
+    EXPECT_EQ(listed.find("Far"), std::string::npos);
+
+    // The GeoTIFF: three float bands on the DEM's 3" grid over the disc, NaN outside it.
+    GDALAllRegister();
+    GDALDatasetH tif = GDALOpen((where + "cover.tif").c_str(), GA_ReadOnly);
+    ASSERT_NE(tif, nullptr);
+    EXPECT_EQ(GDALGetRasterCount(tif), 3);
+    double t[6];
+    ASSERT_EQ(GDALGetGeoTransform(tif, t), CE_None);
+    EXPECT_NEAR(t[1], cell, 1e-12);
+    EXPECT_NEAR(t[5], -cell, 1e-12);
+    // On the DEM's lattice: corners a whole number of cells from the DEM's own.
+    EXPECT_NEAR(std::remainder((t[0] - -10.2) / cell, 1.0), 0, 1e-6);
+    EXPECT_NEAR(std::remainder((t[3] - 0.2) / cell, 1.0), 0, 1e-6);
+    int columns = GDALGetRasterXSize(tif), rows = GDALGetRasterYSize(tif);
+    EXPECT_NEAR(columns * cell, 2 * radius_degrees, 3 * cell);
+    EXPECT_NEAR(rows * cell, 2 * radius_degrees, 3 * cell);
+    EXPECT_NE(std::string(GDALGetMetadataItem(tif, "SITE", nullptr)).find("SITE-BBS"), std::string::npos);
+    EXPECT_STREQ(GDALGetMetadataItem(tif, "HEIGHT_FT", nullptr), "400");
+    EXPECT_STREQ(GDALGetMetadataItem(tif, "FREQUENCY_MHZ", nullptr), "145.0500");
+    EXPECT_STREQ(GDALGetMetadataItem(tif, "K", nullptr), "100.0000");
+    EXPECT_STREQ(GDALGetMetadataItem(tif, "SENSITIVITY_DBM", nullptr), "-117.00");
+    std::vector<float> bands[3];
+    for (int b = 0; b < 3; ++b) {
+        GDALRasterBandH band = GDALGetRasterBand(tif, b + 1);
+        EXPECT_EQ(GDALGetRasterDataType(band), GDT_Float32);
+        int has = 0;
+        EXPECT_TRUE(std::isnan(GDALGetRasterNoDataValue(band, &has)));
+        EXPECT_TRUE(has);
+        bands[b].resize(static_cast<size_t>(columns) * rows);
+        ASSERT_EQ(GDALRasterIO(band, GF_Read, 0, 0, columns, rows, bands[b].data(), columns, rows, GDT_Float32, 0, 0),
+                  CE_None);
+    }
+    GDALClose(tif);
+    size_t judged = 0, corners = 0;
+    for (size_t i = 0; i < bands[0].size(); ++i) {
+        bool has = !std::isnan(bands[1][i]);
+        judged += has;
+        EXPECT_EQ(has, !std::isnan(bands[2][i]));
+        if (has) {
+            EXPECT_NEAR(bands[2][i], 10 * std::log10(25000.0) - 4 + 117 - bands[1][i], 1e-3);
+        }
+    }
+    for (size_t i : {size_t{0}, static_cast<size_t>(columns) - 1, bands[0].size() - 1}) corners += std::isnan(bands[1][i]);
+    EXPECT_EQ(corners, 3u);  // outside the radius
+    EXPECT_EQ(judged, parse(r)["cells"].get<size_t>());
 }
