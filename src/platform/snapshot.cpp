@@ -9,14 +9,17 @@
 #include "platform/cp437.h"
 #include "platform/screen.h"
 
-bool write_screen_png(const std::string& path) { return write_picture_png(path, &screen.pixels[0][0], screen_width, screen_height); }
+bool write_screen_png(const std::string& path) {
+    return write_picture_png(path, &screen.pixels[0][0], screen_width, screen_height);
+}
 
 void copy_screen_into(uint8_t* picture, int width, int height, int x, int y) {
     for (int row = 0; row < screen_height; ++row) {
         int to = y + row;
         if (to < 0 || to >= height) continue;
         int first = x < 0 ? -x : 0, last = std::min(screen_width, width - x);
-        if (first < last) memcpy(picture + static_cast<size_t>(to) * width + x + first, &screen.pixels[row][first], last - first);
+        if (first < last)
+            memcpy(picture + static_cast<size_t>(to) * width + x + first, &screen.pixels[row][first], last - first);
     }
 }
 

@@ -30,10 +30,18 @@ Commands:
   clashes [--png FILE]            servers on the same or a neighbour channel that reach each other
   links [--png FILE]              named links: out of reach, one-sided, without a position
   channel LOCATION [--height FT]  the channels ranked for a new server at LOCATION
+  profile A B [--png FILE] [--height-a FT] [--height-b FT]
+                                  the path from A to B over the terrain (needs a DEM)
+  relay A B [--height FT] [--count N] [--png FILE]
+                                  the best places for a relay between A and B
   export [--format geojson|kml|csv] [--output FILE]   servers and links for GIS tools
   coverage SITE --dem PATH [--radius MILES] [--height FT] [--rx-height FT]
            [--png FILE] [--kml FILE] [--geotiff FILE]   where SITE is heard over the terrain
   coverage --channel MHZ --dem PATH [the same options]  a channel's servers and collision areas
+
+With a DEM (--dem, or a line dem=PATH in plan.ini) links, clashes, channel, lint and
+relay judge every path over the terrain: Fresnel clearance, path loss and margin.
+A and B: an alias of the list or a LOCATION.
 
 Options:
   --list FILE       the server list (default: the one packetplan would load, named
@@ -45,14 +53,23 @@ Options:
   --height FT       antenna height of the new server (default 50)
   --output FILE     where export writes (default: standard output)
   --png FILE        draws the findings over the map of plan.ini
+  --dem PATH        a DEM raster, or a directory of them (repeatable; the first
+                    that covers a point wins)
+  --k K             the effective Earth radius factor (default 1.333)
+  --freq MHZ        the frequency of every path (default: the channel of A)
+  --power W         transmitter power (default 25)
+  --gain DBI        antenna gain at each end (default 0)
+  --loss DB         cable loss at each end (default 2)
+  --sensitivity DBM receiver sensitivity (default -117)
   --help            this text
   --version         the program's name and version
 
 LOCATION: a grid square (FN42ab), LAT,LON in decimal degrees, north and west
 positive (42.36,71.06; N, S, E and W letters may follow: 48.85N,2.35E), or home.
 
-Exit status: 0 nothing found, 1 findings (lint errors, clashes, out-of-reach or
-one-sided links), 2 bad usage or an input that cannot be read.
+Exit status: 0 nothing found, 1 findings (lint errors, clashes, out-of-reach,
+obstructed or one-sided links, links without margin), 2 bad usage, an input that
+cannot be read or a site outside every DEM.
 )";
 
 namespace {
@@ -381,7 +398,7 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     if ((options.command == "profile" || options.command == "coverage") && terrain.dems.empty())
         return bad(err, options.command + " needs a DEM: --dem PATH, or a line dem=PATH in plan.ini");
     dem_set dem;
-    if (!terrain.dems.empty() && options.command != "export" && !open_dem(terrain.dems, dem, error)) return bad(err, error);
+    if (!terrain.dems.empty() && !open_dem(terrain.dems, dem, error)) return bad(err, error);
     terrain_run run{&set, terrain.dems.empty() ? nullptr : &dem, &terrain, have_config, format, out, err};
     if (options.command == "profile") return profile_answer(run, options.png);
     if (options.command == "relay") return relay_answer(run, options.height_ft, options.png);

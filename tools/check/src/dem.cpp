@@ -22,7 +22,7 @@ struct dem_block {
 };
 
 struct dem_shared {
-    std::vector<GDALDatasetH> datasets;  // opened when first read
+    std::vector<GDALDatasetH> datasets;                     // opened when first read
     std::vector<std::unique_ptr<std::mutex>> raster_locks;  // a dataset is read by one thread at a time
     std::mutex blocks_lock;
     std::unordered_map<unsigned long long, std::shared_ptr<const dem_block>> blocks;
@@ -123,6 +123,7 @@ bool ends_with(const std::string& text, const char* end) {
 }
 
 bool index_directory(const std::string& path, dem_set& dem, std::string& error) {
+    error.clear();
     std::vector<std::string> files;
     std::error_code failed;
     for (auto it = std::filesystem::recursive_directory_iterator(path, failed);
@@ -134,19 +135,26 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
     }
     std::sort(files.begin(), files.end());
     size_t before = dem.rasters.size();
+    // Files GDAL does not read as rasters are passed over; a raster it reads that
+    // cannot serve (in metres, rotated) is refused, as it would leave a hole.
+    auto take = [&](const std::string& file, dem_raster& r) {
+        std::string refusal;
+        if (index_raster(file, r, nullptr, refusal)) {
+            dem.rasters.push_back(r);
+            return true;
+        }
+        if (refusal.find("is not a raster GDAL can read") == std::string::npos) error = refusal;
+        return false;
+    };
     for (const std::string& file : files) {
         // Side files of rasters are never rasters of their own.
         if (ends_with(file, ".aux.xml") || ends_with(file, ".ovr") || ends_with(file, ".tfw") ||
             ends_with(file, ".prj") || ends_with(file, ".md5"))
             continue;
         dem_raster r;
-        std::string ignored;
-        if (index_raster(file, r, nullptr, ignored)) {
-            dem.rasters.push_back(r);
-        } else if (ends_with(file, ".zip")) {
-            for (const std::string& member : zip_members(file))
-                if (index_raster(member, r, nullptr, ignored)) dem.rasters.push_back(r);
-        }
+        if (!take(file, r) && error.empty() && ends_with(file, ".zip"))
+            for (const std::string& member : zip_members(file)) take(member, r);
+        if (!error.empty()) return false;
     }
     if (dem.rasters.size() == before) {
         error = "the DEM directory " + path + " holds no raster GDAL can read";
@@ -170,6 +178,51 @@ bool cell_of(const dem_raster& r, lat_lon at, double& fx, double& fy) {
         return true;
     }
     return false;
+}
+
+int square_key(int lat_floor, int lon_floor) { return (lat_floor + 90) * 360 + (lon_floor + 180); }
+
+// The square degrees a raster reaches into, for the index of dem_set.
+void index_squares(dem_set& dem, int raster) {
+    const dem_raster& r = dem.rasters[raster];
+    double x_low = r.transform[0], x_high = x_low + r.width * r.transform[1];
+    double y_a = r.transform[3], y_b = y_a + r.height * r.transform[5];
+    int lat_low = std::max(-90, static_cast<int>(std::floor(std::min(y_a, y_b))));
+    int lat_high = std::min(89, static_cast<int>(std::floor(std::max(y_a, y_b))));
+    int lon_low = static_cast<int>(std::floor(x_low)), lon_high = static_cast<int>(std::floor(x_high));
+    if (lon_high - lon_low >= 360) lon_high = lon_low + 359;
+    for (int lat = lat_low; lat <= lat_high; ++lat)
+        for (int lon = lon_low; lon <= lon_high; ++lon) {
+            int east = ((lon + 180) % 360 + 360) % 360 - 180;
+            std::vector<int>& list = dem.squares[square_key(lat, east)];
+            if (list.empty() || list.back() != raster) list.push_back(raster);
+        }
+}
+
+// The first raster that covers a position, and its cell there; -1 for none. A raster
+// whose edge runs along a whole degree is indexed in the squares on both sides, so the
+// square of the position holds every raster that may cover it.
+const std::vector<int>* square_rasters(const dem_set& dem, lat_lon at, dem_cursor* cursor) {
+    double east = -at.lon;
+    if (east < -180 || east >= 180) east = std::remainder(east, 360.0);
+    int lat_floor = std::clamp(static_cast<int>(std::floor(at.lat)), -90, 89);
+    int lon_floor = std::clamp(static_cast<int>(std::floor(east)), -180, 179);
+    int key = square_key(lat_floor, lon_floor);
+    if (cursor && cursor->square == key) return cursor->square_rasters;
+    auto found = dem.squares.find(key);
+    const std::vector<int>* list = found == dem.squares.end() ? nullptr : &found->second;
+    if (cursor) {
+        cursor->square = key;
+        cursor->square_rasters = list;
+    }
+    return list;
+}
+
+int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_cursor* cursor = nullptr) {
+    if (const std::vector<int>* list = square_rasters(dem, at, cursor))
+        for (int i : *list)
+            if (cell_of(dem.rasters[i], at, fx, fy)) return i;
+    return -1;
 }
 
 std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int bx, int by) {
@@ -212,20 +265,33 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
     return at->second;
 }
 
-// The cell (x, y) of a raster, NaN when void; through the cursor's recent blocks.
-float cell_value(dem_cursor& c, int raster, int x, int y) {
-    int bx = x / block_size, by = y / block_size;
+// The block (bx, by) of a raster, through the cursor's recent blocks.
+const dem_block* block_of(dem_cursor& c, int raster, int bx, int by) {
     unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
                              (static_cast<unsigned long long>(bx) << 22) | static_cast<unsigned long long>(by);
     const dem_block* block = nullptr;
-    for (const auto& h : c.recent)
-        if (h.key == key) block = h.block.get();
+    if (c.recent[c.last].key == key) {
+        block = c.recent[c.last].block.get();
+    } else {
+        for (unsigned k = 0; k < 8 && !block; ++k)
+            if (c.recent[k].key == key) {
+                block = c.recent[k].block.get();
+                c.last = k;
+            }
+    }
     if (!block) {
-        auto& slot = c.recent[c.next++ % 8];
+        c.last = c.next++ % 8;
+        auto& slot = c.recent[c.last];
         slot.block = read_block(*c.dem, raster, bx, by);
         slot.key = key;
         block = slot.block.get();
     }
+    return block;
+}
+
+// The cell (x, y) of a raster, NaN when void.
+float cell_value(dem_cursor& c, int raster, int x, int y) {
+    const dem_block* block = block_of(c, raster, x / block_size, y / block_size);
     return block->metres[static_cast<size_t>(y - block->y0) * block->width + (x - block->x0)];
 }
 
@@ -270,6 +336,7 @@ bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& 
         error = "no DEM given";
         return false;
     }
+    for (size_t i = 0; i < dem.rasters.size(); ++i) index_squares(dem, static_cast<int>(i));
     auto shared = std::make_shared<dem_shared>();
     shared->datasets = kept;
     for (size_t i = 0; i < dem.rasters.size(); ++i) shared->raster_locks.push_back(std::make_unique<std::mutex>());
@@ -279,9 +346,7 @@ bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& 
 
 int covering_raster(const dem_set& dem, lat_lon at) {
     double fx, fy;
-    for (size_t i = 0; i < dem.rasters.size(); ++i)
-        if (cell_of(dem.rasters[i], at, fx, fy)) return static_cast<int>(i);
-    return -1;
+    return first_covering(dem, at, fx, fy);
 }
 
 double dem_spacing_degrees(const dem_set& dem, lat_lon at) {
@@ -292,9 +357,7 @@ double dem_spacing_degrees(const dem_set& dem, lat_lon at) {
 dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
     const dem_set& dem = *cursor.dem;
     double fx = 0, fy = 0;
-    int raster = -1;
-    for (size_t i = 0; i < dem.rasters.size() && raster < 0; ++i)
-        if (cell_of(dem.rasters[i], at, fx, fy)) raster = static_cast<int>(i);
+    int raster = first_covering(dem, at, fx, fy, &cursor);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
     // Within half a cell of the raster's edge the edge cells stand for the ground.
@@ -304,8 +367,22 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
     int y0 = std::min(static_cast<int>(fy), r.height - 2 < 0 ? 0 : r.height - 2);
     int x1 = std::min(x0 + 1, r.width - 1), y1 = std::min(y0 + 1, r.height - 1);
     double tx = fx - x0, ty = fy - y0;
-    float v[4] = {cell_value(cursor, raster, x0, y0), cell_value(cursor, raster, x1, y0),
-                  cell_value(cursor, raster, x0, y1), cell_value(cursor, raster, x1, y1)};
+    float v[4];
+    if (x0 / block_size == x1 / block_size && y0 / block_size == y1 / block_size) {
+        // the four cells in one block, as nearly always
+        const dem_block* b = block_of(cursor, raster, x0 / block_size, y0 / block_size);
+        const float* row0 = &b->metres[static_cast<size_t>(y0 - b->y0) * b->width + (x0 - b->x0)];
+        const float* row1 = row0 + static_cast<size_t>(y1 - y0) * b->width;
+        v[0] = row0[0];
+        v[1] = row0[x1 - x0];
+        v[2] = row1[0];
+        v[3] = row1[x1 - x0];
+    } else {
+        v[0] = cell_value(cursor, raster, x0, y0);
+        v[1] = cell_value(cursor, raster, x1, y0);
+        v[2] = cell_value(cursor, raster, x0, y1);
+        v[3] = cell_value(cursor, raster, x1, y1);
+    }
     double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
     double sum = 0, weight = 0;
     bool any_void = false;

@@ -8,12 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geo/geo.h"
 
 struct dem_raster {
-    std::string path;  // as GDAL opens it
+    std::string path;     // as GDAL opens it
     double transform[6];  // GDAL's geotransform: degrees east and north
     int width = 0, height = 0;
     double scale = 1, offset = 0;  // of the stored values, to metres
@@ -25,6 +26,9 @@ struct dem_shared;  // the open datasets and the blocks read so far
 
 struct dem_set {
     std::vector<dem_raster> rasters;  // in the order given; the first that covers a point wins
+    // For each square degree (by degrees of latitude from -90, then of longitude east
+    // from -180), the rasters that reach into it, in order.
+    std::unordered_map<int, std::vector<int>> squares;
     std::shared_ptr<dem_shared> shared;
 };
 
@@ -42,14 +46,17 @@ struct dem_cursor {
         std::shared_ptr<const struct dem_block> block;
     };
     held recent[8];
-    unsigned next = 0;
+    unsigned next = 0;  // the slot the next block read goes to
+    unsigned last = 0;  // the slot used last
+    int square = -1;    // the square degree of the last position, and its rasters
+    const std::vector<int>* square_rasters = nullptr;
 };
 
 enum dem_answer {
-    dem_found,       // a height from four valid cells
-    dem_void_filled, // a cell was void: the height is from the valid cells around it
-    dem_void,        // only voids around: no height
-    dem_uncovered    // no raster covers the point
+    dem_found,        // a height from four valid cells
+    dem_void_filled,  // a cell was void: the height is from the valid cells around it
+    dem_void,         // only voids around: no height
+    dem_uncovered     // no raster covers the point
 };
 
 // The ground height in metres at a position (west positive), by bilinear

@@ -29,12 +29,12 @@ bool judged(const terrain_link& link) { return link.figures.verdict != verdict_n
 // A link found over the terrain is ok when clear or marginal with 10 dB to spare.
 const char* terrain_status(const terrain_link& link) {
     switch (link.figures.verdict) {
-    case verdict_no_terrain:
-        return "no_terrain";
-    case verdict_obstructed:
-        return "obstructed";
-    default:
-        return link.figures.margin_db >= 10 ? "ok" : "weak";
+        case verdict_no_terrain:
+            return "no_terrain";
+        case verdict_obstructed:
+            return "obstructed";
+        default:
+            return link.figures.margin_db >= 10 ? "ok" : "weak";
     }
 }
 
@@ -91,7 +91,8 @@ std::vector<std::string> config_dem_paths(FILE* config, const std::string& confi
         size_t start = text.find_first_not_of(" \t");
         if (start == std::string::npos || text.compare(start, 4, "dem=") != 0) continue;
         std::string value = text.substr(start + 4);
-        while (!value.empty() && (value.back() == '\n' || value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
+        while (!value.empty() &&
+               (value.back() == '\n' || value.back() == '\r' || value.back() == ' ' || value.back() == '\t'))
             value.pop_back();
         if (value.empty()) continue;
         if (value[0] != '/' && !directory.empty() && value.rfind("/vsi", 0) != 0) value = directory + "/" + value;
@@ -118,9 +119,10 @@ std::vector<finding> elevation_findings(const terrain_run& run) {
         double dem_ft = ground[i] / metres_per_foot;
         if (std::fabs(listed - dem_ft) <= 100) continue;
         char message[200];
-        snprintf(message, sizeof message,
-                 "the elevation %.0f ft differs from the DEM's %.0f ft by more than 100 ft: a wrong position or elevation?",
-                 listed, dem_ft);
+        snprintf(
+            message, sizeof message,
+            "the elevation %.0f ft differs from the DEM's %.0f ft by more than 100 ft: a wrong position or elevation?",
+            listed, dem_ft);
         findings.push_back({s.line, false, "elevation_differs", message, s.joined});
     }
     return findings;
@@ -198,8 +200,8 @@ int terrain_links(const terrain_run& run, const std::string& png) {
         for (size_t i = 0; i < report.links.size(); ++i) {
             const named_link& l = report.links[i];
             bool placed = l.status != link_no_position;
-            std::string json = std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(l.name) + ", \"a\": " +
-                               json_string(s[l.a].alias()) + ", \"b\": " + json_string(s[l.b].alias()) +
+            std::string json = std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(l.name) +
+                               ", \"a\": " + json_string(s[l.a].alias()) + ", \"b\": " + json_string(s[l.b].alias()) +
                                ", \"distance_miles\": " + (placed ? miles_text(terrain[i].distance_miles) : "null") +
                                ", \"reach_miles\": " + miles_text(l.reach_miles) + ", \"status\": \"" + status(i) +
                                "\", \"terrain\": " + (placed ? terrain_json(terrain[i], true) : "null") + "}";
@@ -208,8 +210,9 @@ int terrain_links(const terrain_run& run, const std::string& png) {
         fputs(report.links.empty() ? "],\n\"one_sided\": [" : "\n],\n\"one_sided\": [", out);
         for (size_t i = 0; i < report.one_sided.size(); ++i) {
             const one_sided_entry& e = report.one_sided[i];
-            std::string json = std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(e.name) + ", \"alias\": " +
-                               json_string(s[e.server].alias()) + ", \"line\": " + std::to_string(s[e.server].line) + "}";
+            std::string json = std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(e.name) +
+                               ", \"alias\": " + json_string(s[e.server].alias()) +
+                               ", \"line\": " + std::to_string(s[e.server].line) + "}";
             fputs(json.c_str(), out);
         }
         fputs(report.one_sided.empty() ? "]}\n" : "\n]}\n", out);
@@ -223,8 +226,12 @@ int terrain_links(const terrain_run& run, const std::string& png) {
             } else if (r <= n) {
                 const named_link& l = report.links[r - 1];
                 bool placed = l.status != link_no_position;
-                cells = {l.name, s[l.a].alias(), s[l.b].alias(), placed ? miles_text(terrain[r - 1].distance_miles) : "",
-                         miles_text(l.reach_miles), status(r - 1)};
+                cells = {l.name,
+                         s[l.a].alias(),
+                         s[l.b].alias(),
+                         placed ? miles_text(terrain[r - 1].distance_miles) : "",
+                         miles_text(l.reach_miles),
+                         status(r - 1)};
                 if (placed)
                     terrain_cells(terrain[r - 1], true, cells);
                 else
@@ -248,7 +255,8 @@ int terrain_links(const terrain_run& run, const std::string& png) {
                 }
                 const named_link& l = report.links[r - 1];
                 bool placed = l.status != link_no_position;
-                cells = {l.name, s[l.a].alias(), s[l.b].alias(), placed ? miles_text(terrain[r - 1].distance_miles) : "-"};
+                cells = {l.name, s[l.a].alias(), s[l.b].alias(),
+                         placed ? miles_text(terrain[r - 1].distance_miles) : "-"};
                 if (placed)
                     terrain_text_cells(terrain[r - 1], true, cells);
                 else
@@ -257,8 +265,9 @@ int terrain_links(const terrain_run& run, const std::string& png) {
             });
         for (size_t i = 0; i < report.links.size(); ++i)
             if (report.links[i].status != link_no_position && !judged(terrain[i]))
-                fprintf(out, "%s %s-%s: no_terrain: %s\n", report.links[i].name.c_str(), s[report.links[i].a].alias().c_str(),
-                        s[report.links[i].b].alias().c_str(), no_terrain_reason(terrain[i]).c_str());
+                fprintf(out, "%s %s-%s: no_terrain: %s\n", report.links[i].name.c_str(),
+                        s[report.links[i].a].alias().c_str(), s[report.links[i].b].alias().c_str(),
+                        no_terrain_reason(terrain[i]).c_str());
         if (!report.one_sided.empty()) {
             if (!report.links.empty()) fputs("\n", out);
             print_columns(out, report.one_sided.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
@@ -270,7 +279,9 @@ int terrain_links(const terrain_run& run, const std::string& png) {
                 cells = {e.name, s[e.server].alias(), std::to_string(s[e.server].line)};
             });
         }
-        fprintf(out, "%s: %zu links over the terrain: %d clear, %d marginal, %d obstructed, %d without terrain; %zu one-sided link names\n",
+        fprintf(out,
+                "%s: %zu links over the terrain: %d clear, %d marginal, %d obstructed, %d without terrain; %zu "
+                "one-sided link names\n",
                 set.path.c_str(), report.links.size(), counts[verdict_clear], counts[verdict_marginal],
                 counts[verdict_obstructed], counts[verdict_no_terrain], report.one_sided.size());
     }
@@ -308,9 +319,9 @@ int terrain_clashes(const terrain_run& run, const std::string& png) {
                     size_t a = std::min(i, j), b = std::max(i, j);
                     bool covered = !std::isnan(ground[a]) && !std::isnan(ground[b]);
                     if (covered) {
-                        double bound = least_path_loss_db(dem, end_of(s[a]), ground[a], end_of(s[b]), ground[b],
-                                                          path_frequency_mhz(*run.options, s[a].channel_hz, s[b].channel_hz),
-                                                          settings.k);
+                        double bound = least_path_loss_db(
+                            dem, end_of(s[a]), ground[a], end_of(s[b]), ground[b],
+                            path_frequency_mhz(*run.options, s[a].channel_hz, s[b].channel_hz), settings.k);
                         if (margin_db(settings.budget, bound) < 0) continue;
                     } else if (great_circle_miles(s[a].at, s[b].at) > s[a].radius_miles + s[b].radius_miles) {
                         continue;
@@ -329,8 +340,9 @@ int terrain_clashes(const terrain_run& run, const std::string& png) {
             terrain[k].uncovered_miles = std::isnan(ground[p.a]) ? 0 : terrain[k].distance_miles;
             return;
         }
-        terrain[k] = judge_link(cursor, end_of(s[p.a]), end_of(s[p.b]),
-                                path_frequency_mhz(*run.options, s[p.a].channel_hz, s[p.b].channel_hz), settings, false);
+        terrain[k] =
+            judge_link(cursor, end_of(s[p.a]), end_of(s[p.b]),
+                       path_frequency_mhz(*run.options, s[p.a].channel_hz, s[p.b].channel_hz), settings, false);
     });
     // A pair clashes when the one hears the other over the DEM (margin >= 0); where the
     // DEM does not give the path, when their horizons reach each other.
@@ -367,20 +379,21 @@ int terrain_clashes(const terrain_run& run, const std::string& png) {
         for (size_t n = 0; n < clashes.size(); ++n) {
             size_t k = clashes[n];
             const server &a = s[pairs[k].a], &b = s[pairs[k].b];
-            std::string json = std::string(n ? ",\n  " : "\n  ") + "{\"a\": " + json_string(a.alias()) + ", \"b\": " +
-                               json_string(b.alias()) + ", \"channel_a\": " + json_string(channel_text(a.channel_hz)) +
-                               ", \"channel_b\": " + json_string(channel_text(b.channel_hz)) + ", \"relation\": \"" +
-                               relation_text(pairs[k].relation) + "\", \"distance_miles\": " +
-                               miles_text(terrain[k].distance_miles) + ", \"reach_miles\": " + miles_text(reach(k)) +
-                               ", \"terrain\": " + terrain_json(terrain[k], false) + "}";
+            std::string json =
+                std::string(n ? ",\n  " : "\n  ") + "{\"a\": " + json_string(a.alias()) +
+                ", \"b\": " + json_string(b.alias()) + ", \"channel_a\": " + json_string(channel_text(a.channel_hz)) +
+                ", \"channel_b\": " + json_string(channel_text(b.channel_hz)) + ", \"relation\": \"" +
+                relation_text(pairs[k].relation) + "\", \"distance_miles\": " + miles_text(terrain[k].distance_miles) +
+                ", \"reach_miles\": " + miles_text(reach(k)) + ", \"terrain\": " + terrain_json(terrain[k], false) +
+                "}";
             fputs(json.c_str(), out);
         }
         fputs(clashes.empty() ? "],\n\"channels\": [" : "\n],\n\"channels\": [", out);
         size_t n = 0;
         for (const auto& [hz, c] : counts) {
             std::string json = std::string(n++ ? ",\n  " : "\n  ") + "{\"channel\": " + json_string(channel_text(hz)) +
-                               ", \"servers\": " + std::to_string(c.servers) + ", \"clashing_pairs\": " +
-                               std::to_string(c.clashing_pairs) + "}";
+                               ", \"servers\": " + std::to_string(c.servers) +
+                               ", \"clashing_pairs\": " + std::to_string(c.clashing_pairs) + "}";
             fputs(json.c_str(), out);
         }
         fputs(counts.empty() ? "]}\n" : "\n]}\n", out);
@@ -399,8 +412,12 @@ int terrain_clashes(const terrain_run& run, const std::string& png) {
             size_t k = clashes[r - 1];
             const server &a = s[pairs[k].a], &b = s[pairs[k].b];
             const terrain_link& t = terrain[k];
-            cells = {a.alias(), b.alias(), channel_text(a.channel_hz), channel_text(b.channel_hz),
-                     relation_text(pairs[k].relation), miles_text(t.distance_miles)};
+            cells = {a.alias(),
+                     b.alias(),
+                     channel_text(a.channel_hz),
+                     channel_text(b.channel_hz),
+                     relation_text(pairs[k].relation),
+                     miles_text(t.distance_miles)};
             if (csv) {
                 cells.push_back(miles_text(reach(k)));
                 terrain_cells(t, false, cells);
@@ -416,7 +433,8 @@ int terrain_clashes(const terrain_run& run, const std::string& png) {
             if (!clashes.empty()) print_columns(out, clashes.size() + 1, row);
             int busy = 0;
             for (const auto& [hz, c] : counts) busy += c.clashing_pairs > 0;
-            fprintf(out, "%s: %zu clashing pairs on %d channels over the terrain\n", set.path.c_str(), clashes.size(), busy);
+            fprintf(out, "%s: %zu clashing pairs on %d channels over the terrain\n", set.path.c_str(), clashes.size(),
+                    busy);
         }
     }
     return clashes.empty() ? status_clean : status_findings;
@@ -445,8 +463,8 @@ bool terrain_reach(const terrain_run& run, lat_lon at, int height_ft, std::vecto
             heard[i] = great_circle_miles(at, s[i].at) <= radio_horizon(height_ft) + s[i].radius_miles;
             return;
         }
-        if (margin_db(run.options->settings.budget,
-                      least_path_loss_db(dem, here, ground, end_of(s[i]), grounds[i], mhz, run.options->settings.k)) < 0)
+        if (margin_db(run.options->settings.budget, least_path_loss_db(dem, here, ground, end_of(s[i]), grounds[i], mhz,
+                                                                       run.options->settings.k)) < 0)
             return;
         terrain_link link = judge_link(c, here, end_of(s[i]), mhz, run.options->settings, false);
         heard[i] = judged(link) ? link.figures.margin_db >= 0
@@ -478,8 +496,9 @@ int profile_answer(const terrain_run& run, const std::string& png) {
     double mhz = path_frequency_mhz(options, a.channel_hz, b.channel_hz);
     path_profile profile;
     std::vector<lat_lon> points;
-    terrain_link link = judge_link(cursor, {a.at, static_cast<double>(a.height_ft)}, {b.at, static_cast<double>(b.height_ft)},
-                                   mhz, options.settings, true, &profile, &points);
+    terrain_link link =
+        judge_link(cursor, {a.at, static_cast<double>(a.height_ft)}, {b.at, static_cast<double>(b.height_ft)}, mhz,
+                   options.settings, true, &profile, &points);
     if (!judged(link)) {
         fprintf(run.err, "packetplan-check: the path %s to %s has no terrain: %s\n", a.name.c_str(), b.name.c_str(),
                 no_terrain_reason(link).c_str());
@@ -500,20 +519,21 @@ int profile_answer(const terrain_run& run, const std::string& png) {
         cells.push_back(fixed(earth_bulge_m(d1, d - d1, profile.k) / metres_per_foot, 1));
     };
     if (run.format == "json") {
-        std::string json = "{\"a\": " + json_string(a.name) + ", \"b\": " + json_string(b.name) +
-                           ", \"distance_miles\": " + miles_text(link.distance_miles) +
-                           ", \"height_a_ft\": " + std::to_string(a.height_ft) + ", \"height_b_ft\": " +
-                           std::to_string(b.height_ft) + ", \"ground_a_ft\": " + fixed(link.ground_a_ft, 1) +
-                           ", \"ground_b_ft\": " + fixed(link.ground_b_ft, 1) + ", \"frequency_mhz\": " + fixed(mhz, 4) +
-                           ", \"k\": " + fixed(profile.k, 4) + ",\n\"terrain\": " + terrain_json(link, true) +
-                           ",\n\"points\": [";
+        std::string json =
+            "{\"a\": " + json_string(a.name) + ", \"b\": " + json_string(b.name) +
+            ", \"distance_miles\": " + miles_text(link.distance_miles) +
+            ", \"height_a_ft\": " + std::to_string(a.height_ft) + ", \"height_b_ft\": " + std::to_string(b.height_ft) +
+            ", \"ground_a_ft\": " + fixed(link.ground_a_ft, 1) + ", \"ground_b_ft\": " + fixed(link.ground_b_ft, 1) +
+            ", \"frequency_mhz\": " + fixed(mhz, 4) + ", \"k\": " + fixed(profile.k, 4) +
+            ",\n\"terrain\": " + terrain_json(link, true) + ",\n\"points\": [";
         fputs(json.c_str(), out);
         std::vector<std::string> cells;
         for (size_t i = 0; i < profile.distance_m.size(); ++i) {
             cells.clear();
             point_cells(i, cells);
-            fprintf(out, "%s\n  {\"miles\": %s, \"ground_ft\": %s, \"los_ft\": %s, \"fresnel_ft\": %s, \"bulge_ft\": %s}",
-                    i ? "," : "", cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), cells[4].c_str());
+            fprintf(
+                out, "%s\n  {\"miles\": %s, \"ground_ft\": %s, \"los_ft\": %s, \"fresnel_ft\": %s, \"bulge_ft\": %s}",
+                i ? "," : "", cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), cells[4].c_str());
         }
         fputs("\n]}\n", out);
     } else if (run.format == "csv") {
@@ -525,8 +545,13 @@ int profile_answer(const terrain_run& run, const std::string& png) {
                 cells.insert(cells.end(), names.begin(), names.end());
                 cells.insert(cells.end(), {"miles", "ground_ft", "los_ft", "fresnel_ft", "bulge_ft"});
             } else if (r == 1) {
-                cells = {"link", a.name, b.name, miles_text(link.distance_miles), std::to_string(a.height_ft),
-                         std::to_string(b.height_ft), fixed(mhz, 4)};
+                cells = {"link",
+                         a.name,
+                         b.name,
+                         miles_text(link.distance_miles),
+                         std::to_string(a.height_ft),
+                         std::to_string(b.height_ft),
+                         fixed(mhz, 4)};
                 terrain_cells(link, true, cells);
                 cells.insert(cells.end(), 5, "");
             } else {

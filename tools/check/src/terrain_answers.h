@@ -24,10 +24,10 @@ struct terrain_run {
 
 // One end of a profile or relay: a server of the list or a LOCATION.
 struct terrain_site {
-    std::string name;      // the alias, or the LOCATION as given
+    std::string name;  // the alias, or the LOCATION as given
     lat_lon at;
-    int height_ft = 50;    // the record's antenna; 50 ft for a LOCATION
-    long channel_hz = 0;   // 0 for a LOCATION
+    int height_ft = 50;   // the record's antenna; 50 ft for a LOCATION
+    long channel_hz = 0;  // 0 for a LOCATION
 };
 
 // Finds an alias of the list (exactly as written, else in either letter case) or reads

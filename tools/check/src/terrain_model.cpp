@@ -43,9 +43,30 @@ arc arc_of(lat_lon a, lat_lon b) {
 lat_lon great_circle_point(lat_lon a, lat_lon b, double t) { return arc_of(a, b).at(t); }
 
 std::vector<lat_lon> great_circle_points(lat_lon a, lat_lon b, size_t steps) {
+    // Every 16th point on the circle itself, and those between on the straight line
+    // in degrees between them: a path of 3" steps strays from the circle by under
+    // 0.1 m so (its chords are 1.5 km), at an eighth of the cost. Near the poles, or
+    // where the longitude turns fast, every point is on the circle.
+    const size_t knot = 16;
     arc path = arc_of(a, b);
     std::vector<lat_lon> points(steps + 1);
-    for (size_t i = 0; i <= steps; ++i) points[i] = path.at(static_cast<double>(i) / steps);
+    for (size_t i = 0; i <= steps; i += knot) points[i] = path.at(static_cast<double>(i) / steps);
+    points[steps] = path.at(1);
+    for (size_t first = 0; first < steps; first += knot) {
+        size_t last = std::min(first + knot, steps);
+        lat_lon p = points[first], q = points[last];
+        double d_lon = std::remainder(q.lon - p.lon, 360.0);
+        bool straight = std::fabs(d_lon) < 0.5 && std::fabs(p.lat) < 89 && std::fabs(q.lat) < 89;
+        for (size_t i = first + 1; i < last; ++i) {
+            if (!straight) {
+                points[i] = path.at(static_cast<double>(i) / steps);
+                continue;
+            }
+            double f = static_cast<double>(i - first) / (last - first);
+            double lon = p.lon + f * d_lon;
+            points[i] = {p.lat + f * (q.lat - p.lat), lon > 180 ? lon - 360 : lon < -180 ? lon + 360 : lon};
+        }
+    }
     return points;
 }
 

@@ -20,7 +20,8 @@ constexpr double default_k_factor = 4.0 / 3;
 // at b), in the program's convention (west positive); longitudes within -180..180.
 lat_lon great_circle_point(lat_lon a, lat_lon b, double t);
 
-// The steps + 1 points that cut the great circle from a to b into equal steps.
+// The steps + 1 points that cut the great circle from a to b into equal steps (to
+// within 0.1 m for steps of 3" or less).
 std::vector<lat_lon> great_circle_points(lat_lon a, lat_lon b, size_t steps);
 
 // The position across_m to the left (north of an eastward path) of the point at t of
@@ -35,10 +36,10 @@ size_t path_steps(double length_m, double step_m);
 // path's length (at B).
 struct path_profile {
     std::vector<double> distance_m;
-    std::vector<double> ground_m;      // above sea level, from the DEM
+    std::vector<double> ground_m;             // above sea level, from the DEM
     double antenna_a_m = 0, antenna_b_m = 0;  // above the ground at each end
     double frequency_mhz = 145;
-    double k = default_k_factor;       // effective Earth radius factor
+    double k = default_k_factor;  // effective Earth radius factor
 };
 
 double wavelength_m(double frequency_mhz);
@@ -59,8 +60,8 @@ terrain_verdict verdict_of(double ratio);
 const char* verdict_name(terrain_verdict verdict);
 
 struct path_clearance {
-    double ratio;     // smallest clearance / R1 between the ends; NaN for a path without length
-    size_t worst;     // the point where it is smallest
+    double ratio;        // smallest clearance / R1 between the ends; NaN for a path without length
+    size_t worst;        // the point where it is smallest
     double clearance_m;  // line of sight - (ground + bulge) there
 };
 

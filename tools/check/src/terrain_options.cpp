@@ -24,8 +24,8 @@ bool feet(const std::string& text, int& value) {
 
 int parse_terrain_option(const std::vector<std::string>& words, size_t& i, terrain_options& options,
                          std::string& error) {
-    static const char* const names[] = {"--dem",      "--k",          "--freq",     "--power",   "--gain",
-                                        "--loss",     "--sensitivity", "--height-a", "--height-b", "--count"};
+    static const char* const names[] = {"--dem",  "--k",           "--freq",     "--power",    "--gain",
+                                        "--loss", "--sensitivity", "--height-a", "--height-b", "--count"};
     const std::string& word = words[i];
     bool known = false;
     for (const char* name : names) known = known || word == name;
@@ -48,7 +48,7 @@ int parse_terrain_option(const std::vector<std::string>& words, size_t& i, terra
     } else if (word == "--freq") {
         if (!decimal(value, 1, 100000, s.frequency_mhz)) return bad("MHz such as 145.05");
     } else if (word == "--power") {
-        if (!decimal(value, 0.001, 1e6, s.budget.power_w) ) return bad("watts such as 25");
+        if (!decimal(value, 0.001, 1e6, s.budget.power_w)) return bad("watts such as 25");
     } else if (word == "--gain") {
         if (!decimal(value, -50, 60, s.budget.gain_dbi)) return bad("dBi such as 6 (-50 to 60)");
     } else if (word == "--loss") {
@@ -61,7 +61,8 @@ int parse_terrain_option(const std::vector<std::string>& words, size_t& i, terra
         if (!feet(value, options.height_b_ft)) return bad("whole feet from 0 to 32767");
     } else {
         double count;
-        if (!decimal(value, 1, 1000, count) || count != static_cast<int>(count)) return bad("a whole number from 1 to 1000");
+        if (!decimal(value, 1, 1000, count) || count != static_cast<int>(count))
+            return bad("a whole number from 1 to 1000");
         options.count = static_cast<int>(count);
     }
     return 1;

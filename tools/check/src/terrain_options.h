@@ -9,12 +9,11 @@
 #include "terrain_path.h"
 
 struct terrain_options {
-    std::vector<std::string> dems;  // --dem, in the order given
-    terrain_settings settings;      // --k, --freq and the budget
+    std::vector<std::string> dems;           // --dem, in the order given
+    terrain_settings settings;               // --k, --freq and the budget
     int height_a_ft = -1, height_b_ft = -1;  // profile's --height-a, --height-b; -1: the record's
-    bool height_given = false;      // --height was given (relay, channel)
-    int count = 5;                  // relay --count
-    std::string a, b;               // profile's and relay's sites
+    int count = 5;                           // relay --count
+    std::string a, b;                        // profile's and relay's sites
 };
 
 // Takes the option words[i] (and its value, moving i past it) when it is one of the

@@ -44,30 +44,33 @@ std::string terrain_json(const terrain_link& link, bool heights) {
     const link_figures& f = link.figures;
     std::string json = std::string("{\"verdict\": \"") + verdict_name(f.verdict) + "\"";
     if (!judged(link)) {
-        json += ", \"clearance_ratio\": null, \"worst\": null, \"free_space_db\": null, \"diffraction_db\": null, "
-                "\"path_loss_db\": null, \"margin_db\": null, \"clear_height_a_ft\": null, \"clear_height_b_ft\": null";
+        json +=
+            ", \"clearance_ratio\": null, \"worst\": null, \"free_space_db\": null, \"diffraction_db\": null, "
+            "\"path_loss_db\": null, \"margin_db\": null, \"clear_height_a_ft\": null, \"clear_height_b_ft\": null";
         json += ", \"uncovered\": ";
-        json += link.uncovered ? "{" + position_json(link.uncovered_at) + ", \"miles_from_a\": " +
-                                     fixed(link.uncovered_miles, 2) + "}"
+        json += link.uncovered ? "{" + position_json(link.uncovered_at) +
+                                     ", \"miles_from_a\": " + fixed(link.uncovered_miles, 2) + "}"
                                : "null";
     } else {
         json += ", \"clearance_ratio\": " + (std::isnan(f.clearance.ratio) ? "null" : fixed(f.clearance.ratio, 3));
         json += ", \"worst\": {" + position_json(link.worst_at) + ", \"miles_from_a\": " + fixed(link.worst_miles, 2) +
-                ", \"ground_ft\": " + fixed(link.worst_ground_ft, 1) + ", \"clearance_ft\": " +
-                fixed(link.worst_clearance_ft, 1) + "}";
-        json += ", \"free_space_db\": " + fixed(f.free_space_db, 2) + ", \"diffraction_db\": " + fixed(f.diffraction_db, 2) +
+                ", \"ground_ft\": " + fixed(link.worst_ground_ft, 1) +
+                ", \"clearance_ft\": " + fixed(link.worst_clearance_ft, 1) + "}";
+        json += ", \"free_space_db\": " + fixed(f.free_space_db, 2) +
+                ", \"diffraction_db\": " + fixed(f.diffraction_db, 2) +
                 ", \"path_loss_db\": " + fixed(f.path_loss_db, 2) + ", \"margin_db\": " + fixed(f.margin_db, 2);
         json += ", \"clear_height_a_ft\": " + (heights ? height_json(f.clear_height_a_ft) : "null") +
                 ", \"clear_height_b_ft\": " + (heights ? height_json(f.clear_height_b_ft) : "null");
     }
-    json += ", \"void_samples\": " + std::to_string(link.void_samples) + ", \"samples\": " + std::to_string(link.samples) + "}";
+    json += ", \"void_samples\": " + std::to_string(link.void_samples) +
+            ", \"samples\": " + std::to_string(link.samples) + "}";
     return json;
 }
 
 std::vector<std::string> terrain_csv_names() {
-    return {"verdict",       "clearance_ratio", "worst_lat",      "worst_lon",         "worst_miles_from_a",
-            "worst_ground_ft", "worst_clearance_ft", "free_space_db", "diffraction_db", "path_loss_db",
-            "margin_db",     "clear_height_a_ft", "clear_height_b_ft", "void_samples", "samples"};
+    return {"verdict",         "clearance_ratio",    "worst_lat",         "worst_lon",      "worst_miles_from_a",
+            "worst_ground_ft", "worst_clearance_ft", "free_space_db",     "diffraction_db", "path_loss_db",
+            "margin_db",       "clear_height_a_ft",  "clear_height_b_ft", "void_samples",   "samples"};
 }
 
 void terrain_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells) {
@@ -77,10 +80,10 @@ void terrain_cells(const terrain_link& link, bool heights, std::vector<std::stri
         cells.insert(cells.end(), 12, "");
     } else {
         cells.push_back(std::isnan(f.clearance.ratio) ? "" : fixed(f.clearance.ratio, 3));
-        cells.insert(cells.end(), {fixed(link.worst_at.lat, 4), fixed(link.worst_at.lon, 4), fixed(link.worst_miles, 2),
-                                   fixed(link.worst_ground_ft, 1), fixed(link.worst_clearance_ft, 1),
-                                   fixed(f.free_space_db, 2), fixed(f.diffraction_db, 2), fixed(f.path_loss_db, 2),
-                                   fixed(f.margin_db, 2)});
+        cells.insert(cells.end(),
+                     {fixed(link.worst_at.lat, 4), fixed(link.worst_at.lon, 4), fixed(link.worst_miles, 2),
+                      fixed(link.worst_ground_ft, 1), fixed(link.worst_clearance_ft, 1), fixed(f.free_space_db, 2),
+                      fixed(f.diffraction_db, 2), fixed(f.path_loss_db, 2), fixed(f.margin_db, 2)});
         cells.push_back(heights ? clear_height_text(f.clear_height_a_ft, true) : "");
         cells.push_back(heights ? clear_height_text(f.clear_height_b_ft, true) : "");
     }

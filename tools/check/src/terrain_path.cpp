@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 #include "pairs.h"
@@ -70,9 +72,10 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
         double t = has_before && has_after ? (profile.distance_m[i] - profile.distance_m[before]) /
                                                  (profile.distance_m[after] - profile.distance_m[before])
                                            : 0;
-        profile.ground_m[i] = !has_before  ? profile.ground_m[after]
-                              : !has_after ? profile.ground_m[before]
-                                           : profile.ground_m[before] + t * (profile.ground_m[after] - profile.ground_m[before]);
+        profile.ground_m[i] = !has_before ? profile.ground_m[after]
+                              : !has_after
+                                  ? profile.ground_m[before]
+                                  : profile.ground_m[before] + t * (profile.ground_m[after] - profile.ground_m[before]);
     }
     if (points) *points = std::move(at);
     link.ground_a_ft = feet_of(profile.ground_m.front());
@@ -124,15 +127,26 @@ double least_path_loss_db(const dem_set& dem, path_end a, double ground_a_m, pat
 void for_each_path(const dem_set& dem, size_t count, const std::function<void(size_t, dem_cursor&)>& work) {
     size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
     std::atomic<size_t> next{0};
+    // The first exception of a worker (running out of memory) stops the others and
+    // is thrown again here, so that the caller reports it as it would its own.
+    std::exception_ptr failed;
+    std::mutex failing;
     auto worker = [&] {
-        dem_cursor cursor(dem);
-        for (size_t i; (i = next.fetch_add(1)) < count;) work(i, cursor);
+        try {
+            dem_cursor cursor(dem);
+            for (size_t i; (i = next.fetch_add(1)) < count;) work(i, cursor);
+        } catch (...) {
+            std::lock_guard<std::mutex> hold(failing);
+            if (!failed) failed = std::current_exception();
+            next = count;
+        }
     };
     if (threads <= 1) {
         worker();
-        return;
+    } else {
+        std::vector<std::thread> pool;
+        for (size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
+        for (std::thread& t : pool) t.join();
     }
-    std::vector<std::thread> pool;
-    for (size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
-    for (std::thread& t : pool) t.join();
+    if (failed) std::rethrow_exception(failed);
 }

@@ -28,14 +28,14 @@ struct path_end {
 };
 
 struct terrain_link {
-    link_figures figures;        // verdict no_terrain when the DEM does not give the path
+    link_figures figures;  // verdict no_terrain when the DEM does not give the path
     double distance_miles = 0;
     double ground_a_ft = 0, ground_b_ft = 0;
-    lat_lon worst_at{};          // the worst point and its figures
+    lat_lon worst_at{};  // the worst point and its figures
     double worst_miles = 0, worst_ground_ft = 0, worst_clearance_ft = 0;
     int void_samples = 0, samples = 0;
-    bool uncovered = false;      // no_terrain because a point lies outside the DEM
-    lat_lon uncovered_at{};      // the first such point from A
+    bool uncovered = false;  // no_terrain because a point lies outside the DEM
+    lat_lon uncovered_at{};  // the first such point from A
     double uncovered_miles = 0;
 };
 

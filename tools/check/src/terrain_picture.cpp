@@ -46,7 +46,8 @@ void picture_text(int row, int col, const std::string& text, int colour) {
     out_text(text.substr(from, to - from).c_str());
 }
 
-bool draw_tiled(tiled_picture& picture, const std::function<void()>& draw, const std::string& path, std::string& error) {
+bool draw_tiled(tiled_picture& picture, const std::function<void()>& draw, const std::string& path,
+                std::string& error) {
     if (!set_graphics_mode()) {
         error = "cannot draw the picture: the program's font cannot be read";
         return false;
@@ -108,7 +109,8 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
     auto x_of = [&](double metres) { return left + static_cast<int>(std::lround((right - left) * metres / d)); };
     // Within the plot: the lower edge of the zone may run below its ground line.
     auto y_of = [&](double metres) {
-        return std::clamp(bottom - static_cast<int>(std::lround((bottom - top) * (metres - low) / (high - low))), top, bottom);
+        return std::clamp(bottom - static_cast<int>(std::lround((bottom - top) * (metres - low) / (high - low))), top,
+                          bottom);
     };
     // The ground at each column: the highest sample in it, so that no peak is lost.
     std::vector<double> column_top(right - left + 1, -INFINITY), column_base(right - left + 1, 0);
@@ -119,9 +121,11 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
     for (int c = 0; c <= right - left; ++c) {
         double at = d * c / (right - left);
         column_base[c] = low + earth_bulge_m(at, d - at, p.k);
-        if (std::isinf(column_top[c])) {  // between samples: the nearer sample before
-            size_t i = std::min(n - 1, static_cast<size_t>(at / d * (n - 1)));
-            column_top[c] = p.ground_m[i] + bulge(i);
+        if (std::isinf(column_top[c])) {  // between two samples: on the line between them
+            double place = at / d * (n - 1);
+            size_t i = std::min(n - 2, static_cast<size_t>(place));
+            double t = place - i;
+            column_top[c] = (1 - t) * (p.ground_m[i] + bulge(i)) + t * (p.ground_m[i + 1] + bulge(i + 1));
         }
     }
     size_t w = f.clearance.worst;
@@ -154,8 +158,11 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
                      miles_text(link.worst_miles).c_str(), fixed(link.worst_ground_ft, 0).c_str(),
                      fixed(link.worst_clearance_ft, 0).c_str(), fixed(f.clearance.ratio, 2).c_str());
             int len = static_cast<int>(strlen(text));
+            // above the ground and the line of sight there, or below them when the
+            // plot's top is too near
             int col = std::clamp(wx / cell_w - len / 2, left / cell_w, right / cell_w - len);
-            int row = std::clamp(wg / cell_h + 2, 3, 25);
+            int above = std::min(wg, y_of(line_of_sight_m(p, w))) / cell_h - 2;
+            int row = above >= 3 ? above : std::min(25, std::max(wg, y_of(line_of_sight_m(p, w))) / cell_h + 2);
             picture_text(row, col, text, worst_colour);
         }
         // Axes, their ticks and labels.
@@ -189,12 +196,13 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
                  fixed(f.free_space_db, 1).c_str(), fixed(f.diffraction_db, 1).c_str());
         picture_text(1, 1, text, axis_colour);
         int col = 1;
-        for (auto [name, colour] : std::initializer_list<std::pair<const char*, int>>{{"line of sight", sight_colour},
-                                                                                     {"first Fresnel zone", zone_colour},
-                                                                                     {"60 % of it", sixty_colour},
-                                                                                     {"ground", ground_colour},
-                                                                                     {"Earth's bulge", earth_colour},
-                                                                                     {"worst point", worst_colour}}) {
+        for (auto [name, colour] :
+             std::initializer_list<std::pair<const char*, int>>{{"line of sight", sight_colour},
+                                                                {"first Fresnel zone", zone_colour},
+                                                                {"60 % of it", sixty_colour},
+                                                                {"ground", ground_colour},
+                                                                {"Earth's bulge", earth_colour},
+                                                                {"worst point", worst_colour}}) {
             picture_text(29, col, std::string("\xDB ") + name, colour);
             col += static_cast<int>(strlen(name)) + 5;
         }
@@ -207,20 +215,33 @@ bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vect
                     const std::vector<lat_lon>& best, bool have_config, const std::string& path, std::string& error) {
     if (!draw_map_picture(set, have_config, error)) return false;
     // clear, marginal, obstructed; no dot where the DEM gives no terrain
-    const int rank_colours[] = {10, 14, 4};
-    for (const relay_mark& c : candidates) {
-        if (c.rank > 2) continue;
-        view_point v = position_on_screen(c.at);
-        line(v.x, v.y, v.x, v.y, rank_colours[c.rank]);
-    }
+    // Bands of the score, the worse drawn first, so that the better places among
+    // them stay in sight; no dot where the DEM gives no terrain.
+    struct band {
+        const char* name;
+        int colour;
+    };
+    const band bands[] = {
+        {"clear", 10}, {"marginal", 14}, {"obstructed, 20 dB+", 12}, {"obstructed, 0-20 dB", 4}, {"not heard", 8}};
+    auto band_of = [](const relay_mark& c) {
+        if (c.rank == 3) return -1;
+        if (c.margin_db < 0) return 4;
+        return c.rank < 2 ? c.rank : c.margin_db >= 20 ? 2 : 3;
+    };
+    for (int worse = 4; worse >= 0; --worse)
+        for (const relay_mark& c : candidates) {
+            if (band_of(c) != worse) continue;
+            view_point v = position_on_screen(c.at);
+            line(v.x, v.y, v.x, v.y, bands[worse].colour);
+        }
     view_point va = position_on_screen(a), vb = position_on_screen(b);
     line(va.x, va.y, vb.x, vb.y, 15);
     char number[24];
+    video_config screen = get_video_config();
     for (size_t i = 0; i < best.size(); ++i) {
         view_point v = position_on_screen(best[i]);
         set_color(13);
         draw_ellipse(ellipse_outline, v.x - 6, v.y - 6, v.x + 6, v.y + 6);
-        video_config screen = get_video_config();
         // view coordinates are counted from the screen's centre
         int col = (v.x + screen.pixels_x / 2) / 8 + 2, row = (v.y + screen.pixels_y / 2) / 16;
         if (col >= 1 && col < screen.text_cols && row >= 0 && row < screen.text_rows) {
@@ -230,6 +251,12 @@ bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vect
             snprintf(number, sizeof number, "%zu", i + 1);
             out_text(number);
         }
+    }
+    set_text_window(1, 1, screen.text_rows, screen.text_cols);
+    set_text_position(screen.text_rows, 1);
+    for (const band& shown : bands) {
+        set_text_color(shown.colour);
+        out_text((std::string("\xDB ") + shown.name + (&shown == &bands[4] ? "" : "  ")).c_str());
     }
     if (!write_screen_png(path)) {
         error = "cannot write the picture " + path;

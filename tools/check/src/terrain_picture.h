@@ -20,15 +20,17 @@ constexpr int profile_height = 480;
 bool draw_profile(const std::string& a, const std::string& b, const path_profile& profile, const terrain_link& link,
                   const std::string& path, std::string& error);
 
-// A relay candidate over the map: its position and the rank of its score (0 clear, 1
-// marginal, 2 obstructed, 3 no terrain, as the weaker of its links).
+// A relay candidate over the map: its position and its score, the weaker of its
+// links: the rank (0 clear, 1 marginal, 2 obstructed, 3 no terrain), then the margin.
 struct relay_mark {
     lat_lon at;
     int rank;
+    double margin_db;
 };
 
 // The map of the configuration around home at zoom 1, the servers as the program
-// draws them, each candidate as a dot in the colour of its rank, A and B joined by a
-// line and the best places ringed and numbered.
+// draws them, each candidate as a dot in the colour of its score (clear, marginal,
+// obstructed with 20 dB of margin or more, with less, unheard), A and B joined by a
+// line, the best places ringed and numbered, and a legend.
 bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vector<relay_mark>& candidates,
                     const std::vector<lat_lon>& best, bool have_config, const std::string& path, std::string& error);

@@ -21,29 +21,34 @@ const double candidate_limit = 250000;
 const double finest_degrees = 3.0 / 3600;
 const double apart_miles = 1;
 
+// A place on the grid and its score; the links themselves are kept for the places
+// chosen only, as a grid may have a quarter of a million candidates.
 struct candidate {
     lat_lon at;
-    double ground_m = NAN;
-    terrain_link to_a, to_b;  // A to the relay, the relay to B
-    int rank = 3;             // of the weaker link: 0 clear .. 3 no terrain
-    double score_margin = -INFINITY;
-    // without a DEM, the horizon model
-    double to_a_miles = 0, to_b_miles = 0;
+    float ground_m = NAN;
+    int rank = 3;  // of the weaker link: 0 clear .. 3 no terrain
+    float score_margin = -INFINITY;
 };
 
-int rank_of(const terrain_link& link) { return link.figures.verdict; }
-
 // The weaker of two links: the worse verdict, then the smaller margin.
-void score(candidate& c) {
-    int ra = rank_of(c.to_a), rb = rank_of(c.to_b);
+void score(candidate& c, const terrain_link& to_a, const terrain_link& to_b) {
+    int ra = to_a.figures.verdict, rb = to_b.figures.verdict;
     c.rank = std::max(ra, rb);
-    double ma = ra == 3 ? -INFINITY : c.to_a.figures.margin_db, mb = rb == 3 ? -INFINITY : c.to_b.figures.margin_db;
-    c.score_margin = std::min(ma, mb);
+    double ma = ra == verdict_no_terrain ? -INFINITY : to_a.figures.margin_db;
+    double mb = rb == verdict_no_terrain ? -INFINITY : to_b.figures.margin_db;
+    c.score_margin = static_cast<float>(std::min(ma, mb));
 }
 
+// A chosen place: its links, A to the relay and the relay to B.
+struct chosen_place {
+    size_t candidate;
+    terrain_link to_a, to_b;
+    double to_a_miles = 0, to_b_miles = 0;  // without a DEM
+};
+
 std::string horizon_json(double miles, double reach) {
-    return "{\"distance_miles\": " + miles_text(miles) + ", \"reach_miles\": " + miles_text(reach) + ", \"status\": \"" +
-           (miles <= reach ? "ok" : "out_of_reach") + "\"}";
+    return "{\"distance_miles\": " + miles_text(miles) + ", \"reach_miles\": " + miles_text(reach) +
+           ", \"status\": \"" + (miles <= reach ? "ok" : "out_of_reach") + "\"}";
 }
 
 }  // namespace
@@ -63,8 +68,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
             double h;
             dem_answer answer = dem_height(cursor, site->at, h);
             if (answer == dem_uncovered || answer == dem_void) {
-                fprintf(run.err, "packetplan-check: the site %s (%.4f,%.4f) lies outside every DEM\n", site->name.c_str(),
-                        site->at.lat, site->at.lon);
+                fprintf(run.err, "packetplan-check: the site %s (%.4f,%.4f) lies outside every DEM\n",
+                        site->name.c_str(), site->at.lat, site->at.lon);
                 return status_bad;
             }
         }
@@ -77,7 +82,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     // path long on average, at the same spacing.
     lat_lon middle = great_circle_point(a.at, b.at, 0.5);
     double spacing_deg = dem ? dem_spacing_degrees(*dem, middle) : 0;
-    if (!(spacing_deg > 0) || spacing_deg > finest_degrees) spacing_deg = std::min(finest_degrees, spacing_deg > 0 ? spacing_deg : 1);
+    if (!(spacing_deg > 0) || spacing_deg > finest_degrees)
+        spacing_deg = std::min(finest_degrees, spacing_deg > 0 ? spacing_deg : 1);
     double spacing = std::max(spacing_deg * M_PI / 180 * earth_radius_m, 1.0);
     double grid_cells = std::pow(length / spacing + 1, 2);
     double samples = grid_cells * 1.2 * length / spacing;
@@ -90,31 +96,34 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     for (int i = 0; i <= along; ++i)
         for (int j = 0; j <= across; ++j) {
             candidate c;
-            c.at = beside_great_circle(a.at, b.at, static_cast<double>(i) / along, (j - across / 2.0) * length / across);
+            c.at =
+                beside_great_circle(a.at, b.at, static_cast<double>(i) / along, (j - across / 2.0) * length / across);
             candidates.push_back(c);
         }
     if (run.err && coarser > 1.0001)
-        fprintf(run.err, "packetplan-check: relay: a grid of %.0f m, %.1f times the DEM's spacing, to stay within the time\n",
+        fprintf(run.err,
+                "packetplan-check: relay: a grid of %.0f m, %.1f times the DEM's spacing, to stay within the time\n",
                 grid, coarser);
     path_end end_a{a.at, static_cast<double>(a.height_ft)}, end_b{b.at, static_cast<double>(b.height_ft)};
-    double relay_reach = radio_horizon(height_ft), reach_a = radio_horizon(a.height_ft), reach_b = radio_horizon(b.height_ft);
+    double relay_reach = radio_horizon(height_ft), reach_a = radio_horizon(a.height_ft),
+           reach_b = radio_horizon(b.height_ft);
     if (dem) {
         for_each_path(*dem, candidates.size(), [&](size_t k, dem_cursor& cursor) {
             candidate& c = candidates[k];
-            dem_answer answer = dem_height(cursor, c.at, c.ground_m);
+            double ground;
+            dem_answer answer = dem_height(cursor, c.at, ground);
             if (answer == dem_uncovered || answer == dem_void) return;
+            c.ground_m = static_cast<float>(ground);
             path_end relay{c.at, static_cast<double>(height_ft)};
-            c.to_a = judge_link(cursor, end_a, relay, mhz, options.settings, false);
-            c.to_b = judge_link(cursor, relay, end_b, mhz, options.settings, false);
-            score(c);
+            score(c, judge_link(cursor, end_a, relay, mhz, options.settings, false),
+                  judge_link(cursor, relay, end_b, mhz, options.settings, false));
         });
     } else {
         for (candidate& c : candidates) {
-            c.to_a_miles = great_circle_miles(a.at, c.at);
-            c.to_b_miles = great_circle_miles(c.at, b.at);
-            double slack_a = reach_a + relay_reach - c.to_a_miles, slack_b = reach_b + relay_reach - c.to_b_miles;
+            double slack_a = reach_a + relay_reach - great_circle_miles(a.at, c.at);
+            double slack_b = reach_b + relay_reach - great_circle_miles(c.at, b.at);
             c.rank = slack_a >= 0 && slack_b >= 0 ? 0 : 2;
-            c.score_margin = std::min(slack_a, slack_b);
+            c.score_margin = static_cast<float>(std::min(slack_a, slack_b));
         }
     }
     std::vector<size_t> order(candidates.size());
@@ -123,29 +132,33 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
         const candidate &p = candidates[x], &q = candidates[y];
         return p.rank != q.rank ? p.rank < q.rank : p.score_margin > q.score_margin;
     });
-    std::vector<size_t> best;
+    std::vector<chosen_place> best;
     for (size_t k : order) {
         if (static_cast<int>(best.size()) >= options.count || candidates[k].rank == 3) break;
         bool apart = true;
-        for (size_t chosen : best) apart = apart && great_circle_miles(candidates[k].at, candidates[chosen].at) >= apart_miles;
-        if (apart) best.push_back(k);
+        for (const chosen_place& p : best)
+            apart = apart && great_circle_miles(candidates[k].at, candidates[p.candidate].at) >= apart_miles;
+        if (apart) best.push_back({k, {}, {}});
     }
     // The places chosen, with the heights that would clear their links.
-    if (dem) {
-        dem_cursor cursor(*dem);
-        for (size_t k : best) {
-            candidate& c = candidates[k];
-            path_end relay{c.at, static_cast<double>(height_ft)};
-            c.to_a = judge_link(cursor, end_a, relay, mhz, options.settings, true);
-            c.to_b = judge_link(cursor, relay, end_b, mhz, options.settings, true);
+    dem_set no_dem;
+    dem_cursor cursor(dem ? *dem : no_dem);
+    for (chosen_place& p : best) {
+        const candidate& c = candidates[p.candidate];
+        path_end relay{c.at, static_cast<double>(height_ft)};
+        if (dem) {
+            p.to_a = judge_link(cursor, end_a, relay, mhz, options.settings, true);
+            p.to_b = judge_link(cursor, relay, end_b, mhz, options.settings, true);
         }
+        p.to_a_miles = great_circle_miles(a.at, c.at);
+        p.to_b_miles = great_circle_miles(c.at, b.at);
     }
     if (!png.empty()) {
         std::vector<relay_mark> marks;
         marks.reserve(candidates.size());
-        for (const candidate& c : candidates) marks.push_back({c.at, c.rank});
+        for (const candidate& c : candidates) marks.push_back({c.at, c.rank, c.score_margin});
         std::vector<lat_lon> places;
-        for (size_t k : best) places.push_back(candidates[k].at);
+        for (const chosen_place& p : best) places.push_back(candidates[p.candidate].at);
         if (!draw_relay_map(*run.set, a.at, b.at, marks, places, run.have_config, png, error)) {
             fprintf(run.err, "packetplan-check: %s\n", error.c_str());
             return status_bad;
@@ -153,23 +166,28 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     }
     FILE* out = run.out;
     std::vector<std::string> grids;
-    for (size_t k : best) grids.push_back(grid_of(candidates[k].at));
-    auto ground_ft = [&](const candidate& c) { return dem ? fixed(c.ground_m / metres_per_foot, 1) : std::string("null"); };
+    for (const chosen_place& p : best) grids.push_back(grid_of(candidates[p.candidate].at));
+    auto ground_ft = [&](const candidate& c) {
+        return dem ? fixed(c.ground_m / metres_per_foot, 1) : std::string("null");
+    };
     if (run.format == "json") {
-        fputs(("{\"a\": " + json_string(a.name) + ", \"b\": " + json_string(b.name) + ", \"height_ft\": " +
-               std::to_string(height_ft) + ", \"distance_miles\": " + miles_text(miles) + ", \"grid_m\": " +
-               fixed(grid, 0) + ", \"candidates\": " + std::to_string(candidates.size()) + ", \"relays\": [")
+        fputs(("{\"a\": " + json_string(a.name) + ", \"b\": " + json_string(b.name) +
+               ", \"height_ft\": " + std::to_string(height_ft) + ", \"distance_miles\": " + miles_text(miles) +
+               ", \"grid_m\": " + fixed(grid, 0) + ", \"candidates\": " + std::to_string(candidates.size()) +
+               ", \"relays\": [")
                   .c_str(),
               out);
         for (size_t n = 0; n < best.size(); ++n) {
-            const candidate& c = candidates[best[n]];
+            const chosen_place& p = best[n];
+            const candidate& c = candidates[p.candidate];
             char head[96];
             snprintf(head, sizeof head, "{\"lat\": %.4f, \"lon\": %.4f, \"grid\": ", c.at.lat, c.at.lon);
-            std::string json = std::string(n ? ",\n  " : "\n  ") + head + json_string(grids[n]) + ", \"ground_ft\": " +
-                               ground_ft(c) + ", \"to_a\": " +
-                               (dem ? terrain_json(c.to_a, true) : horizon_json(c.to_a_miles, reach_a + relay_reach)) +
+            std::string json = std::string(n ? ",\n  " : "\n  ") + head + json_string(grids[n]) +
+                               ", \"ground_ft\": " + ground_ft(c) + ", \"to_a\": " +
+                               (dem ? terrain_json(p.to_a, true) : horizon_json(p.to_a_miles, reach_a + relay_reach)) +
                                ", \"to_b\": " +
-                               (dem ? terrain_json(c.to_b, true) : horizon_json(c.to_b_miles, reach_b + relay_reach)) + "}";
+                               (dem ? terrain_json(p.to_b, true) : horizon_json(p.to_b_miles, reach_b + relay_reach)) +
+                               "}";
             fputs(json.c_str(), out);
         }
         fputs(best.empty() ? "]}\n" : "\n]}\n", out);
@@ -184,7 +202,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
                     for (const char* end : {"to_a_", "to_b_"})
                         for (const std::string& name : terrain_csv_names()) cells.push_back(end + name);
                 } else {
-                    cells.insert(cells.end(), {"to_a_distance_miles", "to_a_status", "to_b_distance_miles", "to_b_status"});
+                    cells.insert(cells.end(),
+                                 {"to_a_distance_miles", "to_a_status", "to_b_distance_miles", "to_b_status"});
                 }
                 return;
             }
@@ -198,17 +217,19 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
                 }
                 return;
             }
-            const candidate& c = candidates[best[r - 1]];
+            const chosen_place& p = best[r - 1];
+            const candidate& c = candidates[p.candidate];
             cells = {std::to_string(r), fixed(c.at.lat, 4), fixed(c.at.lon, 4), grids[r - 1],
                      dem ? fixed(c.ground_m / metres_per_foot, csv ? 1 : 0) : ""};
             if (!dem) {
-                cells.insert(cells.end(), {miles_text(c.to_a_miles), c.to_a_miles <= reach_a + relay_reach ? "ok" : "out_of_reach",
-                                           miles_text(c.to_b_miles), c.to_b_miles <= reach_b + relay_reach ? "ok" : "out_of_reach"});
+                cells.insert(cells.end(),
+                             {miles_text(p.to_a_miles), p.to_a_miles <= reach_a + relay_reach ? "ok" : "out_of_reach",
+                              miles_text(p.to_b_miles), p.to_b_miles <= reach_b + relay_reach ? "ok" : "out_of_reach"});
             } else if (csv) {
-                terrain_cells(c.to_a, true, cells);
-                terrain_cells(c.to_b, true, cells);
+                terrain_cells(p.to_a, true, cells);
+                terrain_cells(p.to_b, true, cells);
             } else {
-                for (const terrain_link* l : {&c.to_a, &c.to_b}) {
+                for (const terrain_link* l : {&p.to_a, &p.to_b}) {
                     cells.push_back(verdict_name(l->figures.verdict));
                     cells.push_back(fixed(l->figures.path_loss_db, 1));
                     cells.push_back(fixed(l->figures.margin_db, 1));
@@ -218,7 +239,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
         if (csv) {
             print_csv(out, best.size() + 1, row);
         } else {
-            fprintf(out, "Relays between %s and %s (%s miles), antenna %d ft, %s, %zu candidates on a grid of %.0f m:\n",
+            fprintf(out,
+                    "Relays between %s and %s (%s miles), antenna %d ft, %s, %zu candidates on a grid of %.0f m:\n",
                     a.name.c_str(), b.name.c_str(), miles_text(miles).c_str(), height_ft,
                     dem ? "over the terrain" : "by the radio horizons", candidates.size(), grid);
             print_columns(out, best.size() + 1, row);

@@ -28,7 +28,8 @@ inline lat_lon cell_centre(const synthetic_dem& d, double column, double row) {
 inline std::string write_dem(const std::string& name, const synthetic_dem& d) {
     GDALAllRegister();
     std::string path = write_file(name, "");
-    GDALDatasetH set = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), d.columns, d.rows, 1, GDT_Float32, nullptr);
+    GDALDatasetH set =
+        GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), d.columns, d.rows, 1, GDT_Float32, nullptr);
     EXPECT_NE(set, nullptr) << path;
     double transform[6] = {d.west, d.cell, 0, d.north, 0, -d.cell};
     if (d.epsg != 4326) {
@@ -50,7 +51,8 @@ inline std::string write_dem(const std::string& name, const synthetic_dem& d) {
     GDALSetRasterNoDataValue(band, d.nodata);
     std::vector<float> cells(static_cast<size_t>(d.columns) * d.rows);
     for (int r = 0; r < d.rows; ++r)
-        for (int c = 0; c < d.columns; ++c) cells[static_cast<size_t>(r) * d.columns + c] = static_cast<float>(d.height(c, r));
+        for (int c = 0; c < d.columns; ++c)
+            cells[static_cast<size_t>(r) * d.columns + c] = static_cast<float>(d.height(c, r));
     EXPECT_EQ(GDALRasterIO(band, GF_Write, 0, 0, d.columns, d.rows, cells.data(), d.columns, d.rows, GDT_Float32, 0, 0),
               CE_None);
     GDALClose(set);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "dem_fixture.h"
 #include "pairs.h"
@@ -27,7 +28,9 @@ terrain_link judge(const dem_set& dem, path_end a, path_end b, bool heights = fa
 }
 
 // A level plain at 100 m, 0.01 degree cells, 40 by 5 cells along a meridian at 5 E.
-synthetic_dem plain() { return {5.0, 50.4, 0.01, 5, 40, [](int, int) { return 100.0; }}; }
+synthetic_dem plain() {
+    return {5.0, 50.4, 0.01, 5, 40, [](int, int) { return 100.0; }};
+}
 
 }  // namespace
 
@@ -51,7 +54,9 @@ TEST(TerrainDem, APlainFollowsTheSmoothEarthHorizon) {
         EXPECT_NEAR(link.distance_miles, c.miles, 1e-6);
         EXPECT_NEAR(link.ground_a_ft, 100 / metres_per_foot, 1e-3);
         EXPECT_EQ(link.void_samples, 0);
-        EXPECT_EQ(link.samples, static_cast<int>(path_steps(c.miles * metres_per_mile, step_degrees * M_PI / 180 * earth_radius_m)) + 1);
+        EXPECT_EQ(
+            link.samples,
+            static_cast<int>(path_steps(c.miles * metres_per_mile, step_degrees * M_PI / 180 * earth_radius_m)) + 1);
     }
 }
 
@@ -74,7 +79,8 @@ TEST(TerrainDem, ASharpRidgeGivesTheRatioItWasBuiltFor) {
         double ratio, crest_m;
         terrain_verdict verdict;
         int clear_height_b_ft;
-    } cases[] = {{0.6, 136.32, verdict_clear, 657}, {0, 194.97, verdict_marginal, -1}, {-0.5, 243.85, verdict_obstructed, -1}};
+    } cases[] = {
+        {0.6, 136.32, verdict_clear, 657}, {0, 194.97, verdict_marginal, -1}, {-0.5, 243.85, verdict_obstructed, -1}};
     for (auto c : cases) {
         SCOPED_TRACE(c.ratio);
         double crest = 200 - bulge - c.ratio * r1;
@@ -86,7 +92,8 @@ TEST(TerrainDem, ASharpRidgeGivesTheRatioItWasBuiltFor) {
         dem_set dem = open_or_fail({write_dem("ridge.tif", ridge)});
         lat_lon top = cell_centre(ridge, 2, 30);
         double half = 99.75 * step_degrees;
-        path_end a{{top.lat - half, top.lon}, 200 / metres_per_foot}, b{{top.lat + half, top.lon}, 200 / metres_per_foot};
+        path_end a{{top.lat - half, top.lon}, 200 / metres_per_foot},
+            b{{top.lat + half, top.lon}, 200 / metres_per_foot};
         terrain_link link = judge(dem, a, b, true);
         EXPECT_EQ(link.samples, 201);
         EXPECT_NEAR(link.figures.clearance.ratio, c.ratio, 1e-5);
@@ -115,9 +122,10 @@ TEST(TerrainDem, VoidsAreFilledAndCounted) {
     // of a path of 100 cells; 30 void rows touch 31 %.
     for (int void_rows : {1, 30}) {
         SCOPED_TRACE(void_rows);
-        synthetic_dem holes{5.0, 50.4, 0.002, 5, 200, [&](int, int row) {
-                                return row >= 90 && row < 90 + void_rows ? -32768.0 : 100.0;
-                            }};
+        synthetic_dem holes{5.0,   50.4,
+                            0.002, 5,
+                            200,   [&](int, int row) {
+                                return row >= 90 && row < 90 + void_rows ? -32768.0 : 100.0; }};
         dem_set dem = open_or_fail({write_dem("voids.tif", holes)});
         path_end a{cell_centre(holes, 2, 50), 50}, b{cell_centre(holes, 2, 150), 50};
         terrain_link link = judge(dem, a, b);
@@ -199,6 +207,55 @@ TEST(TerrainDem, TheFirstRasterThatCoversAPointWins) {
     EXPECT_NEAR(h, 100, 1e-6);
 }
 
+TEST(TerrainDem, SrtmTilesAndRastersInZips) {
+    // An SRTM 3" tile (1201 x 1201 cells, their centres on whole seconds) zipped as
+    // SRTM ships them, N50E005.hgt.zip, and an ASCII grid in a zip of its own, both
+    // written through GDAL's /vsizip/: the tile a plain sloping 1 m a cell eastward
+    // from 100 m, the grid level at 300 m.
+    GDALAllRegister();
+    auto write_through = [](const char* driver, const std::string& path, int size, double west, double north,
+                            double cell, const std::function<double(int)>& height) {
+        GDALDatasetH mem = GDALCreate(GDALGetDriverByName("MEM"), "", size, size, 1, GDT_Int16, nullptr);
+        double transform[6] = {west, cell, 0, north, 0, -cell};
+        GDALSetGeoTransform(mem, transform);
+        OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
+        OSRImportFromEPSG(srs, 4326);
+        GDALSetSpatialRef(mem, srs);
+        OSRDestroySpatialReference(srs);
+        std::vector<int16_t> cells(static_cast<size_t>(size) * size);
+        for (size_t k = 0; k < cells.size(); ++k) cells[k] = static_cast<int16_t>(height(static_cast<int>(k % size)));
+        EXPECT_EQ(GDALRasterIO(GDALGetRasterBand(mem, 1), GF_Write, 0, 0, size, size, cells.data(), size, size,
+                               GDT_Int16, 0, 0),
+                  CE_None);
+        GDALDatasetH out =
+            GDALCreateCopy(GDALGetDriverByName(driver), path.c_str(), mem, FALSE, nullptr, nullptr, nullptr);
+        EXPECT_NE(out, nullptr) << path;
+        if (out) GDALClose(out);
+        GDALClose(mem);
+    };
+    std::filesystem::create_directories(test_dir() + "zips");
+    const double second = 1.0 / 3600;
+    write_through("SRTMHGT", "/vsizip/" + test_dir() + "zips/N50E005.hgt.zip/N50E005.hgt", 1201, 5 - 1.5 * second,
+                  51 + 1.5 * second, 3 * second, [](int column) { return 100.0 + column; });
+    write_through("AAIGrid", "/vsizip/" + test_dir() + "zips/grid.zip/level.asc", 20, 7.0, 50.2, 0.01,
+                  [](int) { return 300.0; });
+    struct {
+        std::vector<std::string> paths;
+    } cases[] = {{{test_dir() + "zips/N50E005.hgt.zip", test_dir() + "zips/grid.zip"}}, {{test_dir() + "zips"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paths[0]);
+        dem_set dem = open_or_fail(c.paths);
+        dem_cursor cursor(dem);
+        double h = 0;
+        // 0.5 degree east of the tile's west edge: 600 cells of 3"
+        EXPECT_EQ(dem_height(cursor, {50.5, -5.5}, h), dem_found);
+        EXPECT_NEAR(h, 700, 1e-6);
+        EXPECT_EQ(dem_height(cursor, {50.1, -7.05}, h), dem_found);
+        EXPECT_NEAR(h, 300, 1e-6);
+        EXPECT_NEAR(dem_spacing_degrees(dem, {50.5, -5.5}), 3 * second, 1e-12);
+    }
+}
+
 TEST(TerrainDem, AcrossTheAntimeridian) {
     // Tiles 179.8-180 E and 180-179.8 W (-180 to -179.8 E), and one raster that runs
     // from 179.8 to 180.2 east, past 180: both read a path from 179.9 E to 179.9 W.
@@ -231,6 +288,9 @@ TEST(TerrainDem, DemsThatCannotBeRead) {
         {test_dir() + "textonly", "holds no raster GDAL can read"},
         {test_dir() + "missing.tif", "no such file or directory"},
         {write_dem("utm.tif", utm), "is in a projected coordinate system"},
+        // in a directory, beside a good raster: refused too, not left as a hole
+        {(write_dem("mixed/a.tif", plain()), write_dem("mixed/b.tif", utm), test_dir() + "mixed"),
+         "is in a projected coordinate system"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -247,11 +307,13 @@ TEST(TerrainDem, ThreadsGiveTheAnswersOfOne) {
     dem_set dem = open_or_fail({write_dem("hills.tif", hills)});
     std::vector<std::pair<path_end, path_end>> paths;
     for (int i = 0; i < 60; ++i)
-        paths.push_back({{cell_centre(hills, i % 40, (i * 7) % 40), 50}, {cell_centre(hills, (i * 13) % 40, (i * 3) % 40), 80}});
+        paths.push_back(
+            {{cell_centre(hills, i % 40, (i * 7) % 40), 50}, {cell_centre(hills, (i * 13) % 40, (i * 3) % 40), 80}});
     std::vector<double> threaded(paths.size());
     terrain_settings settings;
     for_each_path(dem, paths.size(), [&](size_t i, dem_cursor& cursor) {
         threaded[i] = judge_link(cursor, paths[i].first, paths[i].second, 145, settings, true).figures.margin_db;
     });
-    for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(threaded[i], judge(dem, paths[i].first, paths[i].second, true).figures.margin_db);
+    for (size_t i = 0; i < paths.size(); ++i)
+        EXPECT_EQ(threaded[i], judge(dem, paths[i].first, paths[i].second, true).figures.margin_db);
 }

@@ -74,7 +74,8 @@ TEST(TerrainModel, VerdictsAtTheirBoundaries) {
     struct {
         double ratio;
         terrain_verdict verdict;
-    } cases[] = {{0.6, verdict_clear}, {0.5999, verdict_marginal}, {0, verdict_marginal}, {-0.0001, verdict_obstructed}};
+    } cases[] = {
+        {0.6, verdict_clear}, {0.5999, verdict_marginal}, {0, verdict_marginal}, {-0.0001, verdict_obstructed}};
     for (auto c : cases) {
         SCOPED_TRACE(c.ratio);
         EXPECT_EQ(verdict_of(c.ratio), c.verdict);
@@ -173,19 +174,28 @@ TEST(TerrainModel, GreatCirclePointsAreEvenlySpaced) {
     struct {
         lat_lon a, b;
     } paths[] = {
-        {{49.6, -6.1}, {49.8, -5.9}},     // east of Greenwich (west negative)
-        {{-16.5, -179.5}, {-17.0, 179.6}}, // across the antimeridian
+        {{49.6, -6.1}, {49.8, -5.9}},       // east of Greenwich (west negative)
+        {{-16.5, -179.5}, {-17.0, 179.6}},  // across the antimeridian
         {{42.36, 71.06}, {40.71, 74.01}},
+        {{89.95, 10}, {89.95, -170}},  // over the pole
     };
     for (auto path : paths) {
         SCOPED_TRACE(path.a.lon);
-        std::vector<lat_lon> points = great_circle_points(path.a, path.b, 10);
+        // steps of about 3", as profiles have them
         double whole = great_circle_miles(path.a, path.b);
+        size_t steps = path_steps(whole * metres_per_mile, 92.66);
+        std::vector<lat_lon> points = great_circle_points(path.a, path.b, steps);
         EXPECT_NEAR(points.front().lat, path.a.lat, 1e-9);
         EXPECT_NEAR(std::remainder(points.back().lon - path.b.lon, 360), 0, 1e-9);
         for (size_t i = 1; i < points.size(); ++i) {
-            EXPECT_NEAR(great_circle_miles(points[i - 1], points[i]), whole / 10, 1e-6);
-            EXPECT_LE(std::fabs(points[i].lon), 180);
+            SCOPED_TRACE(i);
+            // within 0.1 m of the circle's own point (the first the slow reference:
+            // the circle's formula for each point), evenly spaced to 0.2 m
+            lat_lon exact = great_circle_point(path.a, path.b, static_cast<double>(i) / steps);
+            ASSERT_LT(great_circle_miles(points[i], exact) * metres_per_mile, 0.1);
+            ASSERT_NEAR(great_circle_miles(points[i - 1], points[i]) * metres_per_mile, whole * metres_per_mile / steps,
+                        0.2);
+            ASSERT_LE(std::fabs(points[i].lon), 180);
         }
     }
 }

@@ -71,10 +71,9 @@ std::set<std::string> keys_of(const json& object) {
     return keys;
 }
 
-const std::set<std::string> terrain_keys = {"verdict",       "clearance_ratio",   "worst",
-                                            "free_space_db", "diffraction_db",    "path_loss_db",
-                                            "margin_db",     "clear_height_a_ft", "clear_height_b_ft",
-                                            "void_samples",  "samples"};
+const std::set<std::string> terrain_keys = {"verdict",           "clearance_ratio", "worst",     "free_space_db",
+                                            "diffraction_db",    "path_loss_db",    "margin_db", "clear_height_a_ft",
+                                            "clear_height_b_ft", "void_samples",    "samples"};
 
 // Width and height of a PNG, from its header.
 std::pair<int, int> png_size(const std::string& png) {
@@ -100,9 +99,10 @@ TEST(TerrainTool, LinksOverTheRidge) {
                   (std::set<std::string>{"lat", "lon", "miles_from_a", "ground_ft", "clearance_ft"}));
         EXPECT_EQ(l["terrain"]["void_samples"], 0);
         const json& t = l["terrain"];
-        EXPECT_NEAR(t["path_loss_db"].get<double>(), t["free_space_db"].get<double>() + t["diffraction_db"].get<double>(),
+        EXPECT_NEAR(t["path_loss_db"].get<double>(),
+                    t["free_space_db"].get<double>() + t["diffraction_db"].get<double>(), 0.011);
+        EXPECT_NEAR(t["margin_db"].get<double>(), 10 * std::log10(25000.0) - 4 + 117 - t["path_loss_db"].get<double>(),
                     0.011);
-        EXPECT_NEAR(t["margin_db"].get<double>(), 10 * std::log10(25000.0) - 4 + 117 - t["path_loss_db"].get<double>(), 0.011);
     }
     const json& plain = links[0]["name"] == "N1" ? links[0] : links[1];
     const json& over = links[0]["name"] == "N2" ? links[0] : links[1];
@@ -124,7 +124,8 @@ TEST(TerrainTool, LinksOverTheRidge) {
     // The text and CSV carry the same verdicts; the CSV every JSON figure.
     run_result text = check(dir, "--list ridge.pln links --dem dem/ridge.tif");
     EXPECT_NE(text.out.find("obstructed"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("2 links over the terrain: 0 clear, 1 marginal, 1 obstructed"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("2 links over the terrain: 0 clear, 1 marginal, 1 obstructed"), std::string::npos)
+        << text.out;
     run_result csv = check(dir, "--list ridge.pln --format csv links --dem dem/ridge.tif");
     EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
               "name,a,b,distance_miles,reach_miles,status,verdict,clearance_ratio,worst_lat,worst_lon,"
@@ -213,8 +214,9 @@ TEST(TerrainTool, ProfileWithItsPicture) {
     EXPECT_GE(height, 400);
 
     // Heights on the command line, and LOCATIONs for ends.
-    json tall = parse(check(dir, "--list ridge.pln --format json profile 49.85N,6.0E 49.85N,6.25E --dem dem/ridge.tif "
-                                 "--height-a 3000 --height-b 3000"));
+    json tall = parse(check(dir,
+                            "--list ridge.pln --format json profile 49.85N,6.0E 49.85N,6.25E --dem dem/ridge.tif "
+                            "--height-a 3000 --height-b 3000"));
     EXPECT_EQ(tall["height_a_ft"], 3000);
     EXPECT_EQ(tall["terrain"]["verdict"], "clear");
     EXPECT_EQ(tall["terrain"]["clear_height_a_ft"].is_number(), true);
@@ -223,7 +225,8 @@ TEST(TerrainTool, ProfileWithItsPicture) {
 TEST(TerrainTool, RelayOnTheRidge) {
     std::string dir = ridge_dir("relay", true);
     std::filesystem::copy_file(SAMPLE_DATA "/neweng.map", test_dir() + dir + "/neweng.map");
-    run_result r = check(dir, "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif --count 3 --png r.png");
+    run_result r =
+        check(dir, "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif --count 3 --png r.png");
     ASSERT_EQ(r.status, 0) << r.err;
     json relay = parse(r);
     EXPECT_EQ(relay["height_ft"], 50);
@@ -241,7 +244,8 @@ TEST(TerrainTool, RelayOnTheRidge) {
     for (size_t i = 0; i < places.size(); ++i)
         for (size_t j = i + 1; j < places.size(); ++j) {
             double dlat = (places[i]["lat"].get<double>() - places[j]["lat"].get<double>()) * 69.09;
-            double dlon = (places[i]["lon"].get<double>() - places[j]["lon"].get<double>()) * 69.09 * cos(49.85 * M_PI / 180);
+            double dlon =
+                (places[i]["lon"].get<double>() - places[j]["lon"].get<double>()) * 69.09 * cos(49.85 * M_PI / 180);
             EXPECT_GE(std::hypot(dlat, dlon), 0.99);
         }
     std::string png = slurp(test_dir() + dir + "/r.png");
