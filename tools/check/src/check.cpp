@@ -403,7 +403,7 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     if (options.command == "profile") return profile_answer(run, options.png);
     if (options.command == "relay") return relay_answer(run, options.height_ft, options.png);
     if (options.command == "coverage")
-        return coverage_answer(run, options.coverage, terrain.height_given ? options.height_ft : -1, options.png);
+        return coverage_answer(run, options.coverage, options.height_given ? options.height_ft : -1, options.png);
     if (options.command == "channel" && run.dem) {
         std::vector<char> heard;
         if (!terrain_reach(run, at, options.height_ft, heard, error)) return bad(err, error);

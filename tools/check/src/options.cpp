@@ -70,6 +70,7 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
                     error = "bad value \"" + value + "\" for --height: expected whole feet from 0 to 32767";
                     return false;
                 }
+                options.height_given = true;
             } else if (word == "--channels") {
                 options.channels = value;
             } else if (word == "--spacing") {

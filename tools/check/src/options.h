@@ -14,6 +14,7 @@ struct check_options {
     std::string command;
     std::string location;  // channel
     int height_ft = 50;
+    bool height_given = false;  // coverage: --height in place of the record's antenna
     std::string channels;  // another channel plan
     double spacing_khz = 10;
     std::string output;  // export
