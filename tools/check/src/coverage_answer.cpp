@@ -41,16 +41,12 @@ void read_map_places(const char* path, std::vector<coverage_place>& places) {
 }
 
 void add_areas(coverage_area& area, const coverage_cells& cells) {
-    for (int r = 0; r < cells.rows; ++r) {
-        double sq = coverage_cell_sq_miles(area.grid, cells.row0 + r);
-        for (int c = 0; c < cells.columns; ++c) {
-            size_t i = static_cast<size_t>(r) * cells.columns + c;
-            terrain_verdict v = cell_verdict(cells.ratio[i], cells.loss[i]);
-            if (v == verdict_no_terrain) continue;
-            ++area.cells_judged;
-            area.sq_miles[v] += sq;
-        }
-    }
+    for_each_held(cells, [&](int, int row, size_t i) {
+        terrain_verdict v = cell_verdict(cells.ratio[i], cells.loss[i]);
+        if (v == verdict_no_terrain) return;
+        ++area.cells_judged;
+        area.sq_miles[v] += coverage_cell_sq_miles(area.grid, row);
+    });
 }
 
 std::string lat_lon_json(lat_lon at) {
@@ -276,12 +272,8 @@ void channel_coverage(const terrain_run& run, coverage_area& area, const std::ve
                       const coverage_job& model) {
     coverage_grid& grid = area.grid;
     coverage_cells& best = area.cells;
-    best.column0 = best.row0 = 0;
-    best.columns = grid.columns;
-    best.rows = grid.rows;
-    size_t count = static_cast<size_t>(grid.columns) * grid.rows;
-    best.ratio.assign(count, NAN);
-    best.loss.assign(count, NAN);
+    hold_window(best, 0, 0, grid.columns, grid.rows);
+    size_t count = best.loss.size();
     area.best.assign(count, -1);
     const radio_budget& budget = run.options->settings.budget;
     for (size_t s = 0; s < area.servers.size(); ++s) {
@@ -289,22 +281,24 @@ void channel_coverage(const terrain_run& run, coverage_area& area, const std::ve
         job.site = ends[s];
         coverage_cells& own = area.servers[s].cells;
         sweep_coverage(*run.dem, grid, job, own);
-        for (int r = 0; r < own.rows; ++r) {
-            double sq = coverage_cell_sq_miles(grid, own.row0 + r);
-            for (int c = 0; c < own.columns; ++c) {
-                size_t i = static_cast<size_t>(r) * own.columns + c;
-                float loss = own.loss[i];
-                if (std::isnan(loss)) continue;
-                if (margin_db(budget, loss) >= 0) area.servers[s].heard_sq_miles += sq;
-                if (!area.servers[s].same) continue;
-                size_t b = best.index(own.column0 + c, own.row0 + r);
-                if (std::isnan(best.loss[b]) || loss < best.loss[b]) {
-                    best.loss[b] = loss;
-                    best.ratio[b] = own.ratio[i];
-                    area.best[b] = static_cast<int>(s);
-                }
+        area.servers[s].heard.assign(own.loss.size(), 0);
+        for_each_held(own, [&](int column, int row, size_t i) {
+            float loss = own.loss[i];
+            if (std::isnan(loss)) return;
+            if (margin_db(budget, loss) >= 0) {
+                area.servers[s].heard_sq_miles += coverage_cell_sq_miles(grid, row);
+                area.servers[s].heard[i] = 1;
             }
-        }
+            if (!area.servers[s].same) return;
+            size_t b = best.index(column, row);
+            if (std::isnan(best.loss[b]) || loss < best.loss[b]) {
+                best.loss[b] = loss;
+                best.ratio[b] = own.ratio[i];
+                area.best[b] = static_cast<int>(s);
+            }
+        });
+        own.ratio = {};
+        own.loss = {};
     }
     for (size_t i = 0; i < count; ++i)
         if (area.best[i] >= 0 && margin_db(budget, best.loss[i]) >= 0)
@@ -330,11 +324,8 @@ void channel_coverage(const terrain_run& run, coverage_area& area, const std::ve
         int r0 = std::max(ca.row0, cb.row0), r1 = std::min(ca.row0 + ca.rows, cb.row0 + cb.rows);
         for (int r = r0; r < r1; ++r) {
             double sq = coverage_cell_sq_miles(grid, r);
-            for (int c = c0; c < c1; ++c) {
-                float la = ca.loss[ca.index(c, r)], lb = cb.loss[cb.index(c, r)];
-                if (!std::isnan(la) && !std::isnan(lb) && margin_db(budget, la) >= 0 && margin_db(budget, lb) >= 0)
-                    collision.sq_miles += sq;
-            }
+            for (int c = c0; c < c1; ++c)
+                if (area.servers[a].hears(c, r) && area.servers[b].hears(c, r)) collision.sq_miles += sq;
         }
         if (collision.sq_miles <= 0) continue;
         for (size_t k = 0; k < area.places.size(); ++k) {
@@ -391,7 +382,7 @@ int coverage_answer(const terrain_run& run, const coverage_options& options, int
                 double ground;
                 if (!site_ground(cursor, s.at, ground))
                     return failed(run, "the server " + s.alias() + " lies outside every DEM");
-                coverage_server c{i, wanted == relation_same, ground / metres_per_foot, std::max(0, s.height_ft), 0, 0, {}};
+                coverage_server c{i, wanted == relation_same, ground / metres_per_foot, std::max(0, s.height_ft), 0, 0, {}, {}};
                 area.servers.push_back(c);
                 ends.push_back({s.at, static_cast<double>(c.height_ft)});
             }

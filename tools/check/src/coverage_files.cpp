@@ -70,10 +70,6 @@ bool cell_of(const coverage_cells& cells, const coverage_grid& grid, lat_lon at,
     return true;
 }
 
-bool heard(const coverage_cells& cells, const coverage_grid& grid, lat_lon at, const radio_budget& budget) {
-    size_t i;
-    return cell_of(cells, grid, at, i) && !std::isnan(cells.loss[i]) && margin_db(budget, cells.loss[i]) >= 0;
-}
 
 std::string xml_text(const std::string& text) {
     std::string json = json_string(text);  // UTF-8 of the list's code page
@@ -123,10 +119,11 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
                     colour = band_colour(margin, cell_verdict(area.cells.ratio[i], area.cells.loss[i]) != verdict_obstructed);
                 } else if (margin >= 0 && area.best[i] >= 0) {
                     colour = server_colours[area.best[i] % std::size(server_colours)];
+                    int column, row;
+                    area.cells.place(i, column, row);
                     if ((x + y) % 6 == 0)
                         for (const coverage_collision& c : area.collisions)
-                            if (heard(area.servers[c.a].cells, grid, at, budget) &&
-                                heard(area.servers[c.b].cells, grid, at, budget))
+                            if (area.servers[c.a].hears(column, row) && area.servers[c.b].hears(column, row))
                                 colour = hatch_colour;
                 }
             }
@@ -288,8 +285,9 @@ bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& s
         GDALSetDescription(band_handle, names[band_number - 1]);
         for (int r = 0; r < cells.rows; ++r) {
             for (int c = 0; c < cells.columns; ++c) {
-                size_t i = static_cast<size_t>(r) * cells.columns + c;
-                float loss = cells.loss[i];
+                int column = cells.column0 + c, grid_row = cells.row0 + r;
+                size_t i = cells.has(column, grid_row) ? cells.index(column, grid_row) : 0;
+                float loss = cells.has(column, grid_row) ? cells.loss[i] : NAN;
                 row[c] = std::isnan(loss)       ? NAN
                          : band_number == 1     ? cells.ratio[i]
                          : band_number == 2     ? loss

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "pairs.h"
@@ -74,9 +75,14 @@ disc disc_of(const coverage_grid& grid, const coverage_job& job, coverage_cells&
     cells.rows = std::max(0, row_last - row_first + 1);
     cells.column0 = column_last >= 0 ? column_first : 0;
     cells.columns = std::max(0, column_last - column_first + 1);
-    size_t count = static_cast<size_t>(cells.rows) * cells.columns;
-    cells.ratio.assign(count, no_figure);
-    cells.loss.assign(count, no_figure);
+    cells.first_column.clear();
+    cells.row_start.assign(1, 0);
+    for (const row_span& span : spans) {
+        cells.first_column.push_back(span.first);
+        cells.row_start.push_back(cells.row_start.back() + static_cast<size_t>(std::max(0, span.last - span.first + 1)));
+    }
+    cells.ratio.assign(cells.row_start.back(), no_figure);
+    cells.loss.assign(cells.row_start.back(), no_figure);
     return {&cells, std::move(spans)};
 }
 
@@ -217,6 +223,30 @@ bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double e
 
 }  // namespace
 
+void coverage_cells::place(size_t i, int& column, int& row) const {
+    size_t r = static_cast<size_t>(std::upper_bound(row_start.begin(), row_start.end(), i) - row_start.begin()) - 1;
+    row = row0 + static_cast<int>(r);
+    column = first_column[r] + static_cast<int>(i - row_start[r]);
+}
+
+void hold_window(coverage_cells& cells, int column0, int row0, int columns, int rows) {
+    cells.column0 = column0;
+    cells.row0 = row0;
+    cells.columns = columns;
+    cells.rows = rows;
+    cells.first_column.assign(rows, column0);
+    cells.row_start.resize(rows + 1);
+    for (int r = 0; r <= rows; ++r) cells.row_start[r] = static_cast<size_t>(r) * columns;
+    cells.ratio.assign(cells.row_start.back(), no_figure);
+    cells.loss.assign(cells.row_start.back(), no_figure);
+}
+
+void for_each_held(const coverage_cells& cells, const std::function<void(int, int, size_t)>& each) {
+    for (int r = 0; r < cells.rows; ++r)
+        for (size_t i = cells.row_start[r]; i < cells.row_start[r + 1]; ++i)
+            each(cells.first_column[r] + static_cast<int>(i - cells.row_start[r]), cells.row0 + r, i);
+}
+
 lat_lon coverage_cell_at(const coverage_grid& grid, int column, int row) {
     double east = grid.west_e + column * grid.step_lon;
     east = std::remainder(east, 360.0);
@@ -294,90 +324,114 @@ void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverag
     // profiles instead.
     double spacing = dem_spacing_degrees(dem, site);
     double near_m = 2 * (spacing > 0 && spacing < finest_step_degrees ? spacing : finest_step_degrees) * radians * earth_radius_m;
-    const uint32_t none = UINT32_MAX;
-    std::vector<uint32_t> owner(static_cast<size_t>(cells.rows) * cells.columns, none);
-    for_each_path(dem, spans.size(), [&](size_t r, dem_cursor& cursor) {
-        int row = cells.row0 + static_cast<int>(r);
-        for (int column = spans[r].first; column <= spans[r].last; ++column) {
-            lat_lon at = coverage_cell_at(grid, column, row);
-            if (distance_m(site, at) < near_m) {
-                judge_exactly(cursor, grid, job, cells, column, row);
-                continue;
-            }
-            double azimuth = azimuth_of(site, at);
-            auto next = std::lower_bound(edges.begin(), edges.end(), azimuth,
-                                         [](const edge_cell& e, double a) { return e.azimuth < a; });
-            size_t after = next == edges.end() ? 0 : static_cast<size_t>(next - edges.begin());
-            size_t before = (after == 0 ? edges.size() : after) - 1;
-            auto gap = [&](size_t e) {
-                double g = std::fabs(edges[e].azimuth - azimuth);
-                return std::min(g, 2 * M_PI - g);
-            };
-            owner[cells.index(column, row)] = static_cast<uint32_t>(gap(before) < gap(after) ? before : after);
-        }
-    });
-    std::vector<uint32_t> first(edges.size() + 1, 0);
-    for (uint32_t o : owner)
-        if (o != none) ++first[o + 1];
-    for (size_t e = 0; e < edges.size(); ++e) first[e + 1] += first[e];
-    std::vector<uint32_t> members(first.back());
-    {
-        std::vector<uint32_t> fill(first.begin(), first.end() - 1);
-        for (size_t i = 0; i < owner.size(); ++i)
-            if (owner[i] != none) members[fill[owner[i]]++] = static_cast<uint32_t>(i);
-    }
-    owner.clear();
-    owner.shrink_to_fit();
-
-    for_each_path(dem, edges.size(), [&](size_t e, dem_cursor& cursor) {
-        if (first[e] == first[e + 1]) return;
-        struct member {
-            double distance;
-            uint32_t index;
-            lat_lon at;
+    // The cells of each ray, gathered without a grid of owners: the rows go in chunks,
+    // each chunk counts its cells of each ray, and a second pass puts them in place
+    // at the offsets the counts give.
+    auto owner_of = [&](lat_lon at) {
+        double azimuth = azimuth_of(site, at);
+        auto next = std::lower_bound(edges.begin(), edges.end(), azimuth,
+                                     [](const edge_cell& e, double a) { return e.azimuth < a; });
+        size_t after = next == edges.end() ? 0 : static_cast<size_t>(next - edges.begin());
+        size_t before = (after == 0 ? edges.size() : after) - 1;
+        auto gap = [&](size_t e) {
+            double g = std::fabs(edges[e].azimuth - azimuth);
+            return std::min(g, 2 * M_PI - g);
         };
-        std::vector<member> on_ray;
-        for (uint32_t m = first[e]; m < first[e + 1]; ++m) {
-            uint32_t i = members[m];
-            lat_lon at = coverage_cell_at(grid, cells.column0 + static_cast<int>(i % cells.columns),
-                                          cells.row0 + static_cast<int>(i / cells.columns));
-            on_ray.push_back({distance_m(site, at), i, at});
-        }
-        std::sort(on_ray.begin(), on_ray.end(), [](const member& a, const member& b) { return a.distance < b.distance; });
-        lat_lon end = coverage_cell_at(grid, edges[e].column, edges[e].row);
-        double end_m = distance_m(site, end);
-        ray r;
-        std::vector<char> void_flags;
-        bool voids_over;
-        double wanted = on_ray.back().distance + 2 * near_m;
-        if (!read_ray(cursor, job, end, end_m, wanted, r, void_flags, voids_over)) {
-            if (voids_over)  // too many voids for the ray as a whole: each cell its own profile
-                for (const member& m : on_ray)
-                    judge_exactly(cursor, grid, job, cells, cells.column0 + static_cast<int>(m.index % cells.columns),
-                                  cells.row0 + static_cast<int>(m.index / cells.columns));
-            return;
-        }
-        prepare_ray(r, void_flags.empty() ? nullptr : &void_flags, job.settings.k);
-        const auto& d = r.profile.distance_m;
-        size_t last = 0;
-        for (const member& m : on_ray) {
-            double D = m.distance;
-            while (last + 1 < d.size() && d[last + 1] < D - r.step / 2) ++last;
-            if (last + 1 >= d.size()) break;  // beyond the part of the ray the DEM gives
-            if (last < 1) {
-                judge_exactly(cursor, grid, job, cells, cells.column0 + static_cast<int>(m.index % cells.columns),
-                              cells.row0 + static_cast<int>(m.index / cells.columns));
-                continue;
+        return gap(before) < gap(after) ? before : after;
+    };
+    const size_t chunks = std::min<size_t>(spans.size(), 64), rows_per_chunk = (spans.size() + chunks - 1) / chunks;
+    auto each_owned = [&](size_t chunk, dem_cursor& cursor, bool judge_near, const std::function<void(size_t, uint32_t)>& owned) {
+        for (size_t r = chunk * rows_per_chunk; r < std::min(spans.size(), (chunk + 1) * rows_per_chunk); ++r) {
+            int row = cells.row0 + static_cast<int>(r);
+            for (int column = spans[r].first; column <= spans[r].last; ++column) {
+                lat_lon at = coverage_cell_at(grid, column, row);
+                if (distance_m(site, at) < near_m) {
+                    if (judge_near) judge_exactly(cursor, grid, job, cells, column, row);
+                    continue;
+                }
+                owned(owner_of(at), static_cast<uint32_t>(cells.index(column, row)));
             }
-            double ground;
-            dem_answer answer = dem_height(cursor, m.at, ground);
-            if (answer == dem_uncovered) continue;
-            if (answer == dem_void) ground = r.profile.ground_m[last];
-            int voids = r.voids[last] + (answer != dem_found);
-            if (voids > most_voids * static_cast<double>(last + 2)) continue;
-            cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
-            cells.ratio[m.index] = static_cast<float>(f.ratio);
-            cells.loss[m.index] = static_cast<float>(f.loss);
         }
-    });
+    };
+    // The rays go in sectors of azimuth, one after another, so that only a sector's
+    // cells are listed at a time, when the area is large.
+    const size_t sectors = cells.loss.size() > (size_t{4} << 20) ? 4 : 1;
+    for (size_t sector = 0; sector < sectors; ++sector) {
+        const size_t e0 = edges.size() * sector / sectors, e1 = edges.size() * (sector + 1) / sectors, rays = e1 - e0;
+        std::vector<uint32_t> counts(chunks * rays, 0);
+        for_each_path(dem, chunks, [&](size_t chunk, dem_cursor& cursor) {
+            each_owned(chunk, cursor, sector == 0, [&](size_t e, uint32_t) {
+                if (e >= e0 && e < e1) ++counts[chunk * rays + e - e0];
+            });
+        });
+        std::vector<uint32_t> first(rays + 1, 0);
+        for (size_t e = 0; e < rays; ++e) {
+            uint32_t at = first[e];
+            for (size_t chunk = 0; chunk < chunks; ++chunk) {
+                uint32_t n = counts[chunk * rays + e];
+                counts[chunk * rays + e] = at;
+                at += n;
+            }
+            first[e + 1] = at;
+        }
+        std::vector<uint32_t> members(first.back());
+        for_each_path(dem, chunks, [&](size_t chunk, dem_cursor& cursor) {
+            each_owned(chunk, cursor, false, [&](size_t e, uint32_t i) {
+                if (e >= e0 && e < e1) members[counts[chunk * rays + e - e0]++] = i;
+            });
+        });
+        counts.clear();
+        counts.shrink_to_fit();
+        for_each_path(dem, rays, [&](size_t ray_index, dem_cursor& cursor) {
+            size_t e = e0 + ray_index;
+            if (first[ray_index] == first[ray_index + 1]) return;
+            struct member {
+                double distance;
+                uint32_t index;
+                int column, row;
+                lat_lon at;
+            };
+            std::vector<member> on_ray;
+            for (uint32_t m = first[ray_index]; m < first[ray_index + 1]; ++m) {
+                int column, row;
+                cells.place(members[m], column, row);
+                lat_lon at = coverage_cell_at(grid, column, row);
+                on_ray.push_back({distance_m(site, at), members[m], column, row, at});
+            }
+            std::sort(on_ray.begin(), on_ray.end(), [](const member& a, const member& b) { return a.distance < b.distance; });
+            lat_lon end = coverage_cell_at(grid, edges[e].column, edges[e].row);
+            double end_m = distance_m(site, end);
+            ray r;
+            std::vector<char> void_flags;
+            bool voids_over;
+            double wanted = on_ray.back().distance + 2 * near_m;
+            if (!read_ray(cursor, job, end, end_m, wanted, r, void_flags, voids_over)) {
+                if (voids_over)  // too many voids for the ray as a whole: each cell its own profile
+                    for (const member& m : on_ray)
+                        judge_exactly(cursor, grid, job, cells, m.column, m.row);
+                return;
+            }
+            prepare_ray(r, void_flags.empty() ? nullptr : &void_flags, job.settings.k);
+            const auto& d = r.profile.distance_m;
+            size_t last = 0;
+            for (const member& m : on_ray) {
+                double D = m.distance;
+                while (last + 1 < d.size() && d[last + 1] < D - r.step / 2) ++last;
+                if (last + 1 >= d.size()) break;  // beyond the part of the ray the DEM gives
+                if (last < 1) {
+                    judge_exactly(cursor, grid, job, cells, m.column, m.row);
+                    continue;
+                }
+                double ground;
+                dem_answer answer = dem_height(cursor, m.at, ground);
+                if (answer == dem_uncovered) continue;
+                if (answer == dem_void) ground = r.profile.ground_m[last];
+                int voids = r.voids[last] + (answer != dem_found);
+                if (voids > most_voids * static_cast<double>(last + 2)) continue;
+                cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
+                cells.ratio[m.index] = static_cast<float>(f.ratio);
+                cells.loss[m.index] = static_cast<float>(f.loss);
+            }
+        });
+    }
 }

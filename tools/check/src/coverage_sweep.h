@@ -5,6 +5,7 @@
 // on the area's edge, read once, judges every cell that lies nearest to that ray.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "terrain_path.h"
@@ -30,18 +31,32 @@ double coverage_cell_sq_miles(const coverage_grid& grid, int row);
 bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, coverage_grid& grid,
                           int& refined);
 
-// The figures of a window of the grid: per cell the clearance ratio and the path
-// loss in dB; the loss is NaN outside the radius and where the DEM gives no terrain.
+// The figures of a window of the grid, of its cells within the radius only: per cell
+// the clearance ratio and the path loss in dB; the loss is NaN where the DEM gives no
+// terrain. Each row of the window holds a run of cells from its first column.
 struct coverage_cells {
-    int column0 = 0, row0 = 0, columns = 0, rows = 0;
+    int column0 = 0, row0 = 0, columns = 0, rows = 0;  // the window
+    std::vector<int> first_column;   // of each row of the window
+    std::vector<size_t> row_start;   // each row's first cell in ratio and loss, and the end
     std::vector<float> ratio, loss;
     bool has(int column, int row) const {
-        return column >= column0 && column < column0 + columns && row >= row0 && row < row0 + rows;
+        if (row < row0 || row >= row0 + rows) return false;
+        size_t r = static_cast<size_t>(row - row0);
+        return column >= first_column[r] && static_cast<size_t>(column - first_column[r]) < row_start[r + 1] - row_start[r];
     }
     size_t index(int column, int row) const {
-        return static_cast<size_t>(row - row0) * columns + (column - column0);
+        size_t r = static_cast<size_t>(row - row0);
+        return row_start[r] + static_cast<size_t>(column - first_column[r]);
     }
+    // The column and row of the cell at index i.
+    void place(size_t i, int& column, int& row) const;
 };
+
+// The whole window held, every row from column0.
+void hold_window(coverage_cells& cells, int column0, int row0, int columns, int rows);
+
+// Calls each(column, row, index) for every cell held, row by row.
+void for_each_held(const coverage_cells& cells, const std::function<void(int, int, size_t)>& each);
 
 // How a site's coverage is judged: its end (the position and the antenna above the
 // ground), the receivers' antenna, the frequency, the model and the radius.

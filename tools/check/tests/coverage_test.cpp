@@ -54,14 +54,11 @@ coverage_cells sweep(const dem_set& dem, const coverage_job& job, coverage_grid&
 // Calls each(at, verdict, ratio, loss) for every cell of the window with figures.
 void for_each_cell(const coverage_grid& grid, const coverage_cells& cells,
                    const std::function<void(lat_lon, terrain_verdict, size_t)>& each) {
-    for (int r = 0; r < cells.rows; ++r)
-        for (int c = 0; c < cells.columns; ++c) {
-            size_t i = cells.index(cells.column0 + c, cells.row0 + r);
-            if (std::isnan(cells.loss[i])) continue;
-            double ratio = cells.ratio[i];
-            each(coverage_cell_at(grid, cells.column0 + c, cells.row0 + r),
-                 std::isnan(ratio) ? verdict_clear : verdict_of(ratio), i);
-        }
+    for_each_held(cells, [&](int column, int row, size_t i) {
+        if (std::isnan(cells.loss[i])) return;
+        double ratio = cells.ratio[i];
+        each(coverage_cell_at(grid, column, row), std::isnan(ratio) ? verdict_clear : verdict_of(ratio), i);
+    });
 }
 
 }  // namespace
