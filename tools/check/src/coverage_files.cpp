@@ -154,21 +154,28 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
     else
         snprintf(title, sizeof title, "%s: margin at %d ft, %s MHz, radius %s mi", area.site.name.c_str(),
                  area.rx_height_ft, fixed(area.frequency_mhz, 3).c_str(), miles_text(area.radius_miles).c_str());
+    // Each line of the legend is written out to its width, over whatever the map
+    // wrote there.
+    const size_t legend_width = 36;
+    auto legend = [&](int line, int col, std::string text, int colour) {
+        text.resize(std::max(text.size(), legend_width - col), ' ');
+        text_at(line, col, text, colour);
+    };
     text_at(0, 0, title, 15);
     int row = 1;
     if (!area.channel) {
         for (const band& b : bands) {
+            legend(row, 2, " " + std::string(b.name), b.colour);
             text_at(row, 0, "\xDB", b.colour);
-            text_at(row, 1, "\xDB", b.beyond);
-            text_at(row++, 3, b.name, b.colour);
+            text_at(row++, 1, "\xDB", b.beyond);
         }
-        text_at(row++, 0, "the darker beyond the line of sight", 7);
+        legend(row++, 0, "the darker beyond the line of sight", 7);
     } else {
         for (size_t s = 0; s < area.servers.size() && row < 8; ++s)
             if (area.servers[s].same)
-                text_at(row++, 0, "\xDB " + picture.set->servers[area.servers[s].record].alias(),
-                        server_colours[s % std::size(server_colours)]);
-        text_at(row++, 0, "/ collision", hatch_colour);
+                legend(row++, 0, "\xDB " + picture.set->servers[area.servers[s].record].alias(),
+                       server_colours[s % std::size(server_colours)]);
+        legend(row++, 0, "/ collision", hatch_colour);
     }
     // The scale bar: 200 pixels along the bottom, measured along its own parallel.
     int bar = 200, bar_y = h - 24 - oy, bar_x = 16 - ox;

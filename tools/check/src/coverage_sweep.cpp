@@ -191,11 +191,16 @@ cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double
 }
 
 // Reads the ray from the site towards end, as far as length_m; a ray that leaves the
-// DEM is read again up to the last point before it leaves. False when no part of it
-// can be read; void_flags are set when the ray holds voids.
+// DEM is read again up to the last point before it leaves, and one with too many
+// voids up to its last point where voids are no more than their share. False when no
+// part of it can be read; void_flags are set when the ray holds voids.
 bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double end_m, double length_m, ray& r,
-              std::vector<char>& void_flags, bool& voids_over) {
-    voids_over = false;
+              std::vector<char>& void_flags) {
+    auto flag_voids = [&](const std::vector<lat_lon>& points) {
+        void_flags.resize(points.size());
+        double h;
+        for (size_t i = 0; i < points.size(); ++i) void_flags[i] = dem_height(cursor, points[i], h) != dem_found;
+    };
     for (int attempt = 0; attempt < 8 && length_m > 0; ++attempt) {
         lat_lon to = great_circle_point(job.site.at, end, length_m / end_m);
         terrain_link link;
@@ -203,20 +208,23 @@ bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double e
         if (read_profile(cursor, job.site, {to, job.rx_ft}, job.frequency_mhz, job.settings.k, r.profile, link,
                          &r.points)) {
             void_flags.clear();
-            if (link.void_samples > 0) {
-                void_flags.resize(r.points.size());
-                double h;
-                for (size_t i = 0; i < r.points.size(); ++i)
-                    void_flags[i] = dem_height(cursor, r.points[i], h) != dem_found;
-            }
+            if (link.void_samples > 0) flag_voids(r.points);
             return true;
         }
-        if (!link.uncovered) {
-            voids_over = true;
-            return false;
-        }
         double step = length_m / std::max(2, link.samples - 1);
-        length_m = link.uncovered_miles * metres_per_mile - step;
+        if (link.uncovered) {
+            length_m = link.uncovered_miles * metres_per_mile - step;
+            continue;
+        }
+        // Past the last sample where the voids so far are within their share, every
+        // cell's own profile holds too many.
+        flag_voids(great_circle_points(job.site.at, to, static_cast<size_t>(std::max(2, link.samples - 1))));
+        size_t voids = 0, last = 0;
+        for (size_t i = 0; i < void_flags.size(); ++i) {
+            voids += void_flags[i];
+            if (voids <= most_voids * static_cast<double>(i + 1)) last = i;
+        }
+        length_m = last * step;
     }
     return false;
 }
@@ -403,14 +411,8 @@ void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverag
             double end_m = distance_m(site, end);
             ray r;
             std::vector<char> void_flags;
-            bool voids_over;
             double wanted = on_ray.back().distance + 2 * near_m;
-            if (!read_ray(cursor, job, end, end_m, wanted, r, void_flags, voids_over)) {
-                if (voids_over)  // too many voids for the ray as a whole: each cell its own profile
-                    for (const member& m : on_ray)
-                        judge_exactly(cursor, grid, job, cells, m.column, m.row);
-                return;
-            }
+            if (!read_ray(cursor, job, end, end_m, wanted, r, void_flags)) return;
             prepare_ray(r, void_flags.empty() ? nullptr : &void_flags, job.settings.k);
             const auto& d = r.profile.distance_m;
             size_t last = 0;

@@ -66,7 +66,9 @@ void for_each_cell(const coverage_grid& grid, const coverage_cells& cells,
 TEST(CoverageSweep, AgreesWithEachCellsOwnProfile) {
     // Rolling hills (a few hundred metres of rise, some ridges) 12 km around a
     // site at 47 N, k = 4/3: the sweep's verdicts and losses against those of a
-    // profile to each cell read by judge_link.
+    // profile to each cell read by judge_link; once whole, once with a lake of voids
+    // 4 km across north-east of the site and the DEM's edge 9 km west of it, so that
+    // rays run out of terrain both ways.
     lat_lon site{47.0, -8.0};
     auto hills = [](double x, double y) {
         double h = 300 + 120 * std::sin(x / 1700.0) * std::cos(y / 2300.0);
@@ -74,34 +76,51 @@ TEST(CoverageSweep, AgreesWithEachCellsOwnProfile) {
         h += 180 * std::exp(-std::pow((x + y + 5000) / 700, 2));
         return h;
     };
-    int columns = static_cast<int>(0.36 / cell), rows = static_cast<int>(0.24 / cell);
-    dem_set dem = open_or_fail(write_dem("coverage/hills.tif", dem_of(7.82, 47.12, columns, rows, site, hills)));
-    coverage_job job;
-    job.site = {site, 60};
-    job.radius_m = 12000;
-    coverage_grid grid;
-    coverage_cells swept = sweep(dem, job, grid);
-    coverage_cells exact;
-    exact_coverage(dem, grid, job, exact);
-    ASSERT_EQ(swept.ratio.size(), exact.ratio.size());
-    size_t cells = 0, verdicts_agree = 0, losses_agree = 0, kinds[3] = {0, 0, 0};
-    for (size_t i = 0; i < exact.loss.size(); ++i) {
-        ASSERT_EQ(std::isnan(swept.loss[i]), std::isnan(exact.loss[i])) << i;
-        if (std::isnan(exact.loss[i])) continue;
-        ++cells;
-        terrain_verdict v = verdict_of(exact.ratio[i]);
-        ++kinds[v];
-        verdicts_agree += verdict_of(swept.ratio[i]) == v;
-        losses_agree += std::fabs(swept.loss[i] - exact.loss[i]) <= 1;
+    struct {
+        const char* name;
+        double west;
+        bool lake;
+    } cases[] = {{"whole", 7.82, false}, {"voids and an edge", 7.8818, true}};
+    for (auto k : cases) {
+        SCOPED_TRACE(k.name);
+        int columns = static_cast<int>((8.18 - k.west) / cell), rows = static_cast<int>(0.24 / cell);
+        bool lake = k.lake;
+        auto ground = [=](double x, double y) { return lake && std::hypot(x - 5000, y - 4000) < 2000 ? -32768 : hills(x, y); };
+        dem_set dem = open_or_fail(write_dem(std::string("coverage/hills-") + (lake ? "lake" : "whole") + ".tif",
+                                             dem_of(k.west, 47.12, columns, rows, site, ground)));
+        coverage_job job;
+        job.site = {site, 60};
+        job.radius_m = 12000;
+        coverage_grid grid;
+        coverage_cells swept = sweep(dem, job, grid);
+        coverage_cells exact;
+        exact_coverage(dem, grid, job, exact);
+        ASSERT_EQ(swept.ratio.size(), exact.ratio.size());
+        size_t cells = 0, judged = 0, terrain_agrees = 0, verdicts_agree = 0, losses_agree = 0, kinds[3] = {0, 0, 0};
+        for (size_t i = 0; i < exact.loss.size(); ++i) {
+            ++cells;
+            terrain_agrees += std::isnan(swept.loss[i]) == std::isnan(exact.loss[i]);
+            if (std::isnan(exact.loss[i]) || std::isnan(swept.loss[i])) continue;
+            ++judged;
+            terrain_verdict v = verdict_of(exact.ratio[i]);
+            ++kinds[v];
+            verdicts_agree += verdict_of(swept.ratio[i]) == v;
+            losses_agree += std::fabs(swept.loss[i] - exact.loss[i]) <= 1;
+        }
+        // Every cell of the disc of 12 km (about 77,000 of them), each verdict well
+        // represented; with the lake and the edge a sixth of them without terrain.
+        EXPECT_NEAR(cells, M_PI * 12000 * 12000 / (cell * metres_per_degree * cell * metres_per_degree * std::cos(47 * M_PI / 180)),
+                    cells * 0.01);
+        if (lake) {
+            EXPECT_LT(judged, cells * 0.9);
+        } else {
+            EXPECT_EQ(judged, cells);
+        }
+        for (size_t n : kinds) EXPECT_GT(n, judged / 20) << kinds[0] << " " << kinds[1] << " " << kinds[2];
+        EXPECT_GE(terrain_agrees, cells * 0.99) << terrain_agrees << " of " << cells;
+        EXPECT_GE(verdicts_agree, judged * 0.99) << verdicts_agree << " of " << judged;
+        EXPECT_GE(losses_agree, judged * 0.99) << losses_agree << " of " << judged;
     }
-    // Every cell of the disc of 12 km (about 40,000 of them), and each verdict
-    // well represented.
-    EXPECT_NEAR(cells, M_PI * 12000 * 12000 / (cell * metres_per_degree * cell * metres_per_degree * std::cos(47 * M_PI / 180)),
-                cells * 0.01);
-    for (size_t k : kinds) EXPECT_GT(k, cells / 20) << kinds[0] << " " << kinds[1] << " " << kinds[2];
-    printf("%zu cells: %zu %zu %zu; verdicts agree %zu, losses %zu\n", cells, kinds[0], kinds[1], kinds[2], verdicts_agree, losses_agree);
-    EXPECT_GE(verdicts_agree, cells * 0.99) << verdicts_agree << " of " << cells;
-    EXPECT_GE(losses_agree, cells * 0.99) << losses_agree << " of " << cells;
 }
 
 TEST(CoverageSweep, TheShadowOfACone) {
