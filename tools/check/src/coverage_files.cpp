@@ -156,7 +156,7 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
                  area.rx_height_ft, fixed(area.frequency_mhz, 3).c_str(), miles_text(area.radius_miles).c_str());
     // Each line of the legend is written out to its width, over whatever the map
     // wrote there.
-    const size_t legend_width = 36;
+    const size_t legend_width = 40;
     auto legend = [&](int line, int col, std::string text, int colour) {
         text.resize(std::max(text.size(), legend_width - col), ' ');
         text_at(line, col, text, colour);
