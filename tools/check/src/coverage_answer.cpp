@@ -20,6 +20,7 @@
 namespace {
 
 const double most_miles = 100;
+const double most_cells = 20e6;
 
 int failed(const terrain_run& run, const std::string& message) {
     fprintf(run.err, "packetplan-check: %s\n", message.c_str());
@@ -416,6 +417,14 @@ int coverage_answer(const terrain_run& run, const coverage_options& options, int
     if (refined > 1)
         fprintf(run.err, "packetplan-check: the DEM's cells are coarser than 3\": each is judged in %d by %d parts\n",
                 refined, refined);
+    // The grid of a radius of 100 miles at 3" stays within the time and memory the
+    // answer may take; a larger area is judged on every f-th cell.
+    double cells = static_cast<double>(area.grid.columns) * area.grid.rows;
+    int coarser = coarsen_grid(area.grid, most_cells);
+    if (coarser > 1)
+        fprintf(run.err,
+                "packetplan-check: the area would hold %.1f million cells: every %d%s cell each way is judged, %.1f\" apart\n",
+                cells / 1e6, coarser, coarser == 2 ? "nd" : coarser == 3 ? "rd" : "th", area.grid.step_lat * 3600);
     if (run.have_config) area.places = map_places();
     if (area.channel) {
         judge_places(run, area, ends);

@@ -298,6 +298,17 @@ bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites,
     return true;
 }
 
+int coarsen_grid(coverage_grid& grid, double most_cells) {
+    int f = 1;
+    auto cells_at = [&](int by) { return std::ceil(grid.columns / static_cast<double>(by)) * std::ceil(grid.rows / static_cast<double>(by)); };
+    while (cells_at(f) > most_cells) ++f;
+    grid.step_lon *= f;
+    grid.step_lat *= f;
+    grid.columns = (grid.columns + f - 1) / f;
+    grid.rows = (grid.rows + f - 1) / f;
+    return f;
+}
+
 void exact_coverage(const dem_set& dem, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells) {
     disc area = disc_of(grid, job, cells);
     for_each_path(dem, area.spans.size(), [&](size_t i, dem_cursor& cursor) {

@@ -31,6 +31,10 @@ double coverage_cell_sq_miles(const coverage_grid& grid, int row);
 bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, coverage_grid& grid,
                           int& refined);
 
+// Takes every f-th cell of the grid each way, f the smallest whole number that leaves
+// at most most_cells; f (1 when the grid is small enough).
+int coarsen_grid(coverage_grid& grid, double most_cells);
+
 // The figures of a window of the grid, of its cells within the radius only: per cell
 // the clearance ratio and the path loss in dB; the loss is NaN where the DEM gives no
 // terrain. Each row of the window holds a run of cells from its first column.

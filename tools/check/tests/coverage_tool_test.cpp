@@ -148,6 +148,18 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     EXPECT_NE(csv.out.find("\nplace,,0.0482,9.9595,,,,,,,,Behind,obstructed,"), std::string::npos) << csv.out;
 }
 
+TEST(CoverageTool, ALargeAreaIsJudgedOnACoarserGridAndSaysSo) {
+    // 150 miles at 3" would be 5,216 by 5,216 cells, 27.2 million: every second cell
+    // each way, 6" apart, over the same DEM, which holds the cells of 0.4 by 0.3 degree.
+    std::string dir = ridge_dir("cov-large");
+    run_result r = check(dir, "--format json --k 100 coverage SITE-BBS --radius 150");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("every 2nd cell each way is judged, 6.0\" apart"), std::string::npos) << r.err;
+    json answer = parse(r);
+    EXPECT_EQ(answer["radius_miles"], 150.0);
+    EXPECT_EQ(answer["cells"], 480 * 360 / 4);
+}
+
 TEST(CoverageTool, BadUsageAndSitesOffTheDem) {
     std::string dir = ridge_dir("cov-bad");
     struct {
