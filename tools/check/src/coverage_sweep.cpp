@@ -257,7 +257,7 @@ void for_each_held(const coverage_cells& cells, const std::function<void(int, in
 
 lat_lon coverage_cell_at(const coverage_grid& grid, int column, int row) {
     double east = grid.west_e + column * grid.step_lon;
-    east = std::remainder(east, 360.0);
+    if (east > 180 || east < -180) east = std::remainder(east, 360.0);
     return {grid.north - row * grid.step_lat, -east};
 }
 
