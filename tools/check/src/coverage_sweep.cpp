@@ -34,7 +34,6 @@ struct row_span {
 };
 
 struct disc {
-    coverage_cells* cells;
     std::vector<row_span> spans;  // by row of the window
 };
 
@@ -83,7 +82,7 @@ disc disc_of(const coverage_grid& grid, const coverage_job& job, coverage_cells&
     }
     cells.ratio.assign(cells.row_start.back(), no_figure);
     cells.loss.assign(cells.row_start.back(), no_figure);
-    return {&cells, std::move(spans)};
+    return {std::move(spans)};
 }
 
 void judge_exactly(dem_cursor& cursor, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells,
