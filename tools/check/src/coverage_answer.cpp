@@ -14,6 +14,7 @@
 #include "map/map_list.h"
 #include "output.h"
 #include "pairs.h"
+#include "platform/cp437.h"
 #include "platform/files.h"
 #include "terrain_output.h"
 
@@ -54,6 +55,13 @@ std::string lat_lon_json(lat_lon at) {
     char text[80];
     snprintf(text, sizeof text, "\"lat\": %.4f, \"lon\": %.4f", at.lat, at.lon);
     return text;
+}
+
+// A place's name, in code page 437 as the map holds it, in UTF-8 for the text.
+std::string utf8_of(const std::string& text) {
+    std::string out;
+    for (char c : text) append_utf8(out, static_cast<uint8_t>(c));
+    return out;
 }
 
 std::string margin_text(double margin) { return std::isnan(margin) ? "null" : fixed(margin, 1); }
@@ -201,7 +209,8 @@ void write_text(const coverage_area& area, const server_set& set, FILE* out) {
             char lat[24], lon[24];
             snprintf(lat, sizeof lat, "%.4f", p.at.lat);
             snprintf(lon, sizeof lon, "%.4f", p.at.lon);
-            cells = {p.name, lat, lon, verdict_name(p.verdict), p.verdict == verdict_no_terrain ? "-" : fixed(p.margin_db, 1)};
+            cells = {utf8_of(p.name), lat, lon, verdict_name(p.verdict),
+                     p.verdict == verdict_no_terrain ? "-" : fixed(p.margin_db, 1)};
             if (area.channel) cells.push_back(p.server < 0 ? "-" : alias(p.server));
         });
     }
@@ -218,7 +227,7 @@ void write_text(const coverage_area& area, const server_set& set, FILE* out) {
     });
     for (const coverage_collision& c : area.collisions) {
         std::string names;
-        for (size_t k : c.places) names += (names.empty() ? "" : ", ") + area.places[k].name;
+        for (size_t k : c.places) names += (names.empty() ? "" : ", ") + utf8_of(area.places[k].name);
         fprintf(out, "collision: %s and %s do not hear each other and are both heard over %s sq miles%s%s\n",
                 alias(c.a).c_str(), alias(c.b).c_str(), fixed(c.sq_miles, 2).c_str(), names.empty() ? "" : ": ",
                 names.c_str());
