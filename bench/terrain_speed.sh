@@ -4,7 +4,8 @@
 # largest resident size, on a synthetic 3" DEM of four 1-degree tiles (a directory of
 # GeoTIFFs, 5.8 million cells): every named link of a 60-link list, all 1,225 pairs of
 # 50 servers on one channel (clashes), one profile with its picture, relay over a
-# 40-mile path. Each on all cores, then pinned to one core (the same work without
+# 45-mile path; and one profile in a directory of 1,000 small tiles, most of the time
+# their indexing. Each on all cores, then pinned to one core (the same work without
 # the threads); with a second packetplan-check (an earlier build) given, against it,
 # run for run in one sitting. A benchmark to run by hand, not a test:
 #   bench/terrain_speed.sh [BUILD_DIR [BASELINE_CHECK]]
@@ -79,4 +80,12 @@ run() {  # label, then the command line: all cores (against the baseline), then 
 run "60 named links" --list links.pln links --dem dem
 run "1,225 pairs of 50 servers (clashes)" --list pairs.pln clashes --dem dem
 run "profile with its PNG (30 miles)" --list pairs.pln profile 49.5N,5.3E 49.9N,5.8E --dem dem --png p.png
-run "relay over 40 miles" --list pairs.pln relay 49.5N,5.3E 50.0N,5.95E --dem dem
+run "relay over 45 miles" --list pairs.pln relay 49.5N,5.3E 50.0N,5.95E --dem dem
+
+# 1,000 tiles of one degree (120 x 120 cells each), 0-40 E, 0-25 N.
+mkdir many
+gdal_translate -q -outsize 120 120 dem/t495.tif many/base.tif
+seq 0 999 | xargs -P 8 -I{} sh -c 'i={}; lat=$((i / 40)); lon=$((i % 40));
+  gdal_translate -q -a_ullr $lon $((lat + 1)) $((lon + 1)) $lat many/base.tif many/t$i.tif'
+rm many/base.tif
+run "profile in a directory of 1,000 tiles" --list pairs.pln profile 10.5N,20.2E 10.6N,20.7E --dem many

@@ -64,8 +64,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/packetplan/packetplan)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The PC font is read at run time from console-data.
+# The PC font is read at run time from console-data; packetplan-check loads GDAL when
+# it first opens a DEM, unseen by the library dependencies.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS console-data)
+if(DEFINED packetplan_gdal_package)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${packetplan_gdal_package}")
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -22,6 +22,7 @@ deb=$(ls "$scratch"/out/packetplan_*_*.deb)
 echo "built $(basename "$deb")"
 dpkg-deb -f "$deb" Depends | grep -q "console-data" || fail "Depends lacks console-data"
 dpkg-deb -f "$deb" Depends | grep -q "libsdl2" || fail "Depends lacks the SDL library the program links"
+dpkg-deb -f "$deb" Depends | grep -q "libgdal" || fail "Depends lacks GDAL, which packetplan-check loads"
 lintian --fail-on error --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 ||
   fail "lintian: $(grep '^E:' "$scratch/lintian.log")"
 

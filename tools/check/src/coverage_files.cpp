@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "coverage_files.h"
 
-#include <cpl_conv.h>
-#include <cpl_vsi.h>
-#include <gdal.h>
-#include <ogr_srs_api.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -13,6 +8,7 @@
 
 #include "core/state.h"
 #include "channel_plan.h"
+#include "gdal_library.h"
 #include "geo/geo.h"
 #include "output.h"
 #include "pairs.h"
@@ -239,28 +235,29 @@ bool write_coverage_kml(const coverage_picture& picture, const picture_box& box,
 
 bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& settings, const std::string& path,
                             std::string& error) {
-    GDALAllRegister();
+    const gdal_library* g = load_gdal(error);
+    if (!g) return false;
     const coverage_cells& cells = area.cells;
     const coverage_grid& grid = area.grid;
     // Written in memory by GDAL, then replacing the file whole.
     static std::atomic<int> serial{0};
     std::string memory = "/vsimem/packetplan-coverage-" + std::to_string(serial++) + ".tif";
-    GDALDatasetH set = GDALCreate(GDALGetDriverByName("GTiff"), memory.c_str(), std::max(1, cells.columns),
+    GDALDatasetH set = g->GDALCreate(g->GDALGetDriverByName("GTiff"), memory.c_str(), std::max(1, cells.columns),
                                   std::max(1, cells.rows), 3, GDT_Float32, nullptr);
     if (!set) {
-        error = "cannot make the GeoTIFF " + path + ": " + CPLGetLastErrorMsg();
+        error = "cannot make the GeoTIFF " + path + ": " + g->CPLGetLastErrorMsg();
         return false;
     }
     double transform[6] = {grid.west_e + (cells.column0 - 0.5) * grid.step_lon, grid.step_lon, 0,
                            grid.north - (cells.row0 - 0.5) * grid.step_lat, 0, -grid.step_lat};
-    GDALSetGeoTransform(set, transform);
-    OGRSpatialReferenceH srs = OSRNewSpatialReference(nullptr);
-    OSRImportFromEPSG(srs, 4326);
+    g->GDALSetGeoTransform(set, transform);
+    OGRSpatialReferenceH srs = g->OSRNewSpatialReference(nullptr);
+    g->OSRImportFromEPSG(srs, 4326);
     char* wkt = nullptr;
-    OSRExportToWkt(srs, &wkt);
-    GDALSetProjection(set, wkt);
-    CPLFree(wkt);
-    OSRDestroySpatialReference(srs);
+    g->OSRExportToWkt(srs, &wkt);
+    g->GDALSetProjection(set, wkt);
+    g->VSIFree(wkt);
+    g->OSRDestroySpatialReference(srs);
     std::string site;
     if (area.channel) {
         site = channel_text(area.channel_hz) + " MHz";
@@ -282,14 +279,14 @@ bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& s
         {"CABLE_LOSS_DB", fixed(b.cable_db, 2)},
         {"SENSITIVITY_DBM", fixed(b.sensitivity_dbm, 2)},
         {"BANDS", "1 clearance ratio, 2 path loss dB, 3 margin dB"}};
-    for (const auto& [key, value] : metadata) GDALSetMetadataItem(set, key, value.c_str(), nullptr);
+    for (const auto& [key, value] : metadata) g->GDALSetMetadataItem(set, key, value.c_str(), nullptr);
     const char* names[] = {"clearance ratio", "path loss dB", "margin dB"};
     std::vector<float> row(std::max(1, cells.columns));
     bool written = true;
     for (int band_number = 1; band_number <= 3; ++band_number) {
-        GDALRasterBandH band_handle = GDALGetRasterBand(set, band_number);
-        GDALSetRasterNoDataValue(band_handle, NAN);
-        GDALSetDescription(band_handle, names[band_number - 1]);
+        GDALRasterBandH band_handle = g->GDALGetRasterBand(set, band_number);
+        g->GDALSetRasterNoDataValue(band_handle, NAN);
+        g->GDALSetDescription(band_handle, names[band_number - 1]);
         for (int r = 0; r < cells.rows; ++r) {
             for (int c = 0; c < cells.columns; ++c) {
                 int column = cells.column0 + c, grid_row = cells.row0 + r;
@@ -300,17 +297,17 @@ bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& s
                          : band_number == 2     ? loss
                                                 : static_cast<float>(margin_db(b, loss));
             }
-            written = written && GDALRasterIO(band_handle, GF_Write, 0, r, cells.columns, 1, row.data(), cells.columns, 1,
+            written = written && g->GDALRasterIO(band_handle, GF_Write, 0, r, cells.columns, 1, row.data(), cells.columns, 1,
                                               GDT_Float32, 0, 0) == CE_None;
         }
     }
-    GDALClose(set);
+    g->GDALClose(set);
     vsi_l_offset length = 0;
-    GByte* bytes = VSIGetMemFileBuffer(memory.c_str(), &length, TRUE);
+    GByte* bytes = g->VSIGetMemFileBuffer(memory.c_str(), &length, TRUE);
     std::string content(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    CPLFree(bytes);
+    g->VSIFree(bytes);
     if (!written || content.empty()) {
-        error = "cannot make the GeoTIFF " + path + ": " + CPLGetLastErrorMsg();
+        error = "cannot make the GeoTIFF " + path + ": " + g->CPLGetLastErrorMsg();
         return false;
     }
     int failure = replace_file_content(path.c_str(), content);

@@ -1,19 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "dem.h"
 
-#include <cpl_conv.h>
-#include <cpl_error.h>
-#include <cpl_string.h>
-#include <cpl_vsi.h>
-#include <gdal.h>
-#include <ogr_srs_api.h>
+#include "gdal_library.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
+
+// GDAL, once the first DEM has been opened.
+static const gdal_library* gdal = nullptr;
 
 // A block of a raster's cells in metres, NaN where the cell is void.
 struct dem_block {
@@ -29,7 +29,7 @@ struct dem_shared {
     size_t cells_held = 0;
     ~dem_shared() {
         for (GDALDatasetH d : datasets)
-            if (d) GDALClose(d);
+            if (d) gdal->GDALClose(d);
     }
 };
 
@@ -43,15 +43,6 @@ const size_t cells_kept = 24u << 20;
 // taken as voids, as are NaN and the raster's no-data value.
 const double lowest_ground_m = -500, highest_ground_m = 9000;
 
-void quiet_gdal() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        GDALAllRegister();
-        CPLSetErrorHandler(CPLQuietErrorHandler);
-        GDALSetCacheMax64(int64_t{64} << 20);
-    });
-}
-
 bool is_feet(const char* unit) {
     std::string u = unit ? unit : "";
     std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
@@ -61,48 +52,48 @@ bool is_feet(const char* unit) {
 // Reads the index entry of a raster: false (error set) when it is not one, or not in
 // degrees. The dataset stays open in dataset when keep is set.
 bool index_raster(const std::string& path, dem_raster& r, GDALDatasetH* keep, std::string& error) {
-    GDALDatasetH d = GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    GDALDatasetH d = gdal->GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
     if (!d) {
         error = "the DEM " + path + " is not a raster GDAL can read";
         return false;
     }
     auto fail = [&](const std::string& message) {
-        GDALClose(d);
+        gdal->GDALClose(d);
         error = "the DEM " + path + " " + message;
         return false;
     };
-    if (GDALGetRasterCount(d) < 1) return fail("has no band");
-    if (GDALGetGeoTransform(d, r.transform) != CE_None) return fail("has no georeference");
+    if (gdal->GDALGetRasterCount(d) < 1) return fail("has no band");
+    if (gdal->GDALGetGeoTransform(d, r.transform) != CE_None) return fail("has no georeference");
     if (r.transform[2] != 0 || r.transform[4] != 0 || !(r.transform[1] > 0) || r.transform[5] == 0)
         return fail("is rotated or sheared; warp it north up first (gdalwarp -t_srs EPSG:4326)");
-    OGRSpatialReferenceH srs = GDALGetSpatialRef(d);
-    if (srs && !OSRIsGeographic(srs)) {
-        const char* name = OSRGetName(srs);
+    OGRSpatialReferenceH srs = gdal->GDALGetSpatialRef(d);
+    if (srs && !gdal->OSRIsGeographic(srs)) {
+        const char* name = gdal->OSRGetName(srs);
         return fail(std::string("is in a projected coordinate system (") + (name ? name : "unnamed") +
                     "); the planner reads DEMs in degrees: reproject it first, for example with "
                     "gdalwarp -t_srs EPSG:4326");
     }
     r.path = path;
-    r.width = GDALGetRasterXSize(d);
-    r.height = GDALGetRasterYSize(d);
+    r.width = gdal->GDALGetRasterXSize(d);
+    r.height = gdal->GDALGetRasterYSize(d);
     double west = r.transform[0], east = west + r.width * r.transform[1];
     double top = r.transform[3], bottom = top + r.height * r.transform[5];
     if (!srs && (west < -360 || east > 360 || std::min(top, bottom) < -90.001 || std::max(top, bottom) > 90.001))
         return fail("has no coordinate system and its extent is not in degrees");
-    GDALRasterBandH band = GDALGetRasterBand(d, 1);
+    GDALRasterBandH band = gdal->GDALGetRasterBand(d, 1);
     int has = 0;
-    r.nodata = GDALGetRasterNoDataValue(band, &has);
+    r.nodata = gdal->GDALGetRasterNoDataValue(band, &has);
     r.has_nodata = has != 0;
-    r.scale = GDALGetRasterScale(band, nullptr);
-    r.offset = GDALGetRasterOffset(band, nullptr);
-    if (is_feet(GDALGetRasterUnitType(band))) {
+    r.scale = gdal->GDALGetRasterScale(band, nullptr);
+    r.offset = gdal->GDALGetRasterOffset(band, nullptr);
+    if (is_feet(gdal->GDALGetRasterUnitType(band))) {
         r.scale *= 0.3048;
         r.offset *= 0.3048;
     }
     if (keep)
         *keep = d;
     else
-        GDALClose(d);
+        gdal->GDALClose(d);
     return true;
 }
 
@@ -110,9 +101,9 @@ bool index_raster(const std::string& path, dem_raster& r, GDALDatasetH* keep, st
 std::vector<std::string> zip_members(const std::string& path) {
     std::vector<std::string> members;
     std::string root = "/vsizip/" + path;
-    char** names = VSIReadDirRecursive(root.c_str());
+    char** names = gdal->VSIReadDirRecursive(root.c_str());
     for (char** n = names; n && *n; ++n) members.push_back(root + "/" + *n);
-    CSLDestroy(names);
+    gdal->CSLDestroy(names);
     std::sort(members.begin(), members.end());
     return members;
 }
@@ -134,27 +125,51 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
         return false;
     }
     std::sort(files.begin(), files.end());
-    size_t before = dem.rasters.size();
-    // Files GDAL does not read as rasters are passed over; a raster it reads that
-    // cannot serve (in metres, rotated) is refused, as it would leave a hole.
-    auto take = [&](const std::string& file, dem_raster& r) {
+    // Side files of rasters are never rasters of their own.
+    std::erase_if(files, [](const std::string& file) {
+        return ends_with(file, ".aux.xml") || ends_with(file, ".ovr") || ends_with(file, ".tfw") ||
+               ends_with(file, ".prj") || ends_with(file, ".md5");
+    });
+    // Each file indexed apart, in threads (opening a thousand tiles takes a quarter of
+    // a second on one core). Files GDAL does not read as rasters are passed over; a
+    // raster it reads that cannot serve (in metres, rotated) is refused, as it would
+    // leave a hole.
+    struct indexed {
+        std::vector<dem_raster> rasters;
+        std::string refusal;
+    };
+    std::vector<indexed> found(files.size());
+    auto take = [](const std::string& file, indexed& into) {
+        dem_raster r;
         std::string refusal;
         if (index_raster(file, r, nullptr, refusal)) {
-            dem.rasters.push_back(r);
+            into.rasters.push_back(r);
             return true;
         }
-        if (refusal.find("is not a raster GDAL can read") == std::string::npos) error = refusal;
+        if (refusal.find("is not a raster GDAL can read") == std::string::npos && into.refusal.empty())
+            into.refusal = refusal;
         return false;
     };
-    for (const std::string& file : files) {
-        // Side files of rasters are never rasters of their own.
-        if (ends_with(file, ".aux.xml") || ends_with(file, ".ovr") || ends_with(file, ".tfw") ||
-            ends_with(file, ".prj") || ends_with(file, ".md5"))
-            continue;
-        dem_raster r;
-        if (!take(file, r) && error.empty() && ends_with(file, ".zip"))
-            for (const std::string& member : zip_members(file)) take(member, r);
-        if (!error.empty()) return false;
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            if (!take(files[i], found[i]) && found[i].refusal.empty() && ends_with(files[i], ".zip"))
+                for (const std::string& member : zip_members(files[i])) take(member, found[i]);
+        }
+    };
+    std::vector<std::thread> pool;
+    // A thread for every 16 files: a few tiles are quicker opened than the threads started.
+    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), (files.size() + 15) / 16);
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    size_t before = dem.rasters.size();
+    for (const indexed& f : found) {
+        if (!f.refusal.empty()) {
+            error = f.refusal;
+            return false;
+        }
+        dem.rasters.insert(dem.rasters.end(), f.rasters.begin(), f.rasters.end());
     }
     if (dem.rasters.size() == before) {
         error = "the DEM directory " + path + " holds no raster GDAL can read";
@@ -244,9 +259,9 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
     {
         std::lock_guard<std::mutex> hold(*s.raster_locks[raster]);
         GDALDatasetH& d = s.datasets[raster];
-        if (!d) d = GDALOpenEx(r.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+        if (!d) d = gdal->GDALOpenEx(r.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
         // A raster that cannot be read again is a block of voids.
-        if (d && GDALRasterIO(GDALGetRasterBand(d, 1), GF_Read, block->x0, block->y0, block->width, block->height,
+        if (d && gdal->GDALRasterIO(gdal->GDALGetRasterBand(d, 1), GF_Read, block->x0, block->y0, block->width, block->height,
                               block->metres.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None)
             std::fill(block->metres.begin(), block->metres.end(), NAN);
     }
@@ -298,12 +313,12 @@ float cell_value(dem_cursor& c, int raster, int x, int y) {
 }  // namespace
 
 bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& error) {
-    quiet_gdal();
     dem = dem_set{};
+    if (!(gdal = load_gdal(error))) return false;
     std::vector<GDALDatasetH> kept;
     auto give_up = [&] {
         for (GDALDatasetH d : kept)
-            if (d) GDALClose(d);
+            if (d) gdal->GDALClose(d);
         return false;
     };
     for (const std::string& path : paths) {

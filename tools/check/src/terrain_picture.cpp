@@ -212,7 +212,8 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
 }
 
 bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vector<relay_mark>& candidates,
-                    const std::vector<lat_lon>& best, bool have_config, const std::string& path, std::string& error) {
+                    double grid_m, const std::vector<lat_lon>& best, bool have_config, const std::string& path,
+                    std::string& error) {
     if (!draw_map_picture(set, have_config, error)) return false;
     // clear, marginal, obstructed; no dot where the DEM gives no terrain
     // Bands of the score, the worse drawn first, so that the better places among
@@ -228,11 +229,19 @@ bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vect
         if (c.margin_db < 0) return 4;
         return c.rank < 2 ? c.rank : c.margin_db >= 20 ? 2 : 3;
     };
+    // The square of a candidate on the screen: the grid's spacing northward there.
+    int half = 0;
+    if (!candidates.empty()) {
+        lat_lon at = candidates[candidates.size() / 2].at;
+        view_point here = position_on_screen(at);
+        view_point north = position_on_screen({at.lat + grid_m / metres_per_mile / 69.09, at.lon});
+        half = std::abs(north.y - here.y) / 2;
+    }
     for (int worse = 4; worse >= 0; --worse)
         for (const relay_mark& c : candidates) {
             if (band_of(c) != worse) continue;
             view_point v = position_on_screen(c.at);
-            line(v.x, v.y, v.x, v.y, bands[worse].colour);
+            for (int y = v.y - half; y <= v.y + half; ++y) line(v.x - half, y, v.x + half, y, bands[worse].colour);
         }
     view_point va = position_on_screen(a), vb = position_on_screen(b);
     line(va.x, va.y, vb.x, vb.y, 15);

@@ -32,5 +32,7 @@ struct relay_mark {
 // draws them, each candidate as a dot in the colour of its score (clear, marginal,
 // obstructed with 20 dB of margin or more, with less, unheard), A and B joined by a
 // line, the best places ringed and numbered, and a legend.
+// Each candidate covers a square of the grid's spacing, grid_m, on the map.
 bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vector<relay_mark>& candidates,
-                    const std::vector<lat_lon>& best, bool have_config, const std::string& path, std::string& error);
+                    double grid_m, const std::vector<lat_lon>& best, bool have_config, const std::string& path,
+                    std::string& error);

@@ -18,7 +18,8 @@ namespace {
 const double sample_budget = 4e8;
 // Nor more candidates than this, whatever their paths.
 const double candidate_limit = 250000;
-const double finest_degrees = 3.0 / 3600;
+// The grid without a DEM (or where the middle of the path has none).
+const double horizon_degrees = 3.0 / 3600;
 const double apart_miles = 1;
 
 // A place on the grid and its score; the links themselves are kept for the places
@@ -78,17 +79,18 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
     double length = miles * metres_per_mile;
     double mhz = path_frequency_mhz(options, a.channel_hz, b.channel_hz);
     // The grid: at the DEM's spacing at the middle of the path (3" without a DEM),
-    // coarser as the budget needs; the profiles of a candidate are about 1.2 times the
-    // path long on average, at the same spacing.
+    // coarser as the budget needs. The two profiles of a candidate are about 1.2 times
+    // the path long on average, sampled as every profile is (no coarser than 3"),
+    // whatever the grid.
     lat_lon middle = great_circle_point(a.at, b.at, 0.5);
     double spacing_deg = dem ? dem_spacing_degrees(*dem, middle) : 0;
-    if (!(spacing_deg > 0) || spacing_deg > finest_degrees)
-        spacing_deg = std::min(finest_degrees, spacing_deg > 0 ? spacing_deg : 1);
+    if (!(spacing_deg > 0)) spacing_deg = dem ? dem_spacing_degrees(*dem, a.at) : 0;
+    if (!(spacing_deg > 0)) spacing_deg = horizon_degrees;
     double spacing = std::max(spacing_deg * M_PI / 180 * earth_radius_m, 1.0);
+    double step = std::max(std::min(spacing_deg, horizon_degrees) * M_PI / 180 * earth_radius_m, 1.0);
     double grid_cells = std::pow(length / spacing + 1, 2);
-    double samples = grid_cells * 1.2 * length / spacing;
-    double coarser = std::max({1.0, std::cbrt(samples / sample_budget), std::sqrt(grid_cells / candidate_limit)});
-    if (!dem) coarser = std::max(1.0, std::sqrt(grid_cells / candidate_limit));
+    double samples = dem ? grid_cells * 1.2 * length / step : 0;
+    double coarser = std::max({1.0, std::sqrt(samples / sample_budget), std::sqrt(grid_cells / candidate_limit)});
     double grid = spacing * coarser;
     int along = std::max(1, static_cast<int>(length / grid)), across = along;
     std::vector<candidate> candidates;
@@ -159,7 +161,7 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
         for (const candidate& c : candidates) marks.push_back({c.at, c.rank, c.score_margin});
         std::vector<lat_lon> places;
         for (const chosen_place& p : best) places.push_back(candidates[p.candidate].at);
-        if (!draw_relay_map(*run.set, a.at, b.at, marks, places, run.have_config, png, error)) {
+        if (!draw_relay_map(*run.set, a.at, b.at, marks, grid, places, run.have_config, png, error)) {
             fprintf(run.err, "packetplan-check: %s\n", error.c_str());
             return status_bad;
         }

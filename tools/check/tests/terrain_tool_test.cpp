@@ -140,10 +140,12 @@ TEST(TerrainTool, LinksOverTheRidge) {
 
 TEST(TerrainTool, PlanIniNamesTheDem) {
     std::string dir = ridge_dir("plan", true);
-    run_result from_plan = check(dir, "--list ridge.pln --format json links");
+    std::filesystem::copy_file(SAMPLE_DATA "/neweng.map", test_dir() + dir + "/neweng.map");
+    run_result from_plan = check(dir, "--list ridge.pln --format json links --png links.png");
     run_result given = check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif");
     EXPECT_EQ(from_plan.status, 1) << from_plan.err;
     EXPECT_EQ(from_plan.out, given.out);
+    EXPECT_EQ(png_size(slurp(test_dir() + dir + "/links.png")), (std::pair<int, int>{640, 480}));
     // --dem takes the place of plan.ini's DEMs: here one that does not cover the list.
     synthetic_dem elsewhere = ridge();
     elsewhere.north = 10;
@@ -151,6 +153,27 @@ TEST(TerrainTool, PlanIniNamesTheDem) {
     json other = parse(check(dir, "--list ridge.pln --format json links --dem other.tif"));
     EXPECT_EQ(other["links"][0]["terrain"]["verdict"], "no_terrain");
     EXPECT_EQ(other["links"][0]["terrain"]["uncovered"]["miles_from_a"], 0);
+}
+
+TEST(TerrainTool, LintComparesTheListedElevationWithTheDem) {
+    // W1 stands on the plain at 200 m (656 ft): listed at 650 ft it is right, at
+    // 900 ft it is 244 ft off; an elevation of 0 is none given.
+    struct {
+        const char* elevation;
+        bool warned;
+    } cases[] = {{"650", false}, {"900", true}, {"0", false}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.elevation);
+        std::string dir = ridge_dir(std::string("lint-") + c.elevation);
+        write_file(dir + "/ridge.pln", std::string("145.01 W1-BBS West [JN39au]{") + c.elevation + "/50}\n");
+        run_result r = check(dir, "--list ridge.pln --format csv lint --dem dem/ridge.tif");
+        EXPECT_EQ(r.status, 0) << r.err;  // a warning
+        bool warned = r.out.find("elevation_differs") != std::string::npos;
+        EXPECT_EQ(warned, c.warned) << r.out;
+        if (warned) {
+            EXPECT_NE(r.out.find("the elevation 900 ft differs from the DEM's 656 ft"), std::string::npos) << r.out;
+        }
+    }
 }
 
 TEST(TerrainTool, ClashesOnlyWhereTheyHearEachOther) {
@@ -212,6 +235,11 @@ TEST(TerrainTool, ProfileWithItsPicture) {
     auto [width, height] = png_size(slurp(test_dir() + dir + "/p.png"));
     EXPECT_GE(width, 800);
     EXPECT_GE(height, 400);
+    // The CSV is one table: the link's row, then a row for each point.
+    run_result csv = check(dir, "--list ridge.pln --format csv profile W1-BBS E1-BBS --dem dem/ridge.tif");
+    EXPECT_EQ(csv.out.substr(0, 4), "row,");
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 2 + static_cast<long>(points.size()));
+    EXPECT_NE(csv.out.find("\nlink,W1-BBS,E1-BBS,"), std::string::npos);
 
     // Heights on the command line, and LOCATIONs for ends.
     json tall = parse(check(dir,
@@ -225,11 +253,15 @@ TEST(TerrainTool, ProfileWithItsPicture) {
 TEST(TerrainTool, RelayOnTheRidge) {
     std::string dir = ridge_dir("relay", true);
     std::filesystem::copy_file(SAMPLE_DATA "/neweng.map", test_dir() + dir + "/neweng.map");
-    run_result r =
-        check(dir, "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif --count 3 --png r.png");
+    // The grid stands at the DEM's spacing, 0.005 degree (556 m), from W1, so its
+    // nearest point to the crest is 0.001 degree (74 m) off it: a relay of 200 ft
+    // there sees over it both ways.
+    run_result r = check(dir, "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif --count 3 "
+                              "--height 200 --png r.png");
     ASSERT_EQ(r.status, 0) << r.err;
     json relay = parse(r);
-    EXPECT_EQ(relay["height_ft"], 50);
+    EXPECT_EQ(relay["height_ft"], 200);
+    EXPECT_EQ(relay["grid_m"], 556);
     ASSERT_EQ(relay["relays"].size(), 3u) << r.out;
     const json& best = relay["relays"][0];
     for (const char* key : {"lat", "lon", "grid", "ground_ft", "to_a", "to_b"}) EXPECT_TRUE(best.contains(key)) << key;
@@ -255,6 +287,15 @@ TEST(TerrainTool, RelayOnTheRidge) {
     json horizon = parse(check(ridge_dir("relay-horizon"), "--list ridge.pln --format json relay W1-BBS E1-BBS"));
     ASSERT_FALSE(horizon["relays"].empty());
     EXPECT_EQ(horizon["relays"][0]["to_a"]["status"], "ok");
+}
+
+TEST(TerrainTool, GdalIsLoadedOnlyForADem) {
+    // The program does not link GDAL (its hundred libraries take 23 ms to start):
+    // it loads it when it opens a DEM, as the answers above show it does.
+    run_result r = check("ldd", "--version && ldd '" CHECK "'");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("libc.so"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("libgdal"), std::string::npos) << r.out;
 }
 
 TEST(TerrainTool, MistakesAndBadInputAreStatus2) {
