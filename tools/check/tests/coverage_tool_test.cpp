@@ -148,6 +148,20 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     EXPECT_NE(csv.out.find("\nplace,,0.0482,9.9595,,,,,,,,Behind,obstructed,"), std::string::npos) << csv.out;
 }
 
+TEST(CoverageTool, ThePlacesOfTheMapListsMapsCountOnce) {
+    // A second map in the map list holds a place of its own and one of the first map's.
+    std::string dir = ridge_dir("cov-list");
+    write_file(dir + "/near.map", "0.2\n10.2\n2000\n0.05\n10.0\n5\n0\nnear\n0,0\n11 ,\n100,100\n0,-1\nplaces\n"
+                                  "Listed,0.0545,10.0090,4\nFront,0.052698,9.982014,4\n");
+    write_file(dir + "/maplist.usa", "* maps\ntest.map,0.05,10.0,20\nnear.map,0.05,10.0,5\n");
+    run_result r = check(dir, "--format json --k 100 coverage SITE-BBS --radius 5");
+    EXPECT_EQ(r.status, 0) << r.err;
+    json answer = parse(r);
+    std::multiset<std::string> names;
+    for (const json& p : answer["places"]) names.insert(p["name"].get<std::string>());
+    EXPECT_EQ(names, (std::multiset<std::string>{"Front", "Behind", "Listed"})) << r.out;
+}
+
 TEST(CoverageTool, ALargeAreaIsJudgedOnACoarserGridAndSaysSo) {
     // 150 miles at 3" would be 5,216 by 5,216 cells, 27.2 million: every second cell
     // each way, 6" apart, over the same DEM, which holds the cells of 0.4 by 0.3 degree.
