@@ -392,7 +392,8 @@ int coverage_answer(const terrain_run& run, const coverage_options& options, int
                 double ground;
                 if (!site_ground(cursor, s.at, ground))
                     return failed(run, "the server " + s.alias() + " lies outside every DEM");
-                coverage_server c{i, wanted == relation_same, ground / metres_per_foot, std::max(0, s.height_ft), 0, 0, {}, {}};
+                int antenna = height_ft >= 0 ? height_ft : std::max(0, s.height_ft);
+                coverage_server c{i, wanted == relation_same, ground / metres_per_foot, antenna, 0, 0, {}, {}};
                 area.servers.push_back(c);
                 ends.push_back({s.at, static_cast<double>(c.height_ft)});
             }
@@ -450,6 +451,8 @@ int coverage_answer(const terrain_run& run, const coverage_options& options, int
     if (image.empty() && !options.kml.empty())
         image = std::filesystem::path(options.kml).replace_extension(".png").string();
     picture_box box{};
+    if (png.empty() && !image.empty() && !run.have_config)
+        return failed(run, "--kml needs a configuration (plan.ini or --config FILE) for the map of its picture");
     if (!image.empty() && !draw_coverage(picture, image, box, error)) return failed(run, error);
     if (!options.kml.empty() && !write_coverage_kml(picture, box, options.kml, image, error)) return failed(run, error);
     if (!options.geotiff.empty() && !write_coverage_geotiff(area, terrain.settings, options.geotiff, error))

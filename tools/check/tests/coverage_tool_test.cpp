@@ -175,24 +175,30 @@ TEST(CoverageTool, ALargeAreaIsJudgedOnACoarserGridAndSaysSo) {
 }
 
 TEST(CoverageTool, BadUsageAndSitesOffTheDem) {
+    // In the directory of the ridge, or in one below it without plan.ini.
     std::string dir = ridge_dir("cov-bad");
+    std::filesystem::create_directories(test_dir() + dir + "/bare");
     struct {
+        const char* where;
         const char* arguments;
         const char* message;
     } cases[] = {
-        {"coverage", "coverage needs a SITE"},
-        {"coverage SITE-BBS --channel 145.05", "not both"},
-        {"coverage SITE-BBS --radius 0", "bad value \"0\" for --radius"},
-        {"coverage SITE-BBS --rx-height 1.5", "bad value \"1.5\" for --rx-height"},
-        {"links --kml x.kml", "belong to coverage"},
-        {"coverage 10.0,10.0", "lies outside every DEM"},
-        {"coverage NOSUCH", "neither an alias"},
-        {"coverage --channel 145.61", "no server"},
-        {"--config none.ini coverage SITE-BBS", "cannot read the configuration"},
+        {"", "coverage", "coverage needs a SITE"},
+        {"", "coverage SITE-BBS --channel 145.05", "not both"},
+        {"", "coverage SITE-BBS --radius 0", "bad value \"0\" for --radius"},
+        {"", "coverage SITE-BBS --rx-height 1.5", "bad value \"1.5\" for --rx-height"},
+        {"", "links --kml x.kml", "belong to coverage"},
+        {"", "coverage 10.0,10.0", "lies outside every DEM"},
+        {"", "coverage NOSUCH", "neither an alias"},
+        {"", "coverage --channel 145.61", "no server"},
+        {"", "--config none.ini coverage SITE-BBS", "cannot read the configuration"},
+        {"/bare", "--list ../test.lst coverage SITE-BBS", "coverage needs a DEM"},
+        {"/bare", "--list ../test.lst coverage SITE-BBS --dem ../ground.tif --kml x.kml", "--kml needs a configuration"},
+        {"/bare", "--list ../test.lst coverage SITE-BBS --dem ../ground.tif --png x.png", "--png needs a configuration"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.arguments);
-        run_result r = check(dir, c.arguments);
+        run_result r = check(dir + c.where, c.arguments);
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty()) << r.out;
