@@ -23,17 +23,25 @@ void copy_screen_into(uint8_t* picture, int width, int height, int x, int y) {
     }
 }
 
-bool write_picture_png(const std::string& path, const uint8_t* picture, int width, int height) {
-    FILE* f = fopen(path.c_str(), "wb");
-    if (!f) return false;
+namespace {
+
+void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flush_nothing(png_structp) {}
+
+}  // namespace
+
+bool picture_png(const uint8_t* picture, int width, int height, std::string& bytes) {
+    bytes.clear();
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        fclose(f);
         return false;
     }
-    png_init_io(png, f);
+    png_set_write_fn(png, &bytes, append_png_bytes, flush_nothing);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_color colours[16];
@@ -47,7 +55,18 @@ bool write_picture_png(const std::string& path, const uint8_t* picture, int widt
     for (int y = 0; y < height; ++y) png_write_row(png, picture + static_cast<size_t>(y) * width);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
-    return fclose(f) == 0;
+    return true;
+}
+
+bool screen_png(std::string& bytes) { return picture_png(&screen.pixels[0][0], screen_width, screen_height, bytes); }
+
+bool write_picture_png(const std::string& path, const uint8_t* picture, int width, int height) {
+    std::string bytes;
+    if (!picture_png(picture, width, height, bytes)) return false;
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) return false;
+    bool written = fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return fclose(f) == 0 && written;
 }
 
 std::string screen_text(bool colours) {

@@ -14,6 +14,11 @@ bool write_screen_png(const std::string& path);
 void copy_screen_into(uint8_t* picture, int width, int height, int x, int y);
 bool write_picture_png(const std::string& path, const uint8_t* picture, int width, int height);
 
+// A picture, or the screen, as the bytes of a PNG file, for a file to be replaced
+// whole; false when it cannot be encoded.
+bool picture_png(const uint8_t* picture, int width, int height, std::string& bytes);
+bool screen_png(std::string& bytes);
+
 // The text grid: one line per text row, the characters last written into its cells
 // as UTF-8, trailing blanks removed. With colours, each cell's text colour as one
 // hexadecimal digit instead, "." for a blank cell.

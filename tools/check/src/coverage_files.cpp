@@ -186,8 +186,10 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
     text_at((bar_y + oy) / 16 - 1, (bar_x + ox) / 8, miles_text(miles) + " miles", 15);
     lat_lon top_left = view_to_latlon(-ox - 0.5, -oy - 0.5), bottom_right = view_to_latlon(w - ox - 0.5, h - oy - 0.5);
     box = {top_left.lat, bottom_right.lat, -bottom_right.lon, -top_left.lon};
-    if (!write_screen_png(path)) {
-        error = "cannot write the picture " + path;
+    std::string bytes;
+    int failure = screen_png(bytes) ? replace_file_content(path.c_str(), bytes) : 0;
+    if (bytes.empty() || failure) {
+        error = "cannot write the picture " + path + (failure ? std::string(": ") + file_error_text(failure) : "");
         return false;
     }
     return true;
