@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <tuple>
 
 #include "pairs.h"
 
@@ -14,18 +15,11 @@ namespace {
 const double radians = M_PI / 180;
 const double finest_step_degrees = 3.0 / 3600;
 const float no_figure = std::numeric_limits<float>::quiet_NaN();
-// The samples of a ray are bounded a block at a time, so that most of them are
-// passed over by the bound alone.
-const size_t block = 32;
+// The samples of a ray are bounded a block at a time, and the blocks a group at a
+// time, so that most of them are passed over by the bounds alone.
+const size_t block = 16, group = 16 * block;
 
 double distance_m(lat_lon a, lat_lon b) { return great_circle_miles(a, b) * metres_per_mile; }
-
-// The azimuth of b seen from a, in radians east of north, from 0 to 2 pi.
-double azimuth_of(lat_lon a, lat_lon b) {
-    double p1 = a.lat * radians, p2 = b.lat * radians, east = (a.lon - b.lon) * radians;
-    double t = atan2(sin(east) * cos(p2), cos(p1) * sin(p2) - sin(p1) * cos(p2) * cos(east));
-    return t < 0 ? t + 2 * M_PI : t;
-}
 
 // The columns of each row of the window that lie within the radius: first > last for
 // none.
@@ -98,13 +92,13 @@ void judge_exactly(dem_cursor& cursor, const coverage_grid& grid, const coverage
 // One ray's profile and what the cells on it need of it: with hA the height of the
 // site's antenna above sea level, q = ground - hA - d^2/(2ka) at each sample, whose
 // ratio to d is the elevation angle of the sample on the curved Earth; its running
-// maximum; and the largest q and ground of each block of samples.
+// maximum; and the largest q and ground of each block and group of samples.
 struct ray {
     path_profile profile;
     std::vector<lat_lon> points;
     std::vector<double> q, best_angle;
     std::vector<size_t> best_at;
-    std::vector<double> block_q, block_ground;
+    std::vector<double> block_q, block_ground, group_q, group_ground;
     std::vector<int> voids;  // voids among samples 0..i
     double site_m = 0, step = 0;
 };
@@ -125,12 +119,14 @@ void prepare_ray(ray& r, const std::vector<char>* void_flags, double k) {
         r.best_angle[i] = higher ? angle : r.best_angle[i - 1];
         r.best_at[i] = higher ? i : r.best_at[i - 1];
     }
-    size_t blocks = (n + block - 1) / block;
-    r.block_q.assign(blocks, -INFINITY);
-    r.block_ground.assign(blocks, -INFINITY);
-    for (size_t i = 0; i < n; ++i) {
-        r.block_q[i / block] = std::max(r.block_q[i / block], r.q[i]);
-        r.block_ground[i / block] = std::max(r.block_ground[i / block], g[i]);
+    for (auto [size, most_q, most_ground] : {std::tuple{block, &r.block_q, &r.block_ground},
+                                              std::tuple{group, &r.group_q, &r.group_ground}}) {
+        most_q->assign((n + size - 1) / size, -INFINITY);
+        most_ground->assign((n + size - 1) / size, -INFINITY);
+        for (size_t i = 0; i < n; ++i) {
+            (*most_q)[i / size] = std::max((*most_q)[i / size], r.q[i]);
+            (*most_ground)[i / size] = std::max((*most_ground)[i / size], g[i]);
+        }
     }
     r.voids.assign(n, 0);
     if (void_flags)
@@ -153,19 +149,25 @@ cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double
     double sigma = (hB - r.site_m) / D - curve;
     auto zone = [&](double di) { return fresnel_radius_m(di, D - di, frequency_mhz); };
     auto ratio_at = [&](size_t i) { return (sigma * d[i] - r.q[i]) / zone(d[i]); };
-    auto block_range = [&](size_t b, size_t& lo, size_t& hi) {
-        lo = std::max<size_t>(1, b * block);
-        hi = std::min(last, b * block + block - 1);
+    // The samples first..first + size - 1 that the path has, as lo..hi.
+    auto range = [&](size_t first, size_t size, size_t& lo, size_t& hi) {
+        lo = std::max<size_t>(1, first);
+        hi = std::min(last, first + size - 1);
         return lo <= hi;
     };
+    // The least ratio samples lo..hi could have, their largest q being q_most.
+    auto least_ratio = [&](size_t lo, size_t hi, double q_most) {
+        double least = std::min(sigma * d[lo], sigma * d[hi]) - q_most;
+        return least >= 0 ? least / zone(std::clamp(D / 2, d[lo], d[hi])) : least / std::min(zone(d[lo]), zone(d[hi]));
+    };
     double ratio = ratio_at(r.best_at[last]);  // the horizon is the likeliest worst point
-    size_t blocks = last / block + 1, lo, hi;
-    for (size_t b = 0; b < blocks; ++b) {
-        if (!block_range(b, lo, hi)) continue;
-        double least = std::min(sigma * d[lo], sigma * d[hi]) - r.block_q[b];
-        double bound = least >= 0 ? least / zone(std::clamp(D / 2, d[lo], d[hi])) : least / std::min(zone(d[lo]), zone(d[hi]));
-        if (bound >= ratio) continue;
-        for (size_t i = lo; i <= hi; ++i) ratio = std::min(ratio, ratio_at(i));
+    size_t lo, hi, groups = last / group + 1;
+    for (size_t n = 0; n < groups; ++n) {
+        if (!range(n * group, group, lo, hi) || least_ratio(lo, hi, r.group_q[n]) >= ratio) continue;
+        for (size_t b = n * group / block; b < (n + 1) * group / block; ++b) {
+            if (!range(b * block, block, lo, hi) || least_ratio(lo, hi, r.block_q[b]) >= ratio) continue;
+            for (size_t i = lo; i <= hi; ++i) ratio = std::min(ratio, ratio_at(i));
+        }
     }
     double luc;
     if (r.best_angle[last] <= sigma) {
@@ -175,13 +177,19 @@ cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double
     } else {
         double stim = r.best_angle[last] + curve;
         auto from_b = [&](size_t i) { return (g[i] + earth_bulge_m(d[i], D - d[i], k) - hB) / (D - d[i]); };
+        // The steepest slope from the receiver that samples lo..hi could give, their
+        // highest ground being ground_most.
+        auto steepest = [&](size_t lo_i, size_t hi_i, double ground_most) {
+            double top = ground_most - hB;
+            return top / (D - (top >= 0 ? d[hi_i] : d[lo_i])) + earth_bulge_m(d[hi_i], 1, k);
+        };
         double srim = from_b(last);
-        for (size_t b = blocks; b-- > 0;) {
-            if (!block_range(b, lo, hi)) continue;
-            double top = r.block_ground[b] - hB;
-            double bound = top / (D - (top >= 0 ? d[hi] : d[lo])) + earth_bulge_m(d[hi], 1, k);
-            if (bound <= srim) continue;
-            for (size_t i = lo; i <= hi; ++i) srim = std::max(srim, from_b(i));
+        for (size_t n = groups; n-- > 0;) {
+            if (!range(n * group, group, lo, hi) || steepest(lo, hi, r.group_ground[n]) <= srim) continue;
+            for (size_t b = (n + 1) * group / block; b-- > n * group / block;) {
+                if (!range(b * block, block, lo, hi) || steepest(lo, hi, r.block_ground[b]) <= srim) continue;
+                for (size_t i = lo; i <= hi; ++i) srim = std::max(srim, from_b(i));
+            }
         }
         luc = knife_edge_loss_db(
             bullington_edge_nu(r.site_m, hB, D, stim, srim, d[1], d[last], wavelength_m(frequency_mhz)));
@@ -322,6 +330,25 @@ void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverag
     const std::vector<row_span>& spans = area.spans;
     if (cells.rows == 0 || cells.columns == 0) return;
     lat_lon site = job.site.at;
+    // The azimuths of the cells from the site, from the sines and cosines of the
+    // window's rows and columns, each worked out once.
+    std::vector<double> sin_lat(cells.rows), cos_lat(cells.rows), sin_east(cells.columns), cos_east(cells.columns);
+    for (int r = 0; r < cells.rows; ++r) {
+        double lat = coverage_cell_at(grid, cells.column0, cells.row0 + r).lat * radians;
+        sin_lat[r] = sin(lat);
+        cos_lat[r] = cos(lat);
+    }
+    for (int c = 0; c < cells.columns; ++c) {
+        double east = (site.lon - coverage_cell_at(grid, cells.column0 + c, cells.row0).lon) * radians;
+        sin_east[c] = sin(east);
+        cos_east[c] = cos(east);
+    }
+    const double sin_site = sin(site.lat * radians), cos_site = cos(site.lat * radians);
+    auto azimuth_at = [&](int column, int row) {
+        size_t r = static_cast<size_t>(row - cells.row0), c = static_cast<size_t>(column - cells.column0);
+        double t = atan2(sin_east[c] * cos_lat[r], cos_site * sin_lat[r] - sin_site * cos_lat[r] * cos_east[c]);
+        return t < 0 ? t + 2 * M_PI : t;
+    };
     // The rays: one to each cell on the area's edge, in the order of their azimuths.
     struct edge_cell {
         double azimuth;
@@ -334,7 +361,7 @@ void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverag
     for (int r = 0; r < static_cast<int>(spans.size()); ++r)
         for (int column = spans[r].first; column <= spans[r].last; ++column)
             if (column == spans[r].first || column == spans[r].last || !in_row(r - 1, column) || !in_row(r + 1, column))
-                edges.push_back({azimuth_of(site, coverage_cell_at(grid, column, cells.row0 + r)), column, cells.row0 + r});
+                edges.push_back({azimuth_at(column, cells.row0 + r), column, cells.row0 + r});
     std::sort(edges.begin(), edges.end(), [](const edge_cell& a, const edge_cell& b) { return a.azimuth < b.azimuth; });
 
     // Each cell goes to the ray nearest to it in azimuth, which passes within half a
@@ -345,8 +372,8 @@ void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverag
     // The cells of each ray, gathered without a grid of owners: the rows go in chunks,
     // each chunk counts its cells of each ray, and a second pass puts them in place
     // at the offsets the counts give.
-    auto owner_of = [&](lat_lon at) {
-        double azimuth = azimuth_of(site, at);
+    auto owner_of = [&](int column, int row) {
+        double azimuth = azimuth_at(column, row);
         auto next = std::lower_bound(edges.begin(), edges.end(), azimuth,
                                      [](const edge_cell& e, double a) { return e.azimuth < a; });
         size_t after = next == edges.end() ? 0 : static_cast<size_t>(next - edges.begin());
@@ -357,17 +384,23 @@ void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverag
         };
         return gap(before) < gap(after) ? before : after;
     };
+    // Only the cells of a small box around the site can be that near.
+    const double metres_lat = grid.step_lat * radians * earth_radius_m;
+    const double site_row = (grid.north - site.lat) / grid.step_lat, near_rows = near_m / metres_lat + 1;
+    const double site_column = (std::remainder(-site.lon - grid.west_e - 180, 360.0) + 180) / grid.step_lon;
+    const double near_columns = near_m / (grid.step_lon * radians * earth_radius_m * std::max(0.01, cos_site)) + 1;
     const size_t chunks = std::min<size_t>(spans.size(), 64), rows_per_chunk = (spans.size() + chunks - 1) / chunks;
     auto each_owned = [&](size_t chunk, dem_cursor& cursor, bool judge_near, const std::function<void(size_t, uint32_t)>& owned) {
         for (size_t r = chunk * rows_per_chunk; r < std::min(spans.size(), (chunk + 1) * rows_per_chunk); ++r) {
             int row = cells.row0 + static_cast<int>(r);
+            bool near_row = std::fabs(row - site_row) <= near_rows;
             for (int column = spans[r].first; column <= spans[r].last; ++column) {
-                lat_lon at = coverage_cell_at(grid, column, row);
-                if (distance_m(site, at) < near_m) {
+                if (near_row && std::fabs(column - site_column) <= near_columns &&
+                    distance_m(site, coverage_cell_at(grid, column, row)) < near_m) {
                     if (judge_near) judge_exactly(cursor, grid, job, cells, column, row);
                     continue;
                 }
-                owned(owner_of(at), static_cast<uint32_t>(cells.index(column, row)));
+                owned(owner_of(column, row), static_cast<uint32_t>(cells.index(column, row)));
             }
         }
     };

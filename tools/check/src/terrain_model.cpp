@@ -7,7 +7,6 @@
 namespace {
 
 const double radians = M_PI / 180;
-const double speed_of_light = 299792458.0;
 
 struct unit_vector {
     double x, y, z;
@@ -86,15 +85,6 @@ lat_lon beside_great_circle(lat_lon a, lat_lon b, double t, double across_m) {
 size_t path_steps(double length_m, double step_m) {
     double steps = std::ceil(length_m / step_m);
     return steps < 2 ? 2 : static_cast<size_t>(steps);
-}
-
-double wavelength_m(double frequency_mhz) { return speed_of_light / (frequency_mhz * 1e6); }
-
-double earth_bulge_m(double d1_m, double d2_m, double k) { return d1_m * d2_m / (2 * k * earth_radius_m); }
-
-double fresnel_radius_m(double d1_m, double d2_m, double frequency_mhz) {
-    double d = d1_m + d2_m;
-    return d > 0 ? std::sqrt(wavelength_m(frequency_mhz) * d1_m * d2_m / d) : 0;
 }
 
 double line_of_sight_m(const path_profile& p, size_t i) {

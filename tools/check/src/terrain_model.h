@@ -5,6 +5,7 @@
 // Pure functions of a profile: they never read a DEM.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -42,13 +43,18 @@ struct path_profile {
     double k = default_k_factor;  // effective Earth radius factor
 };
 
-double wavelength_m(double frequency_mhz);
+// Inline, as the coverage's sweep takes them for every sample of its rays.
+constexpr double speed_of_light = 299792458.0;
+inline double wavelength_m(double frequency_mhz) { return speed_of_light / (frequency_mhz * 1e6); }
 
 // Height of the Earth's bulge at d1, d2 from the ends: d1 d2 / (2 k a).
-double earth_bulge_m(double d1_m, double d2_m, double k);
+inline double earth_bulge_m(double d1_m, double d2_m, double k) { return d1_m * d2_m / (2 * k * earth_radius_m); }
 
 // Radius of the first Fresnel zone: sqrt(lambda d1 d2 / (d1 + d2)); 0 at the ends.
-double fresnel_radius_m(double d1_m, double d2_m, double frequency_mhz);
+inline double fresnel_radius_m(double d1_m, double d2_m, double frequency_mhz) {
+    double d = d1_m + d2_m;
+    return d > 0 ? std::sqrt(wavelength_m(frequency_mhz) * d1_m * d2_m / d) : 0;
+}
 
 // Height of the line of sight above sea level at point i.
 double line_of_sight_m(const path_profile& p, size_t i);
