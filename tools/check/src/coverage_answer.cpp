@@ -291,13 +291,13 @@ void channel_coverage(const terrain_run& run, coverage_area& area, const std::ve
         job.site = ends[s];
         coverage_cells& own = area.servers[s].cells;
         sweep_coverage(*run.dem, grid, job, own);
-        area.servers[s].heard.assign(own.loss.size(), 0);
+        area.servers[s].heard.assign(own.loss.size(), false);
         for_each_held(own, [&](int column, int row, size_t i) {
             float loss = own.loss[i];
             if (std::isnan(loss)) return;
             if (margin_db(budget, loss) >= 0) {
                 area.servers[s].heard_sq_miles += coverage_cell_sq_miles(grid, row);
-                area.servers[s].heard[i] = 1;
+                area.servers[s].heard[i] = true;
             }
             if (!area.servers[s].same) return;
             size_t b = best.index(column, row);

@@ -30,7 +30,7 @@ struct coverage_server {
     int height_ft;
     double heard_sq_miles = 0, served_sq_miles = 0;
     coverage_cells cells;           // its own window of the grid: the figures freed once merged
-    std::vector<char> heard;        // each cell of the window: heard with a margin of 0 dB or more
+    std::vector<bool> heard;        // each cell of the window: heard with a margin of 0 dB or more
     bool hears(int column, int row) const { return cells.has(column, row) && heard[cells.index(column, row)]; }
 };
 
