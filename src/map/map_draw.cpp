@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "core/number_text.h"
@@ -241,24 +242,9 @@ section_end draw_polylines() {
 // for the zoom and the name fits in the text area. Lines without a name and three
 // numbers are passed over.
 void write_place_name(char* line) {
-    char* comma = strchr(line, ',');
-    if (!comma) return;
-    *comma = '\0';
-    const char* name = line;
-    char* rest = comma + 1;
-    for (int commas = 0; commas < 2; ++commas) {
-        char* next = strchr(rest, ',');
-        if (!next) break;
-        *next = ' ';
-    }
-    const char* p = rest;
-    const char* end;
+    const char* name;
     double values[3];
-    for (double& value : values) {
-        value = static_cast<float>(leading_decimal(p, &end));
-        if (end == p) return;
-        p = end;
-    }
+    if (!read_place_line(line, name, values)) return;
     view_point point = latlon_to_view(static_cast<float>(values[0]), static_cast<float>(values[1]));
     int32_t row = trunc32(point.y * static_cast<double>(state.text_rows) / (state.screen_maxy + 1)) +
                   state.text_rows / 2 - 1;
@@ -279,6 +265,48 @@ void write_place_names() {
 }
 
 }  // namespace
+
+bool read_place_line(char* line, const char*& name, double (&values)[3]) {
+    char* comma = strchr(line, ',');
+    if (!comma) return false;
+    *comma = '\0';
+    name = line;
+    char* rest = comma + 1;
+    for (int commas = 0; commas < 2; ++commas) {
+        char* next = strchr(rest, ',');
+        if (!next) break;
+        *next = ' ';
+    }
+    const char* p = rest;
+    const char* end;
+    for (double& value : values) {
+        value = static_cast<float>(leading_decimal(p, &end));
+        if (end == p) return false;
+        p = end;
+    }
+    return true;
+}
+
+void for_each_map_place(const std::string& text, const std::function<void(const char*, const double (&)[3])>& place) {
+    text_in_memory lines = {text.data(), text.data() + text.size()};
+    map_line line;
+    auto next = [&] {
+        int n;
+        if (!read_text_line(lines, line, line_size, &n)) return false;
+        if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
+        return true;
+    };
+    for (int header = 0; header < 10; ++header)
+        if (!next()) return;
+    do {
+        if (!next()) return;
+    } while (!is_end_marker(line));
+    if (!next()) return;  // the line after the end marker is not used
+    const char* name;
+    double values[3];
+    while (next())
+        if (read_place_line(line, name, values)) place(name, values);
+}
 
 int16_t base_place_threshold(int16_t radius_miles) {
     int exponent = 0;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 // Opens (or rewinds) map_file, reads its header, applies a pending zoom step, places
 // home, recentres on it when asked, and draws the polylines and the place names. Ends
@@ -15,3 +17,12 @@ void home_to_work_position();
 // The base place-name threshold of a map radius: the largest power of two not above
 // it (0 for a radius of 0).
 int16_t base_place_threshold(int16_t radius_miles);
+
+// A place line of a map, name,lat,lon,size (west positive), read as the drawing reads
+// it: the name ends at the first comma, which the line loses; false when the three
+// numbers are not all there.
+bool read_place_line(char* line, const char*& name, double (&values)[3]);
+
+// Calls place(name, {lat, lon, size}) for each place line of a map file's text, in
+// order, as the drawing finds them after the polylines.
+void for_each_map_place(const std::string& text, const std::function<void(const char*, const double (&)[3])>& place);

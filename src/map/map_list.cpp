@@ -30,9 +30,9 @@ bool is_current_map(const map_entry& entry) {
     return contains(state.map_path, name);
 }
 
-// The chosen map takes the place of the current one: in the current map's MAPS
-// directory, or without one in the current map's own directory.
-void make_current(const char* chosen) {
+// Where a chosen map is looked for: in the current map's MAPS directory, or without
+// one in the current map's own directory; false when the path would not fit.
+bool listed_map_path(const char* chosen, char (&new_path)[sizeof state.map_path]) {
     const char* path = state.map_path;
     const char* maps = strstr(path, "MAPS");
     size_t keep = 0;
@@ -43,10 +43,15 @@ void make_current(const char* chosen) {
         for (size_t i = 0; path[i]; ++i)
             if (path[i] == '/' || path[i] == '\\') keep = i + 1;
     }
-    if (keep + strlen(chosen) >= sizeof state.map_path) return;  // the new path would not fit: no choice
-
-    char new_path[sizeof state.map_path];
+    if (keep + strlen(chosen) >= sizeof state.map_path) return false;
     format_text(new_path, "%.*s%s", static_cast<int>(keep), path, chosen);
+    return true;
+}
+
+// The chosen map takes the place of the current one.
+void make_current(const char* chosen) {
+    char new_path[sizeof state.map_path];
+    if (!listed_map_path(chosen, new_path)) return;  // the new path would not fit: no choice
     copy_text(state.previous_map_path, state.map_path);
     copy_text(state.map_path, new_path);
     state.centre_on_home = 1;
@@ -124,4 +129,18 @@ void use_listed_map(const char* name) {
     copy_text(chosen, name);
     to_upper(chosen);
     make_current(chosen);
+}
+
+void for_each_listed_map(const std::function<void(const char* path)>& map) {
+    FILE* list = open_data_file(state.map_list_path, "r");
+    if (!list) return;
+    char line[line_size];
+    map_entry entry;
+    while (read_text_line(list, line, line_size)) {
+        if (!read_map_entry(line, entry)) continue;
+        to_upper(entry.name);
+        char path[sizeof state.map_path];
+        if (listed_map_path(entry.name, path)) map(path);
+    }
+    fclose(list);
 }

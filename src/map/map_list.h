@@ -1,6 +1,8 @@
 // Choosing a more detailed or a larger map from the map list.
 #pragma once
 
+#include <functional>
+
 // After zooming in, the first smaller map below the current one in the list that
 // holds the cursor; after zooming out, the nearest larger map above it that reaches
 // the cursor. A chosen map becomes map_path (upper case) at zoom 1, centred on home.
@@ -16,3 +18,6 @@ bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char
 // A map of the list becomes map_path, in the current map's directory, as a choice
 // from the list makes it: zoom 1, centred on home.
 void use_listed_map(const char* name);
+
+// Calls map(path) for each map of the map list, its path as a choice would open it.
+void for_each_listed_map(const std::function<void(const char* path)>& map);

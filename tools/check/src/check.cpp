@@ -6,6 +6,7 @@
 #include <map>
 
 #include "answers.h"
+#include "coverage_answer.h"
 #include "terrain_answers.h"
 #include "channel_plan.h"
 #include "core/state.h"
@@ -38,6 +39,9 @@ Commands:
   relay A B [--height FT] [--count N] [--png FILE]
                                   the best places for a relay between A and B
   export [--format geojson|kml|csv] [--output FILE]   servers and links for GIS tools
+  coverage SITE --dem PATH [--radius MILES] [--height FT] [--rx-height FT]
+           [--png FILE] [--kml FILE] [--geotiff FILE]   where SITE is heard over the terrain
+  coverage --channel MHZ --dem PATH [the same options]  a channel's servers and collision areas
 
 With a DEM (--dem, or a line dem=PATH in plan.ini) links, clashes, channel, lint and
 relay judge every path over the terrain: Fresnel clearance, path loss and margin.
@@ -468,13 +472,15 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     // The terrain: the DEMs of --dem, else those of plan.ini's dem= lines.
     terrain_options terrain = options.terrain;
     if (terrain.dems.empty()) terrain.dems = config_dems;
-    if (options.command == "profile" && terrain.dems.empty())
-        return bad(err, "profile needs a DEM: --dem PATH, or a line dem=PATH in plan.ini");
+    if ((options.command == "profile" || options.command == "coverage") && terrain.dems.empty())
+        return bad(err, options.command + " needs a DEM: --dem PATH, or a line dem=PATH in plan.ini");
     dem_set dem;
     if (!terrain.dems.empty() && !open_dem(terrain.dems, dem, error)) return bad(err, error);
     terrain_run run{&set, terrain.dems.empty() ? nullptr : &dem, &terrain, have_config, format, out, err};
     if (options.command == "profile") return profile_answer(run, options.png);
     if (options.command == "relay") return relay_answer(run, options.height_ft, options.png);
+    if (options.command == "coverage")
+        return coverage_answer(run, options.coverage, options.height_given ? options.height_ft : -1, options.png);
     if (options.command == "channel" && run.dem) {
         std::vector<char> heard;
         if (!terrain_reach(run, at, options.height_ft, heard, error)) return bad(err, error);

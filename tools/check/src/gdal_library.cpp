@@ -42,7 +42,19 @@ void load() {
                take(handle, "GDALGetRasterOffset", g.GDALGetRasterOffset) &&
                take(handle, "GDALGetRasterUnitType", g.GDALGetRasterUnitType) &&
                take(handle, "VSIReadDirRecursive", g.VSIReadDirRecursive) &&
-               take(handle, "CSLDestroy", g.CSLDestroy) && take(handle, "GDALRasterIO", g.GDALRasterIO);
+               take(handle, "CSLDestroy", g.CSLDestroy) && take(handle, "GDALRasterIO", g.GDALRasterIO) &&
+               take(handle, "GDALGetDriverByName", g.GDALGetDriverByName) && take(handle, "GDALCreate", g.GDALCreate) &&
+               take(handle, "GDALSetGeoTransform", g.GDALSetGeoTransform) &&
+               take(handle, "GDALSetProjection", g.GDALSetProjection) &&
+               take(handle, "GDALSetMetadataItem", g.GDALSetMetadataItem) &&
+               take(handle, "GDALSetRasterNoDataValue", g.GDALSetRasterNoDataValue) &&
+               take(handle, "GDALSetDescription", g.GDALSetDescription) &&
+               take(handle, "OSRNewSpatialReference", g.OSRNewSpatialReference) &&
+               take(handle, "OSRImportFromEPSG", g.OSRImportFromEPSG) &&
+               take(handle, "OSRExportToWkt", g.OSRExportToWkt) &&
+               take(handle, "OSRDestroySpatialReference", g.OSRDestroySpatialReference) &&
+               take(handle, "VSIGetMemFileBuffer", g.VSIGetMemFileBuffer) && take(handle, "VSIFree", g.VSIFree) &&
+               take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg);
     if (!all) return;
     g.GDALAllRegister();
     g.CPLSetErrorHandler(g.CPLQuietErrorHandler);

@@ -34,6 +34,21 @@ struct gdal_library {
     decltype(&::VSIReadDirRecursive) VSIReadDirRecursive;
     decltype(&::CSLDestroy) CSLDestroy;
     decltype(&::GDALRasterIO) GDALRasterIO;
+    // coverage's GeoTIFF
+    decltype(&::GDALGetDriverByName) GDALGetDriverByName;
+    decltype(&::GDALCreate) GDALCreate;
+    decltype(&::GDALSetGeoTransform) GDALSetGeoTransform;
+    decltype(&::GDALSetProjection) GDALSetProjection;
+    decltype(&::GDALSetMetadataItem) GDALSetMetadataItem;
+    decltype(&::GDALSetRasterNoDataValue) GDALSetRasterNoDataValue;
+    decltype(&::GDALSetDescription) GDALSetDescription;
+    decltype(&::OSRNewSpatialReference) OSRNewSpatialReference;
+    decltype(&::OSRImportFromEPSG) OSRImportFromEPSG;
+    decltype(&::OSRExportToWkt) OSRExportToWkt;
+    decltype(&::OSRDestroySpatialReference) OSRDestroySpatialReference;
+    decltype(&::VSIGetMemFileBuffer) VSIGetMemFileBuffer;
+    decltype(&::VSIFree) VSIFree;
+    decltype(&::CPLGetLastErrorMsg) CPLGetLastErrorMsg;
 };
 
 // The library, loaded (once, from any thread) with its drivers registered, its

@@ -10,7 +10,7 @@ namespace {
 
 bool is_command(const std::string& word) {
     return word == "lint" || word == "clashes" || word == "links" || word == "channel" || word == "export" ||
-           takes_two_sites(word);
+           word == "coverage" || takes_two_sites(word);
 }
 
 bool whole_number(const std::string& text, long low, long high, int& value) {
@@ -30,12 +30,19 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
         const std::string& word = words[i];
         // A LOCATION may begin with a minus sign: a latitude south of the equator.
         bool wants_location = (options.command == "channel" && options.location.empty()) ||
-                              (takes_two_sites(options.command) && options.terrain.b.empty());
+                              (takes_two_sites(options.command) && options.terrain.b.empty()) ||
+                              (options.command == "coverage" && options.coverage.site.empty());
         bool location_word = wants_location && word.size() > 1 && word[0] == '-' &&
                              (isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
         bool is_option = word.size() > 1 && word[0] == '-' && !location_word;
         if (is_option) {
             int taken = parse_terrain_option(words, i, options.terrain, error);
+            if (taken < 0) return false;
+            if (taken) {
+                ++i;
+                continue;
+            }
+            taken = parse_coverage_option(words, i, options.coverage, error);
             if (taken < 0) return false;
             if (taken) {
                 ++i;
@@ -65,6 +72,7 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
                     error = "bad value \"" + value + "\" for --height: expected whole feet from 0 to 32767";
                     return false;
                 }
+                options.height_given = true;
             } else if (word == "--channels") {
                 options.channels = value;
             } else if (word == "--spacing") {
@@ -104,19 +112,21 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
         }
         if (options.command.empty()) {
             if (!is_command(word)) {
-                error = "unknown command \"" + word + "\": expected lint, clashes, links, channel, profile, relay or export (see --help)";
+                error = "unknown command \"" + word + "\": expected lint, clashes, links, channel, profile, relay, coverage or export (see --help)";
                 return false;
             }
             options.command = word;
         } else if (options.command == "channel" && options.location.empty()) {
             options.location = word;
+        } else if (options.command == "coverage" && options.coverage.site.empty()) {
+            options.coverage.site = word;
         } else if (!takes_two_sites(options.command) || !take_site(word, options.terrain)) {
             error = "unexpected word \"" + word + "\" after " + options.command + " (see --help)";
             return false;
         }
     }
     if (options.command.empty()) {
-        error = "no command: expected lint, clashes, links, channel, profile, relay or export (see --help)";
+        error = "no command: expected lint, clashes, links, channel, profile, relay, coverage or export (see --help)";
         return false;
     }
     if (options.command == "channel" && options.location.empty()) {
@@ -140,10 +150,11 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
         return false;
     }
     if (!options.png.empty() && options.command != "clashes" && options.command != "links" &&
-        !takes_two_sites(options.command)) {
-        error = "--png belongs to clashes, links, profile and relay (see --help)";
+        options.command != "coverage" && !takes_two_sites(options.command)) {
+        error = "--png belongs to clashes, links, profile, relay and coverage (see --help)";
         return false;
     }
     error = terrain_usage_error(options.command, options.terrain);
+    if (error.empty()) error = coverage_usage_error(options.command, options.coverage);
     return error.empty();
 }

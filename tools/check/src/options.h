@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "coverage_options.h"
 #include "terrain_options.h"
 
 struct check_options {
@@ -13,6 +14,7 @@ struct check_options {
     std::string command;
     std::string location;  // channel
     int height_ft = 50;
+    bool height_given = false;  // coverage: --height in place of the record's antenna
     std::string channels;  // another channel plan
     double spacing_khz = 10;
     bool spacing_given = false;  // --spacing stands on the command line
@@ -22,6 +24,7 @@ struct check_options {
     double zoom = 0;     // --png: screen pixels per map pixel, 0.25 to 8; 0: as the findings need
     std::string map;     // --png: the map drawn; empty: the map of the configuration
     terrain_options terrain;
+    coverage_options coverage;
     bool help = false, version = false;
 };
 

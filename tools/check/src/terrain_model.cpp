@@ -7,7 +7,6 @@
 namespace {
 
 const double radians = M_PI / 180;
-const double speed_of_light = 299792458.0;
 
 struct unit_vector {
     double x, y, z;
@@ -88,15 +87,6 @@ size_t path_steps(double length_m, double step_m) {
     return steps < 2 ? 2 : static_cast<size_t>(steps);
 }
 
-double wavelength_m(double frequency_mhz) { return speed_of_light / (frequency_mhz * 1e6); }
-
-double earth_bulge_m(double d1_m, double d2_m, double k) { return d1_m * d2_m / (2 * k * earth_radius_m); }
-
-double fresnel_radius_m(double d1_m, double d2_m, double frequency_mhz) {
-    double d = d1_m + d2_m;
-    return d > 0 ? std::sqrt(wavelength_m(frequency_mhz) * d1_m * d2_m / d) : 0;
-}
-
 double line_of_sight_m(const path_profile& p, size_t i) {
     double d = p.distance_m.back();
     double from = p.ground_m.front() + p.antenna_a_m, to = p.ground_m.back() + p.antenna_b_m;
@@ -159,14 +149,20 @@ double bullington_loss_db(const path_profile& p) {
     } else {
         double srim = -INFINITY;  // the steepest slope from B
         for (size_t i = 1; i + 1 < n; ++i) srim = std::max(srim, (height(i) - hrs) / (d - p.distance_m[i]));
-        // Where the two rays meet; kept between the first and last points against
-        // rounding when the path only grazes the ground.
-        double db = std::clamp((hrs - hts + srim * d) / (stim + srim), p.distance_m[1], p.distance_m[n - 2]);
-        double nu_b = (hts + stim * db - (hts * (d - db) + hrs * db) / d) * std::sqrt(2 * d / (lambda * db * (d - db)));
-        luc = knife_edge_loss_db(nu_b);
+        luc = knife_edge_loss_db(bullington_edge_nu(hts, hrs, d, stim, srim, p.distance_m[1], p.distance_m[n - 2], lambda));
     }
-    return luc + (1 - std::exp(-luc / 6)) * (10 + 0.02 * d / 1000);
+    return bullington_total_db(luc, d);
 }
+
+double bullington_edge_nu(double hts, double hrs, double d, double stim, double srim, double first_m, double last_m,
+                          double lambda) {
+    // Where the two rays meet; kept between the first and last points against
+    // rounding when the path only grazes the ground.
+    double db = std::clamp((hrs - hts + srim * d) / (stim + srim), first_m, last_m);
+    return (hts + stim * db - (hts * (d - db) + hrs * db) / d) * std::sqrt(2 * d / (lambda * db * (d - db)));
+}
+
+double bullington_total_db(double luc, double d) { return luc + (1 - std::exp(-luc / 6)) * (10 + 0.02 * d / 1000); }
 
 double margin_db(const radio_budget& budget, double path_loss_db) {
     double eirp_dbm = 10 * std::log10(budget.power_w * 1000) + budget.gain_dbi - budget.cable_db;

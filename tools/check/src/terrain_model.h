@@ -5,6 +5,7 @@
 // Pure functions of a profile: they never read a DEM.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -42,13 +43,18 @@ struct path_profile {
     double k = default_k_factor;  // effective Earth radius factor
 };
 
-double wavelength_m(double frequency_mhz);
+// Inline, as the coverage's sweep takes them for every sample of its rays.
+constexpr double speed_of_light = 299792458.0;
+inline double wavelength_m(double frequency_mhz) { return speed_of_light / (frequency_mhz * 1e6); }
 
 // Height of the Earth's bulge at d1, d2 from the ends: d1 d2 / (2 k a).
-double earth_bulge_m(double d1_m, double d2_m, double k);
+inline double earth_bulge_m(double d1_m, double d2_m, double k) { return d1_m * d2_m / (2 * k * earth_radius_m); }
 
 // Radius of the first Fresnel zone: sqrt(lambda d1 d2 / (d1 + d2)); 0 at the ends.
-double fresnel_radius_m(double d1_m, double d2_m, double frequency_mhz);
+inline double fresnel_radius_m(double d1_m, double d2_m, double frequency_mhz) {
+    double d = d1_m + d2_m;
+    return d > 0 ? std::sqrt(wavelength_m(frequency_mhz) * d1_m * d2_m / d) : 0;
+}
 
 // Height of the line of sight above sea level at point i.
 double line_of_sight_m(const path_profile& p, size_t i);
@@ -78,6 +84,15 @@ double knife_edge_loss_db(double nu);
 // knife edge where the steepest rays from the two antennas meet (or the worst point
 // of a line-of-sight path), with the correction for the general path.
 double bullington_loss_db(const path_profile& p);
+
+// Bullington's steps, for the coverage's sweep: the nu of the equivalent knife edge of
+// an obstructed path of length d between antennas at hts and hrs (metres above sea
+// level), where the steepest slope from A (stim) meets the steepest from B (srim),
+// kept between first_m and last_m from A; and the loss of the path from the knife
+// edge's J(nu).
+double bullington_edge_nu(double hts, double hrs, double d, double stim, double srim, double first_m, double last_m,
+                          double lambda);
+double bullington_total_db(double luc, double d);
 
 // The budget of a link: the transmitter's power and, at each end, the antenna's gain
 // and the cables' loss; the receiver's sensitivity.
