@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
 
 #include "core/state.h"
 #include "platform/console.h"
@@ -31,6 +33,9 @@ void enter_own_directory() {
     std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     pattern += "/packetplan-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) abort();
+    // Gone when the run ends, so that runs do not fill the memory a tmpfs holds.
+    static std::string made = pattern;
+    std::atexit([] { std::filesystem::remove_all(made); });
     if (!set_graphics_mode()) abort();
 }
 
