@@ -73,7 +73,8 @@ void draw_profile_picture(draw_target& picture, const std::string& a, const std:
     double pad = (high - low) * 0.08 + 1;
     low -= pad;
     high += pad / 2;
-    const int left = 10 * cell_width, right = profile_width - 3 * cell_width, top = 3 * cell_height, bottom = 26 * cell_height;
+    const int left = 10 * cell_width, right = profile_width - 3 * cell_width;
+    const int top = 3 * cell_height, bottom = 26 * cell_height;
     auto x_of = [&](double metres) { return left + static_cast<int>(std::lround((right - left) * metres / d)); };
     // Within the plot: the lower edge of the zone may run below its ground line.
     auto y_of = [&](double metres) {
