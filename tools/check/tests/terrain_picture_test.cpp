@@ -60,8 +60,8 @@ std::string row_text(const draw_target& t, int row, int col) {
 }  // namespace
 
 TEST(TerrainPicture, TheProfileIsWrittenWithoutTheScreen) {
-    // Nothing has opened a display or started the program; the screen holds nothing
-    // and must hold nothing after, as the picture is drawn apart from it.
+    // No display opened and the program not started; the screen, blank, stays blank,
+    // as the picture is drawn apart from it.
     blank_screen();
     ridge_path r = ridge_path_of();
     std::string path = test_dir() + "profile.png", error;
