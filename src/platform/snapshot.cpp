@@ -28,14 +28,6 @@ void copy_screen_into(uint8_t* picture, int width, int height, int x, int y) {
     }
 }
 
-int write_picture_png(const std::string& path, uint8_t* picture, int width, int height) {
-    draw_target whole;
-    whole.width = width, whole.height = height, whole.image = picture;
-    std::string bytes;
-    if (!encode_png(whole, bytes)) return ENOMEM;
-    return replace_file_content(path.c_str(), bytes);
-}
-
 std::string screen_text(bool colours) {
     std::string out;
     for (int row = 0; row < screen_rows; ++row) {

@@ -13,12 +13,9 @@ bool encode_screen_png(std::string& bytes);
 // system's error number.
 int write_screen_png(const std::string& path);
 
-// A picture larger than the screen, drawn a screen at a time: the screen's pixels
-// (palette indices) copied into rows of width pixels, the screen's top left corner
-// at (x, y), what falls outside cut off; and such a picture written as a PNG through
-// replace_file_content, returning 0 or the system's error number.
+// The screen's pixels (palette indices) copied into a picture of rows of width
+// pixels, the screen's top left corner at (x, y), what falls outside cut off.
 void copy_screen_into(uint8_t* picture, int width, int height, int x, int y);
-int write_picture_png(const std::string& path, uint8_t* picture, int width, int height);
 
 // The text grid: one line per text row, the characters last written into its cells
 // as UTF-8, trailing blanks removed. With colours, each cell's text colour as one

@@ -2,81 +2,48 @@
 #include "terrain_picture.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <functional>
 
+#include "draw/ellipse.h"
+#include "draw/lines.h"
+#include "draw/png.h"
+#include "draw/text.h"
 #include "output.h"
 #include "picture.h"
 #include "platform/files.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/snapshot.h"
 #include "terrain_output.h"
 
 namespace {
 
-const int tile_width = 640, tile_height = 480;
-const int cell_w = 8, cell_h = 16;
-
 // The picture's colours, of the program's sixteen.
 const int earth_colour = 8, ground_colour = 6, sight_colour = 15, zone_colour = 11, sixty_colour = 14,
           worst_colour = 12, axis_colour = 7, title_colour = 15;
 
-// A picture wider or taller than the screen, drawn a screen at a time: draw(x, y) is
-// called with the view origin set so that the picture's (0, 0) is at the screen's
-// (-x, -y), and its text goes through picture_text, which writes the characters of
-// the cells on that screen.
-struct tiled_picture {
-    int width, height;
-    std::vector<uint8_t> pixels;
-    int tile_x = 0, tile_y = 0;
-};
-
-tiled_picture* current = nullptr;
-
-// Text at the cell (row, col) of the whole picture, from 0.
-void picture_text(int row, int col, const std::string& text, int colour) {
-    int first_col = current->tile_x / cell_w, cols = tile_width / cell_w;
-    int tile_row = row - current->tile_y / cell_h;
-    if (tile_row < 0 || tile_row >= tile_height / cell_h) return;
-    int from = std::max(0, first_col - col), to = std::min<int>(static_cast<int>(text.size()), first_col + cols - col);
-    if (from >= to) return;
-    set_text_window(1, 1, tile_height / cell_h, cols);
-    set_text_color(colour);
-    set_text_position(tile_row + 1, col + from - first_col + 1);
-    out_text(text.substr(from, to - from).c_str());
+void line(draw_target& t, int x0, int y0, int x1, int y1, int colour) {
+    set_color(t, colour);
+    move_to(t, x0, y0);
+    line_to(t, x1, y1);
 }
 
-bool draw_tiled(tiled_picture& picture, const std::function<void()>& draw, const std::string& path,
-                std::string& error) {
-    if (!set_graphics_mode()) {
-        error = "cannot draw the picture: the program's font cannot be read";
-        return false;
-    }
-    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
-    current = &picture;
-    for (int y = 0; y < picture.height; y += tile_height)
-        for (int x = 0; x < picture.width; x += tile_width) {
-            clear_screen(0);
-            picture.tile_x = x;
-            picture.tile_y = y;
-            set_view_origin(-x, -y);
-            draw();
-            copy_screen_into(picture.pixels.data(), picture.width, picture.height, x, y);
-        }
-    set_view_origin(0, 0);
-    current = nullptr;
-    if (int failed = write_picture_png(path, picture.pixels.data(), picture.width, picture.height)) {
-        error = "cannot write the picture " + path + ": " + file_error_text(failed);
-        return false;
-    }
-    return true;
-}
-
+// The relay map's lines, on the screen that the map is drawn on.
 void line(int x0, int y0, int x1, int y1, int colour) {
     set_color(colour);
     move_to(x0, y0);
     line_to(x1, y1);
+}
+
+// Text at the cell (row, col), from 0: what falls off the picture is cut off, never
+// wrapped to the next row.
+void picture_text(draw_target& t, int row, int col, const std::string& text, int colour) {
+    if (row < 0 || row >= t.rows) return;
+    int from = std::max(0, -col), to = std::min<int>(static_cast<int>(text.size()), t.cols - col);
+    for (int i = from; i < to; ++i) paint_cell(t, row, col + i, static_cast<uint8_t>(text[i]), colour);
 }
 
 // A step of 1, 2 or 5 times a power of ten that cuts span into about parts pieces.
@@ -89,8 +56,8 @@ double nice_step(double span, int parts) {
 
 }  // namespace
 
-bool draw_profile(const std::string& a, const std::string& b, const path_profile& p, const terrain_link& link,
-                  const std::string& path, std::string& error) {
+void draw_profile_picture(draw_target& picture, const std::string& a, const std::string& b, const path_profile& p,
+                          const terrain_link& link) {
     const size_t n = p.distance_m.size();
     const double d = p.distance_m.back();
     const link_figures& f = link.figures;
@@ -106,7 +73,8 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
     double pad = (high - low) * 0.08 + 1;
     low -= pad;
     high += pad / 2;
-    const int left = 10 * cell_w, right = profile_width - 3 * cell_w, top = 3 * cell_h, bottom = 26 * cell_h;
+    const int left = 10 * cell_width, right = profile_width - 3 * cell_width;
+    const int top = 3 * cell_height, bottom = 26 * cell_height;
     auto x_of = [&](double metres) { return left + static_cast<int>(std::lround((right - left) * metres / d)); };
     // Within the plot: the lower edge of the zone may run below its ground line.
     auto y_of = [&](double metres) {
@@ -131,85 +99,100 @@ bool draw_profile(const std::string& a, const std::string& b, const path_profile
     }
     size_t w = f.clearance.worst;
     char text[200];
-    auto draw = [&] {
-        for (int c = 0; c <= right - left; ++c) {
-            int base = y_of(column_base[c]), ground = y_of(column_top[c]);
-            line(left + c, bottom, left + c, base, earth_colour);
-            if (ground < base) line(left + c, base - 1, left + c, ground, ground_colour);
-        }
-        // The zone, its 60 % line and the line of sight, joined sample to sample.
-        for (size_t i = 1; i < n; ++i) {
-            int x0 = x_of(p.distance_m[i - 1]), x1 = x_of(p.distance_m[i]);
-            double s0 = line_of_sight_m(p, i - 1), s1 = line_of_sight_m(p, i);
-            line(x0, y_of(s0 + zone(i - 1)), x1, y_of(s1 + zone(i)), zone_colour);
-            line(x0, y_of(s0 - zone(i - 1)), x1, y_of(s1 - zone(i)), zone_colour);
-            line(x0, y_of(s0 - 0.6 * zone(i - 1)), x1, y_of(s1 - 0.6 * zone(i)), sixty_colour);
-        }
-        line(x_of(0), y_of(line_of_sight_m(p, 0)), x_of(d), y_of(line_of_sight_m(p, n - 1)), sight_colour);
-        // The antennas.
-        line(x_of(0), y_of(p.ground_m[0]), x_of(0), y_of(line_of_sight_m(p, 0)), sight_colour);
-        line(x_of(d), y_of(p.ground_m[n - 1]), x_of(d), y_of(line_of_sight_m(p, n - 1)), sight_colour);
-        // The worst point: from its ground up to the line of sight, and ringed.
-        if (!std::isnan(f.clearance.ratio)) {
-            int wx = x_of(p.distance_m[w]), wg = y_of(p.ground_m[w] + bulge(w));
-            line(wx, wg, wx, y_of(line_of_sight_m(p, w)), worst_colour);
-            set_color(worst_colour);
-            draw_ellipse(ellipse_outline, wx - 5, wg - 5, wx + 5, wg + 5);
-            snprintf(text, sizeof text, "worst: %s mi, ground %s ft, clearance %s ft, ratio %s",
-                     miles_text(link.worst_miles).c_str(), fixed(link.worst_ground_ft, 0).c_str(),
-                     fixed(link.worst_clearance_ft, 0).c_str(), fixed(f.clearance.ratio, 2).c_str());
-            int len = static_cast<int>(strlen(text));
-            // above the ground and the line of sight there, or below them when the
-            // plot's top is too near
-            int col = std::clamp(wx / cell_w - len / 2, left / cell_w, right / cell_w - len);
-            int above = std::min(wg, y_of(line_of_sight_m(p, w))) / cell_h - 2;
-            int row = above >= 3 ? above : std::min(25, std::max(wg, y_of(line_of_sight_m(p, w))) / cell_h + 2);
-            picture_text(row, col, text, worst_colour);
-        }
-        // Axes, their ticks and labels.
-        line(left, top, left, bottom, axis_colour);
-        line(left, bottom, right, bottom, axis_colour);
-        double feet_low = low / metres_per_foot, feet_high = high / metres_per_foot;
-        double step = nice_step(feet_high - feet_low, 8);
-        for (double ft = std::ceil(feet_low / step) * step; ft <= feet_high; ft += step) {
-            int y = y_of(ft * metres_per_foot);
-            line(left - 4, y, left, y, axis_colour);
-            snprintf(text, sizeof text, "%8.0f", ft);
-            picture_text(std::clamp(y / cell_h, 3, 25), 0, text, axis_colour);
-        }
-        double miles = d / metres_per_mile, mile_step = nice_step(miles, 10);
-        for (double m = 0; m <= miles + 1e-9; m += mile_step) {
-            int x = x_of(m * metres_per_mile);
-            line(x, bottom, x, bottom + 4, axis_colour);
-            snprintf(text, sizeof text, "%g", m);
-            int col = std::clamp(x / cell_w - static_cast<int>(strlen(text)) / 2, 0, profile_width / cell_w - 4);
-            picture_text(26, col, text, axis_colour);
-        }
-        picture_text(27, left / cell_w, "miles from " + a, axis_colour);
-        picture_text(2, 0, "     feet", axis_colour);
-        // The title and the legend.
-        snprintf(text, sizeof text, "%s to %s: %s miles, %s, path loss %s dB, margin %s dB", a.c_str(), b.c_str(),
-                 miles_text(link.distance_miles).c_str(), verdict_name(f.verdict), fixed(f.path_loss_db, 1).c_str(),
-                 fixed(f.margin_db, 1).c_str());
-        picture_text(0, 1, text, title_colour);
-        snprintf(text, sizeof text, "%.3f MHz, k %.2f, clearance ratio %s, free space %s dB, diffraction %s dB",
-                 p.frequency_mhz, p.k, std::isnan(f.clearance.ratio) ? "-" : fixed(f.clearance.ratio, 2).c_str(),
-                 fixed(f.free_space_db, 1).c_str(), fixed(f.diffraction_db, 1).c_str());
-        picture_text(1, 1, text, axis_colour);
-        int col = 1;
-        for (auto [name, colour] :
-             std::initializer_list<std::pair<const char*, int>>{{"line of sight", sight_colour},
-                                                                {"first Fresnel zone", zone_colour},
-                                                                {"60 % of it", sixty_colour},
-                                                                {"ground", ground_colour},
-                                                                {"Earth's bulge", earth_colour},
-                                                                {"worst point", worst_colour}}) {
-            picture_text(29, col, std::string("\xDB ") + name, colour);
-            col += static_cast<int>(strlen(name)) + 5;
-        }
-    };
-    tiled_picture picture{profile_width, profile_height, {}};
-    return draw_tiled(picture, draw, path, error);
+    for (int c = 0; c <= right - left; ++c) {
+        int base = y_of(column_base[c]), ground = y_of(column_top[c]);
+        line(picture, left + c, bottom, left + c, base, earth_colour);
+        if (ground < base) line(picture, left + c, base - 1, left + c, ground, ground_colour);
+    }
+    // The zone, its 60 % line and the line of sight, joined sample to sample.
+    for (size_t i = 1; i < n; ++i) {
+        int x0 = x_of(p.distance_m[i - 1]), x1 = x_of(p.distance_m[i]);
+        double s0 = line_of_sight_m(p, i - 1), s1 = line_of_sight_m(p, i);
+        line(picture, x0, y_of(s0 + zone(i - 1)), x1, y_of(s1 + zone(i)), zone_colour);
+        line(picture, x0, y_of(s0 - zone(i - 1)), x1, y_of(s1 - zone(i)), zone_colour);
+        line(picture, x0, y_of(s0 - 0.6 * zone(i - 1)), x1, y_of(s1 - 0.6 * zone(i)), sixty_colour);
+    }
+    line(picture, x_of(0), y_of(line_of_sight_m(p, 0)), x_of(d), y_of(line_of_sight_m(p, n - 1)), sight_colour);
+    // The antennas.
+    line(picture, x_of(0), y_of(p.ground_m[0]), x_of(0), y_of(line_of_sight_m(p, 0)), sight_colour);
+    line(picture, x_of(d), y_of(p.ground_m[n - 1]), x_of(d), y_of(line_of_sight_m(p, n - 1)), sight_colour);
+    // The worst point: from its ground up to the line of sight, and ringed.
+    if (!std::isnan(f.clearance.ratio)) {
+        int wx = x_of(p.distance_m[w]), wg = y_of(p.ground_m[w] + bulge(w));
+        line(picture, wx, wg, wx, y_of(line_of_sight_m(p, w)), worst_colour);
+        set_color(picture, worst_colour);
+        draw_ellipse(picture, ellipse_outline, wx - 5, wg - 5, wx + 5, wg + 5);
+        snprintf(text, sizeof text, "worst: %s mi, ground %s ft, clearance %s ft, ratio %s",
+                 miles_text(link.worst_miles).c_str(), fixed(link.worst_ground_ft, 0).c_str(),
+                 fixed(link.worst_clearance_ft, 0).c_str(), fixed(f.clearance.ratio, 2).c_str());
+        int len = static_cast<int>(strlen(text));
+        // above the ground and the line of sight there, or below them when the
+        // plot's top is too near
+        int col = std::clamp(wx / cell_width - len / 2, left / cell_width, right / cell_width - len);
+        int above = std::min(wg, y_of(line_of_sight_m(p, w))) / cell_height - 2;
+        int row = above >= 3 ? above : std::min(25, std::max(wg, y_of(line_of_sight_m(p, w))) / cell_height + 2);
+        picture_text(picture, row, col, text, worst_colour);
+    }
+    // Axes, their ticks and labels.
+    line(picture, left, top, left, bottom, axis_colour);
+    line(picture, left, bottom, right, bottom, axis_colour);
+    double feet_low = low / metres_per_foot, feet_high = high / metres_per_foot;
+    double step = nice_step(feet_high - feet_low, 8);
+    for (double ft = std::ceil(feet_low / step) * step; ft <= feet_high; ft += step) {
+        int y = y_of(ft * metres_per_foot);
+        line(picture, left - 4, y, left, y, axis_colour);
+        snprintf(text, sizeof text, "%8.0f", ft);
+        picture_text(picture, std::clamp(y / cell_height, 3, 25), 0, text, axis_colour);
+    }
+    double miles = d / metres_per_mile, mile_step = nice_step(miles, 10);
+    for (double m = 0; m <= miles + 1e-9; m += mile_step) {
+        int x = x_of(m * metres_per_mile);
+        line(picture, x, bottom, x, bottom + 4, axis_colour);
+        snprintf(text, sizeof text, "%g", m);
+        int col = std::clamp(x / cell_width - static_cast<int>(strlen(text)) / 2, 0, profile_width / cell_width - 4);
+        picture_text(picture, 26, col, text, axis_colour);
+    }
+    picture_text(picture, 27, left / cell_width, "miles from " + a, axis_colour);
+    picture_text(picture, 2, 0, "     feet", axis_colour);
+    // The title and the legend.
+    snprintf(text, sizeof text, "%s to %s: %s miles, %s, path loss %s dB, margin %s dB", a.c_str(), b.c_str(),
+             miles_text(link.distance_miles).c_str(), verdict_name(f.verdict), fixed(f.path_loss_db, 1).c_str(),
+             fixed(f.margin_db, 1).c_str());
+    picture_text(picture, 0, 1, text, title_colour);
+    snprintf(text, sizeof text, "%.3f MHz, k %.2f, clearance ratio %s, free space %s dB, diffraction %s dB",
+             p.frequency_mhz, p.k, std::isnan(f.clearance.ratio) ? "-" : fixed(f.clearance.ratio, 2).c_str(),
+             fixed(f.free_space_db, 1).c_str(), fixed(f.diffraction_db, 1).c_str());
+    picture_text(picture, 1, 1, text, axis_colour);
+    int col = 1;
+    for (auto [name, colour] :
+         std::initializer_list<std::pair<const char*, int>>{{"line of sight", sight_colour},
+                                                            {"first Fresnel zone", zone_colour},
+                                                            {"60 % of it", sixty_colour},
+                                                            {"ground", ground_colour},
+                                                            {"Earth's bulge", earth_colour},
+                                                            {"worst point", worst_colour}}) {
+        picture_text(picture, 29, col, std::string("\xDB ") + name, colour);
+        col += static_cast<int>(strlen(name)) + 5;
+    }
+}
+
+bool draw_profile(const std::string& a, const std::string& b, const path_profile& profile, const terrain_link& link,
+                  const std::string& path, std::string& error) {
+    draw_font font;
+    char reason[200];
+    if (!load_font(font, reason, sizeof reason)) {
+        error = "cannot draw the picture: the program's font cannot be read";
+        return false;
+    }
+    draw_canvas picture(profile_width, profile_height, font);
+    draw_profile_picture(picture, a, b, profile, link);
+    std::string bytes;
+    int failed = encode_png(picture, bytes) ? replace_file_content(path.c_str(), bytes) : ENOMEM;
+    if (failed) {
+        error = "cannot write the picture " + path + ": " + file_error_text(failed);
+        return false;
+    }
+    return true;
 }
 
 bool draw_relay_map(const server_set& set, lat_lon a, lat_lon b, const std::vector<relay_mark>& candidates,
