@@ -132,10 +132,12 @@ std::string wkt_line(const line_geometry& line) {
 }
 
 std::string links_text(const server& s) {
+    std::vector<std::string_view> entries;
+    append_link_entries(s, entries);
     std::string text;
-    for (size_t i = 0; i < s.links.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         if (i) text += ',';
-        text += s.links[i];
+        text += entries[i];
     }
     return text;
 }
@@ -167,7 +169,7 @@ void server_properties(const server& s, std::vector<property>& p) {
     p[0] = {"alias", s.alias(), true};
     p[1] = {"kind", kind_name(s.marks), true};
     p[2] = {"channel", channel_text(s.channel_hz), true};
-    p[3] = {"place", s.fields[2], true};
+    p[3] = {"place", std::string(s.field(2)), true};
     p[4] = {"height_ft", std::to_string(s.height_ft), false};
     p[5] = {"coverage_miles", miles_text(s.radius_miles), false};
     p[6] = {"grey", s.grey ? "true" : "false", false};
