@@ -222,10 +222,10 @@ TEST(CheckTool, RunningOutOfMemoryIsOneLineAndStatus2) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit gives";
 #else
-    // 400,000 servers need about 180 MB to be read: the address space is held to 100 MB.
+    // 600,000 servers need about 160 MB to be read: the address space is held to 100 MB.
     std::string list;
     char line[64];
-    for (int i = 0; i < 400'000; ++i) {
+    for (int i = 0; i < 600'000; ++i) {
         snprintf(line, sizeof line, "145.%02d S%d-BBS P <%02d%02d.00/%03d%02d.00>\n", 1 + i % 3, i, 30 + i / 36000 % 20,
                  i / 600 % 60, 70 + i % 50, i % 60);
         list += line;
