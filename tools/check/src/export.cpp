@@ -289,11 +289,11 @@ void csv(const server_set& set, const link_report& report, export_sink& to) {
     append_csv_row(to.text, {"WKT", "feature", "alias", "kind", "channel", "place", "height_ft", "coverage_miles",
                              "grey", "links", "line", "name", "a", "b", "distance_miles", "reach_miles", "status"});
     std::vector<property> properties;
-    std::vector<std::string> row;
+    std::vector<std::string> row(columns);
     for (const server& s : set.servers) {
         if (!s.placed) continue;
         server_properties(s, properties);
-        row.assign(columns, std::string());
+        for (std::string& cell : row) cell.clear();  // their memory serves the next row
         row[0] = "POINT (";
         append_lon_lat(row[0], gis_point_of(s.at), " ");
         row[0] += ")";
@@ -304,7 +304,7 @@ void csv(const server_set& set, const link_report& report, export_sink& to) {
     }
     for_each_placed_link(set, report, [&](const named_link& l) {
         link_properties(set, l, properties);
-        row.assign(columns, std::string());
+        for (std::string& cell : row) cell.clear();  // their memory serves the next row
         row[0] = wkt_line(geometry_of(set, l));
         row[1] = "link";
         for (int i = 0; i < link_property_count; ++i) row[2 + server_property_count + i] = properties[i].value;

@@ -22,7 +22,7 @@ struct finding {
 // servers is held whole.
 struct server {
     std::string joined;        // the four fields joined by blanks, as the drawing reads them
-    std::string alias_field;   // field 2, the kind and alias, which most answers name
+    std::string alias_field;   // the kind and alias, field(1), held apart as most answers name it
     uint8_t field_start[4] = {0, 0, 0, 0};  // where each field begins in joined
     int line = 0;              // its line in the list
     int record = 0;            // its place among the records, from 1
