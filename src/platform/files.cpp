@@ -294,7 +294,7 @@ std::string temporary_of(const std::string& path) {
 }
 
 // Writes all of content, carrying on after short writes; 0 or the error number.
-int write_all(int fd, const std::string& content) {
+int write_all(int fd, std::string_view content) {
     size_t done = 0;
     while (done < content.size()) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
@@ -307,20 +307,6 @@ int write_all(int fd, const std::string& content) {
     }
     return 0;
 }
-
-int write_temporary(const std::string& temporary, const std::string& content, mode_t mode) {
-    unlink(temporary.c_str());
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    if (fd < 0) return errno;
-    int error = write_all(fd, content);
-    if (!error && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && !error) error = errno;
-    return error;
-}
-
-}  // namespace
-
-namespace {
 
 // Follows symbolic links from path to the name of the file they stand for, whether
 // that file exists or not; a relative link is read from the link's own directory, as
@@ -339,52 +325,81 @@ int follow_links(std::string& path) {
     return ELOOP;
 }
 
-// Writes into what is not a regular file (a device, a pipe) directly, as a shell's
-// redirection does: it has no content to keep and must not be replaced by a file.
-int write_in_place(const std::string& path, const std::string& content) {
-    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    int error = write_all(fd, content);
-    if (close(fd) != 0 && !error) error = errno;
-    return error;
-}
-
 }  // namespace
 
-int replace_file_content(const char* name, const std::string& content) {
-    std::string path = resolve_data_name(name);
+int begin_file_replacement(const char* name, file_replacement& r) {
+    r = file_replacement();
+    r.path = resolve_data_name(name);
     struct stat st;
-    bool existed = stat(path.c_str(), &st) == 0;
-    // Opened by the name given, as the system's own links (/dev/stdout) need.
-    if (existed && !S_ISREG(st.st_mode)) return write_in_place(path, content);
+    r.existed = stat(r.path.c_str(), &st) == 0;
+    if (r.existed && !S_ISREG(st.st_mode)) {
+        // A device or a pipe has no content to keep and must not be replaced by a file:
+        // it is written into directly, opened by the name given, as the system's own
+        // links (/dev/stdout) need.
+        r.fd = open(r.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        return r.fd < 0 ? errno : 0;
+    }
     // A symbolic link keeps pointing to the file it names: that file is replaced, or
     // made when it does not exist yet.
-    if (int error = follow_links(path)) return error;
-    std::string temporary = temporary_of(path);
-    mode_t mode = 0666;  // a new file gets what the umask allows
-    if (existed) {
-        if (access(path.c_str(), W_OK) != 0) return errno;
-        mode = st.st_mode & 07777;
+    if (int error = follow_links(r.path)) return error;
+    r.temporary = temporary_of(r.path);
+    if (r.existed) {
+        if (access(r.path.c_str(), W_OK) != 0) return errno;
+        r.owner = st.st_uid;
+        r.group = st.st_gid;
+        r.mode = st.st_mode & 07777;
     }
-    int error = write_temporary(temporary, content, mode);
-    if (!error && existed) {
+    unlink(r.temporary.c_str());
+    r.fd = open(r.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, r.mode);
+    return r.fd < 0 ? errno : 0;
+}
+
+int write_file_replacement(file_replacement& r, std::string_view bytes) {
+    if (!r.error) r.error = write_all(r.fd, bytes);
+    return r.error;
+}
+
+void abandon_file_replacement(file_replacement& r) {
+    if (r.fd >= 0) close(r.fd);
+    r.fd = -1;
+    if (!r.temporary.empty()) unlink(r.temporary.c_str());
+}
+
+int commit_file_replacement(file_replacement& r) {
+    int error = r.error;
+    if (r.temporary.empty()) {
+        if (close(r.fd) != 0 && !error) error = errno;
+        r.fd = -1;
+        return error;
+    }
+    if (!error && fsync(r.fd) != 0) error = errno;
+    if (close(r.fd) != 0 && !error) error = errno;
+    r.fd = -1;
+    if (!error && r.existed) {
         // the owner stays the file's where we may set it; elsewhere the new file is ours
-        chown(temporary.c_str(), st.st_uid, st.st_gid);
-        if (chmod(temporary.c_str(), mode) != 0) error = errno;
+        chown(r.temporary.c_str(), r.owner, r.group);
+        if (chmod(r.temporary.c_str(), r.mode) != 0) error = errno;
     }
-    if (!error && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (!error && rename(r.temporary.c_str(), r.path.c_str()) != 0) error = errno;
     if (error) {
-        unlink(temporary.c_str());
+        abandon_file_replacement(r);
         return error;
     }
     // The file holds the new content from here on; flushing the directory makes the
     // rename last through a power failure, and its failure changes nothing of that.
-    int directory = open(directory_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int directory = open(directory_of(r.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
         close(directory);
     }
     return 0;
+}
+
+int replace_file_content(const char* name, const std::string& content) {
+    file_replacement replacement;
+    if (int error = begin_file_replacement(name, replacement)) return error;
+    write_file_replacement(replacement, content);
+    return commit_file_replacement(replacement);
 }
 
 void remove_leftover_temporary(const char* name) {

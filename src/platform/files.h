@@ -3,6 +3,8 @@
 // take CR LF as one line end and a Ctrl-Z byte as the end of the file.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -71,6 +73,29 @@ bool read_whole_file(const char* name, std::string& content, int* error = nullpt
 // existing file that may not be written is left alone. Returns 0, or the system's
 // error number of the step that failed; nothing of the attempt is left behind then.
 int replace_file_content(const char* name, const std::string& content);
+
+// The same replacement with its content written a piece at a time, as it is made, so
+// that a large content is never held whole: begun, written, then committed (the file
+// holds all that was written) or abandoned (the file stays as it was and nothing of the
+// attempt is left). After a failed step the later writes do nothing and the commit
+// abandons it and returns that step's error.
+struct file_replacement {
+    int fd = -1;
+    std::string path;       // the file replaced, at the end of its symbolic links
+    std::string temporary;  // the file written and renamed over it; empty when written in place
+    bool existed = false;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0666;     // a new file gets what the umask allows
+    int error = 0;          // the system's error number of the first failed step
+};
+
+// Returns 0 or the system's error number; nothing is left to abandon after a failure.
+int begin_file_replacement(const char* name, file_replacement& replacement);
+// Returns 0 or the error number of this write or of an earlier failed step.
+int write_file_replacement(file_replacement& replacement, std::string_view bytes);
+int commit_file_replacement(file_replacement& replacement);
+void abandon_file_replacement(file_replacement& replacement);
 
 // Removes the temporary file that an interrupted replace_file_content of this file
 // may have left (beside the file a symbolic link names); it is never read as the file.

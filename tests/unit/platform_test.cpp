@@ -2,10 +2,12 @@
 // the keyboard.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -109,6 +111,50 @@ TEST_F(files_test, replacing_a_file_leaves_no_temporary_behind) {
     EXPECT_STREQ(file_error_text(ENOENT), "No such file or directory");
     for (const auto& entry : std::filesystem::directory_iterator(directory))
         EXPECT_EQ(entry.path().filename(), "twometer.pln");
+}
+
+// The replacement written a piece at a time: the old content stays until the commit,
+// and a write that fails part way (here past a file size limit) or an abandoned one
+// leaves the old file and no temporary.
+TEST_F(files_test, a_replacement_written_in_pieces_is_old_until_committed) {
+    auto only_the_list_is_there = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            EXPECT_EQ(entry.path().filename(), "twometer.pln");
+    };
+    write_file("twometer.pln", "old\n");
+    chmod((directory + "/twometer.pln").c_str(), 0640);
+    file_replacement r;
+    ASSERT_EQ(begin_file_replacement("TWOMETER.PLN", r), 0);
+    EXPECT_EQ(write_file_replacement(r, "first "), 0);
+    EXPECT_EQ(write_file_replacement(r, "second\n"), 0);
+    EXPECT_EQ(read_file("twometer.pln"), "old\n");
+    ASSERT_EQ(commit_file_replacement(r), 0);
+    EXPECT_EQ(read_file("twometer.pln"), "first second\n");
+    struct stat st;
+    ASSERT_EQ(stat((directory + "/twometer.pln").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    only_the_list_is_there();
+
+    ASSERT_EQ(begin_file_replacement("twometer.pln", r), 0);
+    EXPECT_EQ(write_file_replacement(r, "never used\n"), 0);
+    abandon_file_replacement(r);
+    EXPECT_EQ(read_file("twometer.pln"), "first second\n");
+    only_the_list_is_there();
+
+    struct rlimit limit, small = {8, 0};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    small.rlim_max = limit.rlim_max;
+    auto was = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(begin_file_replacement("twometer.pln", r), 0);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_EQ(write_file_replacement(r, "1234"), 0);
+    EXPECT_EQ(write_file_replacement(r, "56789abc"), EFBIG);
+    EXPECT_EQ(write_file_replacement(r, "d"), EFBIG);
+    EXPECT_EQ(commit_file_replacement(r), EFBIG);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, was);
+    EXPECT_EQ(read_file("twometer.pln"), "first second\n");
+    only_the_list_is_there();
 }
 
 TEST_F(files_test, a_linked_file_is_replaced_and_the_link_kept) {

@@ -11,5 +11,6 @@
 std::string kind_name(unsigned marks);
 
 // Writes every placed server as a point and every link between two placed servers as
-// a line, to output (out when empty or "-"). Returns the exit status.
+// a line, each as it is made, to output (out when empty or "-"); a file is replaced
+// whole. Returns the exit status.
 int export_servers(const server_set& set, const std::string& format, const std::string& output, FILE* out, FILE* err);

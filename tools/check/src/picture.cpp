@@ -31,7 +31,7 @@ void draw_all_servers(const server_set& set) {
         memset(state.server_table, 0, sizeof state.server_table);
         size_t count = std::min(set.servers.size() - first, static_cast<size_t>(per_table));
         for (size_t k = 0; k < count; ++k)
-            for (int f = 0; f < 4; ++f) copy_text(state.server_table[4 * k + f], set.servers[first + k].fields[f].c_str());
+            for (int f = 0; f < 4; ++f) copy_text(state.server_table[4 * k + f], std::string(set.servers[first + k].field(f)).c_str());
         state.server_string_count = static_cast<int32_t>(4 * count);
         for (size_t k = 0; k < count; ++k)
             draw_server(static_cast<int32_t>(4 * k), set.servers[first + k].joined.c_str());

@@ -29,13 +29,6 @@ std::string without_line_end(const std::string& text) {
     return text.substr(0, end);
 }
 
-void read_links(server& s) {
-    if (s.fields[3].find('~') == std::string::npos) return;
-    std::vector<std::string_view> entries;
-    split_link_entries(s.fields[3], entries);
-    for (std::string_view entry : entries) s.links.emplace_back(entry);
-}
-
 // One record line of the list: its findings and, when the program would read it, its
 // server.
 void read_record(server_set& set, int line_number, const std::string& line) {
@@ -58,12 +51,16 @@ void read_record(server_set& set, int line_number, const std::string& line) {
         return;
     }
     server s;
-    for (int f = 0; f < 4; ++f) s.fields[f] = fields.field[f];
-    s.joined = s.fields[0] + " " + s.fields[1] + " " + s.fields[2] + " " + s.fields[3];
+    for (int f = 0; f < 4; ++f) {
+        if (f) s.joined += ' ';
+        s.field_start[f] = static_cast<uint8_t>(s.joined.size());  // four fields of at most 34 characters
+        s.joined += fields.field[f];
+    }
+    s.alias_field = fields.field[1];
     s.line = line_number;
     s.record = set.records;
-    const std::string& location = s.fields[3];
-    location_reading reading = read_location(location.c_str());
+    const char* location = fields.field[3];
+    location_reading reading = read_location(location);
     if (reading.problem) {
         add(set, line_number, true, "bad_location", reading.problem, text);
     } else if (reading.placed) {
@@ -80,20 +77,25 @@ void read_record(server_set& set, int line_number, const std::string& line) {
         add(set, line_number, false, "bad_antenna", "a \"{\" without \"/\" or \"}\": the antenna counts as 50 ft", text);
     s.height_ft = antenna_height(s.joined.c_str());
     s.radius_miles = radio_horizon(s.height_ft);
-    s.channel_hz = channel_hz_of(s.fields[0].c_str());
+    s.channel_hz = channel_hz_of(fields.field[0]);
+    const std::string channel = fields.field[0];
     if (s.channel_hz == 0)
-        add(set, line_number, true, "bad_channel", "the channel " + s.fields[0] + " is not a number from 144 to 148 MHz: it takes part in no clash", text);
+        add(set, line_number, true, "bad_channel", "the channel " + channel + " is not a number from 144 to 148 MHz: it takes part in no clash", text);
     else if (!in_plan(s.channel_hz))
-        add(set, line_number, false, "channel_outside_plan", "the channel " + s.fields[0] + " is not one of the plan's", text);
-    s.grey = location.find('*') != std::string::npos;
-    s.marks = kind_marks(s.fields[1].c_str());
-    read_links(s);
-    if (!s.links.empty() && location.find('[') == std::string::npos && location.find('<') != std::string::npos)
+        add(set, line_number, false, "channel_outside_plan", "the channel " + channel + " is not one of the plan's", text);
+    s.grey = strchr(location, '*') != nullptr;
+    s.marks = kind_marks(fields.field[1]);
+    s.linked = strchr(location, '~') != nullptr;
+    if (s.linked && !strchr(location, '[') && strchr(location, '<'))
         add(set, line_number, false, "links_ignored", "a \"<\" location with a link list: the link plot draws only grid squares", text);
     set.servers.push_back(std::move(s));
 }
 
 }  // namespace
+
+void append_link_entries(const server& s, std::vector<std::string_view>& entries) {
+    if (s.linked) split_link_entries(s.field(3), entries);
+}
 
 bool read_server_set(const std::string& path, server_set& set, std::string& error) {
     set = server_set();

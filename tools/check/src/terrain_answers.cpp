@@ -103,7 +103,7 @@ std::vector<finding> elevation_findings(const terrain_run& run) {
     std::vector<double> ground = site_grounds(*run.dem, set);
     for (size_t i = 0; i < set.servers.size(); ++i) {
         const server& s = set.servers[i];
-        const std::string& location = s.fields[3];
+        const std::string location(s.field(3));
         size_t brace = location.find('{');
         if (brace == std::string::npos || std::isnan(ground[i])) continue;
         size_t slash = location.find('/', brace);

@@ -119,7 +119,7 @@ TEST(Clashes, ThousandsOfServersGiveThePairsOfAllPairsInTheirOrder) {
         s.height_ft = heights[next(11)];
         s.radius_miles = radio_horizon(s.height_ft);
         s.channel_hz = 145010000 + 10000 * static_cast<long>(next(5));
-        s.fields[1] = "S" + std::to_string(i);
+        s.alias_field = "S" + std::to_string(i);
         set.servers.push_back(s);
     }
     struct pair_found {
@@ -275,7 +275,7 @@ std::string degrees_minutes(double lat, double lon) {
 // from_west) or column (north), in screen pixels. -1 when there is none.
 int circle_edge(const server& s, bool along_row, bool from_far_end) {
     clear_screen(0);
-    for (int f = 0; f < 4; ++f) copy_text(state.server_table[f], s.fields[f].c_str());
+    for (int f = 0; f < 4; ++f) copy_text(state.server_table[f], std::string(s.field(f)).c_str());
     draw_server(0, s.joined.c_str());
     state.work_lat = static_cast<float>(s.at.lat);
     state.work_lon = static_cast<float>(s.at.lon);

@@ -88,9 +88,10 @@ TEST(Lint, TheSampleListsReadAsTheyAlwaysDid) {
         ASSERT_TRUE(read_server_set(std::string(SAMPLE_DATA) + list, set, error)) << error;
         for (const finding& f : lint_findings(set)) EXPECT_NE(f.code, "bad_location") << f.line << " " << f.text;
         for (const server& s : set.servers) {
-            const char* angle = strchr(s.fields[3].c_str(), '<');
-            if (!angle || s.fields[3].find('[') != std::string::npos) continue;
-            SCOPED_TRACE(s.fields[3]);
+            const std::string location(s.field(3));
+            const char* angle = strchr(location.c_str(), '<');
+            if (!angle || location.find('[') != std::string::npos) continue;
+            SCOPED_TRACE(location);
             int lat_degrees, lon_degrees;
             double lat_minutes, lon_minutes;
             ASSERT_EQ(sscanf(angle, "<%2d%lf/%3d%lf>", &lat_degrees, &lat_minutes, &lon_degrees, &lon_minutes), 4);
@@ -123,7 +124,7 @@ TEST(Lint, DosLineEndsAndCtrlZAreNoFinding) {
     server_set set = set_of("# list\r\n145.01 A-BBS Place [FN42aa]\r\n145.01 B-BBS Place [FN42ab]\r\n\x1a");
     EXPECT_TRUE(lint_findings(set).empty());
     ASSERT_EQ(set.servers.size(), 2u);
-    EXPECT_EQ(set.servers[1].fields[3], "[FN42ab]");
+    EXPECT_EQ(set.servers[1].field(3), "[FN42ab]");
 }
 
 TEST(Lint, ALineOf98CharactersIsWhole) {

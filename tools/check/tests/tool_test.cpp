@@ -222,10 +222,10 @@ TEST(CheckTool, RunningOutOfMemoryIsOneLineAndStatus2) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer needs more address space than the limit gives";
 #else
-    // 400,000 servers need about 180 MB to be read: the address space is held to 100 MB.
+    // 600,000 servers need about 160 MB to be read: the address space is held to 100 MB.
     std::string list;
     char line[64];
-    for (int i = 0; i < 400'000; ++i) {
+    for (int i = 0; i < 600'000; ++i) {
         snprintf(line, sizeof line, "145.%02d S%d-BBS P <%02d%02d.00/%03d%02d.00>\n", 1 + i % 3, i, 30 + i / 36000 % 20,
                  i / 600 % 60, 70 + i % 50, i % 60);
         list += line;
@@ -343,6 +343,55 @@ TEST(CheckTool, ExportCutsALineAcrossTheAntimeridian) {
                            "[180.000000, -42.833333]], [[-180.000000, -42.833333], [-176.458333, -43.895833]]]}"),
               std::string::npos)
         << geojson;
+}
+
+// An export is written as it is made, never held whole: 100,000 servers and their
+// links fit in 150 MB of address space (the document alone is 36 to 70 MB), written to
+// the standard output and to a file alike, every feature there and the document whole.
+TEST(CheckTool, ALargeExportIsWrittenAsItIsMade) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer needs more address space than the limit gives";
+#else
+    std::string list;
+    char line[80];
+    for (int i = 0; i < 100'000; ++i) {
+        snprintf(line, sizeof line, "145.%02d S%d-BBS P <%02d%02d.00/%03d%02d.00>~L%d,L%d~\n", 1 + i % 3, i,
+                 30 + i / 36000 % 20, i / 600 % 60, 70 + i % 50, i % 60, i / 2, (i + 1) / 2);
+        list += line;
+    }
+    write_file("large/twometer.pln", list);
+    run_result links = check("large", "links --format csv");
+    size_t link_count = 0;
+    for (size_t at = 0; (at = links.out.find(",no_position,", at)) != std::string::npos; ++at) ++link_count;
+    ASSERT_GT(link_count, 90'000u);
+    struct format_case {
+        const char* format;
+        const char* point;  // begins each server's feature
+        const char* line;   // and each link's
+        const char* end;    // the document's last text
+    } cases[] = {
+        {"geojson", "{\"type\": \"Point\"", "{\"type\": \"LineString\"", "\n]}\n"},
+        {"kml", "<Point>", "<LineString>", "</Folder>\n</Document>\n</kml>\n"},
+        {"csv", "\nPOINT (", "\n\"LINESTRING (", ",no_position\n"},
+    };
+    auto count = [](const std::string& text, const char* what) {
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
+        return n;
+    };
+    for (const format_case& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::string command = std::string("ulimit -v 150000; '" CHECK "' export --format ") + c.format;
+        run_result out = run_in("large", command);
+        ASSERT_EQ(out.status, 0) << out.err;
+        run_result file = run_in("large", command + " --output large.out");
+        ASSERT_EQ(file.status, 0) << file.err;
+        EXPECT_EQ(slurp(test_dir() + "large/large.out"), out.out);
+        EXPECT_EQ(count(out.out, c.point), 100'000u);
+        EXPECT_EQ(count(out.out, c.line), link_count);
+        EXPECT_EQ(out.out.substr(out.out.size() - strlen(c.end)), c.end);
+    }
+#endif
 }
 
 // The colours of a PNG picture as 0xRRGGBB, row by row; empty when it cannot be read.
