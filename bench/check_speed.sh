@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times packetplan-check, start to exit, with its largest resident size: every command
 # on generated lists at the density of the sample list and at a hundred times it, and
 # every command on the sample list itself. A benchmark to run by hand, not a test:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pass of the redraw cycle on a map at the point limit: 4000 point lines in 80
 // polylines that wander over the screen, and 300 place names, drawn at zoom 1
 // (everything on the screen) and at zoom 0.125 (the middle eighth enlarged). The names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's scaled copy of the whole framebuffer into SDL software surfaces of
 // 640 x 480, 1280 x 960 and 2560 x 1920 (scale 1, 2 and 4), as a redraw that changes
 // the whole picture presents it; no display is needed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The worst redraw pass of the servers: a 4000-point map, 300 servers with coverage
 // circles on, all of them in a LAN mode with link lists of three entries, linked in
 // chains to their neighbours and in groups around a hub: groups of four give 1,273

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The include check: every #include of src/ and tools/ against the floors of
 # layers.cmake. A layer's file names only headers of its own layer and of the floors
 # below, as "layer/name.h"; a tool's file names the layers' headers and its own (its

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of src/, one folder each, on floors from the lowest up. A layer's code
 # includes and links only its own folder and the layers of the floors below it, never
 # one of its own floor; src/main.cpp, the tools, the tests and the benchmarks stand

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, then configures and builds packetplan in build/, or
 # with "sanitize" the headless program and the unit and golden tests under ASan and
 # UBSan in build-asan/.

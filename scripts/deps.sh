@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs those of the Debian packages named on the command line that are missing
 # (through sudo when not root). Quick when everything is in place already.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets of tests/fuzz (clang, libFuzzer, ASan and UBSan) in
 # build-fuzz/ and runs one of them for SECONDS, or with "all" every one at once,
 # each in a process of its own. Further words go to libFuzzer.

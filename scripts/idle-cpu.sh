@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reports how much processor time packetplan uses while it waits for a key (over 10
 # seconds, in a real window under Xvfb), and the time from start to its first
 # presented frame. Exits 1 when the waiting program uses 1 % of a core or more.

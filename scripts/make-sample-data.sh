@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the sample maps with packetplan-mkmap, from the public geodata that the
 # README's section on making maps lists: in data/ New England's (neweng.map, mass.map,
 # boston.map and maplist.usa), in data/nederland/ the Netherlands' (nederland.map,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reports the processor time packetplan takes for one redraw key on the map of the
 # sample data, in a real window under Xvfb, on a screen of 640 x 480 and on one of
 # 3840 x 2160 (the picture at scale 1 and at scale 4), and the ratio of the two.

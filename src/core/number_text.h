@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Numbers read from the start of a text, as the data files write them: leading white
 // space skipped, and 0 when no number stands there. Only plain decimal notation is
 // taken (no hexadecimal, infinity or not-a-number words), and integers beyond their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions from reals to integers, all truncating toward zero as the program's
 // arithmetic does. Values beyond the target's range are held at its ends (and a
 // value that is not a number gives 0), so no conversion is ever undefined.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one program-wide record: every value that more than one routine reads or
 // writes, grouped as the program uses them. Text limits are the array sizes.
 #pragma once

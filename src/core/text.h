@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounded text helpers: every write into a fixed text buffer goes through these,
 // so that nothing is ever written past a buffer's size.
 #pragma once

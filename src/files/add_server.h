@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding a server at the cursor to the server list file.
 #pragma once
 

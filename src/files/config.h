@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file: the home location, the home antenna height and the map,
 // and after its first line the setting lines, such as channels=FILE.
 #pragma once

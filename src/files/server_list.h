@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server list file: the pieces its lines are read in, and loading it into
 // server_table and the channels' usage letters. Its line rules are shared by the
 // routines that append to it and sort it, and by the check tool's reading.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One record line of the server list as the loader sees it: its blank-separated
 // fields, what makes the loader refuse it and the texts that say so, the kind marks
 // and usage letter of its kind, and its antenna's height and radio horizon. Free of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sorting the server list's records when the program ends after an addition.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Positions in their four forms: degrees (latitude north, longitude west positive),
 // six-character grid squares, map pixels and view coordinates, and the distance
 // measure of the maps. The grid and distance routines work on the geography work

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading and drawing the map file at every redraw.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Choosing a more detailed or a larger map from the map list.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time as the program sees it: a millisecond process clock and the calendar clock.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console: a teletype at the hardware text cursor, for prompts, answers and
 // fatal messages. It writes into the same screen in colour 7 and mirrors every
 // character to the standard error stream, so a message outlives the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a device supplies to the platform layer: the display that shows the
 // framebuffer, the keys, and time. Two devices define these routines, chosen at link
 // time: the SDL2 window (packetplan) and the scripted device (packetplan-headless).

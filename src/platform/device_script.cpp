@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted device: the program runs unchanged, its keys come from a script, its
 // clock is virtual, and the script's snap commands write snapshots of the screen.
 #include "platform/device_script.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted device of packetplan-headless: keys from a script, a virtual clock,
 // and snapshots. Tests drive it directly through these routines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2 device: a full-screen window showing the framebuffer at the largest
 // whole-number scale, the desktop's keys as BIOS (character, scan code) pairs, and
 // the real clocks. Alt+Enter toggles full screen, Print Screen saves a PNG, and the

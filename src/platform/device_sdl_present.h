@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's copy of the framebuffer: scaled by the largest whole number that fits,
 // centred, each framebuffer pixel a square block of the surface.
 #pragma once

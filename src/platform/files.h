@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data files as DOS found them: a name that does not exist as written is looked up
 // regardless of letter case, "\" and "/" both separate directories, and texts read
 // take CR LF as one line end and a Ctrl-Z byte as the end of the file.

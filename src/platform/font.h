@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8 x 16 PC font, read from the console-data package's PSF file.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics library the program draws with: a 640 x 480 screen of 16 PC palette
 // colours, lines and ellipses in view coordinates (pixels from the view origin, y
 // downwards, clipped to the screen), and opaque text in 8 x 16 cells of a text window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BIOS keyboard as the program reads it: keys are (character, scan code) pairs.
 #pragma once
 

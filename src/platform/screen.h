@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture itself: the screen, the one drawing target the program draws on, with
 // its framebuffer of palette indices and the grid of text cells laid over it. The
 // devices show it; the graphics library and the console draw on it.

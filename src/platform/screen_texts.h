@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the program's texts have shown on the screen since the last key was taken, kept
 // so that an ending with an error can repeat it on the standard error stream, where it
 // outlives the window. The console mirrors its own texts there as it writes them.

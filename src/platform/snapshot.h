@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the screen: the PNG file, and the text grid the headless runner writes
 // beside it. Each file is replaced whole, so a picture is never seen half written.
 #pragma once

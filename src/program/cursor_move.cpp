@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "program/cursor_move.h"
 
 #include "core/state.h"

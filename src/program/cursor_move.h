@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moving the cursor with the arrow keys: one pixel a press, four while presses come
 // within one clock second, kept within the screen below the top row and above the
 // two bottom rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command keys of the key loop: what each key does, and whether the loop waits
 // for the next key in place or a new redraw pass begins.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The redraw cycle: the pass that draws the picture, then the key loop.
 #pragma once
 

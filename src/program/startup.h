@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: from the program's first instruction to the redraw cycle.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The status line: cursor position, display mode, zoom, map, scale bar and keys.
 #pragma once
 

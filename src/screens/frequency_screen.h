@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frequency plan screen: the channels of the plan in use (the program's 48 or a
 // region's) with their usage, and picking one.
 #pragma once

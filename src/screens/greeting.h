@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash screen's greeting by the time of day and its joke line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which servers a redraw shows: the display modes, and link.lst in the LAN modes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link plot of the LAN modes: lines between linked servers, and lplot.lst.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The position query: the servers in the cursor's grid square.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Server symbols, labels and coverage circles, the home marker and the range rings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration reader on any plan.ini, the channel plan it names (plan.ini itself,
 // with channels=plan.ini, reads the same input as a plan file), and the list paths
 // derived from its map.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless device's command-line options, one a line of the input. Key scripts
 // are read from the working directory only: a name with "/", or "-" for standard
 // input, would read what the fuzzer has no business reading or wait for a terminal.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Common ground of the fuzz targets: the program on the scripted device in a private
 // working directory, made fresh for every input, with the end of the program caught.
 #pragma once

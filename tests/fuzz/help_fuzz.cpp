@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help screen on any trelmo.hlp.
 #include "core/state.h"
 #include "fuzz_support.h"

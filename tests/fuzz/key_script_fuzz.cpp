@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The headless device's key script: read, then taken key by key. A poll that finds no
 // key advances the virtual clock by a millisecond, so a script's waits are cut short
 // here after a bounded number of polls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link plot on any link candidates, as the server pass of a LAN mode leaves them
 // for link.lst.
 #include <algorithm>

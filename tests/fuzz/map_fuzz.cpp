@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map reader and drawing on any neweng.map, under keys of the program: zooms,
 // pans, recentring, the graticule, every display mode, range rings and coverage
 // circles.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map list on any maplist.usa: the automatic map choice after zooming in and out
 // over the starts of the sample maps.
 #include "fuzz_support.h"

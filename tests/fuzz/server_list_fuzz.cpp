@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server list on any twometer.pln: loading it, then keys of the program over the
 // sample map, so that the filters, symbols, coverage circles, range rings, the link
 // plot, the position query and an addition all read it.

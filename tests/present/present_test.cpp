@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's scaled copy of the framebuffer, into SDL software surfaces, against a
 // reference that finds the framebuffer pixel of every surface pixel on its own; and the
 // narrowing of a changed box to what differs from the window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* Fault injection for the safety tests, preloaded into packetplan-headless: the Nth
  * call of open, fopen, write, fwrite, fflush, fclose, fsync or rename on a file of
  * the working directory (a relative name, or a descriptor or stream opened by one)

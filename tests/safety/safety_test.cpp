@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The promise about the user's files, tested on whole runs of packetplan-headless:
 // after any failure at any moment of an addition or of the sort (a failing or partial
 // write, flush, close, fsync, rename or open; a full disk; the process killed) the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit tests' way of ending the program: the open files are closed as the real
 // routine closes them, then program_exit is thrown for the test to catch.
 #include "platform/end.h"

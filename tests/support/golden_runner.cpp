@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden runs of packetplan-headless. Each directory under golden/ is one case:
 //   keys      the key script
 //   args      extra command-line words, one a line (optional)

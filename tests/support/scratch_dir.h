@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scratch directory of the test process's own, removed when the process ends, so
 // that tests run in parallel (ctest runs each test in a process of its own) never
 // share a file; and a file's bytes read back.

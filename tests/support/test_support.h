@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers of the unit tests: a fresh program in a fresh working directory, and the
 // screen read back as text.
 #pragma once

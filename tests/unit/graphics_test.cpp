@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The graphics library: text cells, the text window, lines and ellipses.
 #include <gtest/gtest.h>
 

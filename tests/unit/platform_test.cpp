@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The platform services below the program: data files, the shell, the console and
 // the keyboard.
 #include <gtest/gtest.h>

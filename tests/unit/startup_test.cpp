@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the configuration file, the names derived from the map, the version and
 // the greeting.
 #include <gtest/gtest.h>

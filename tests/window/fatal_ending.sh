@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # An ending with an error in the real window: started where neither plan.ini nor
 # sample.ini is, the program shows its message, repeats it on the standard error
 # stream, and keeps the window up until a key, then ends with status 1. The picture

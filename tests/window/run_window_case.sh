@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays a key script into the real window under Xvfb and compares the picture at each
 # "snap" with the headless snapshot of the same script, pixel for pixel.
 #   run_window_case.sh CASE.keys PACKETPLAN PACKETPLAN-HEADLESS

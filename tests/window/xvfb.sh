@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window scripts: a private Xvfb display for this run, and the
 # program started on it with its test trace. Source it; call start_xvfb DIR first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The planner's answers worked out from a server set: clashes, links and the ranking
 // of channels for a new server.
 #pragma once

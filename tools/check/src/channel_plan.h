@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The channels servers may use: the program's 48 or a plan read from a file, and the
 // neighbour relation between them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // packetplan-check: the planner's answers from the program's own files. The whole
 // command line, apart from the program's name, runs here, writing to out and err.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Servers and links for GIS tools: GeoJSON (RFC 7946), KML 2.2 or CSV with WKT.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // packetplan-check: channel clashes, a channel for a new server, link reach, list lint
 // and export for GIS tools, from packetplan's own files.
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the answers: JSON strings, CSV fields and columns of aligned text.
 #pragma once
 

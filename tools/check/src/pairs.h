@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search for servers within each other's reach on the same or a neighbour channel.
 #pragma once
 

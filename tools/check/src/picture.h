@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The findings drawn over the map, as a picture a coordinator can show.
 #pragma once
 

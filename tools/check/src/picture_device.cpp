@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The device of the check tool's pictures: a framebuffer that is never shown, no
 // keys and a clock that never waits. The picture is drawn without a question to
 // the user, so no key is ever asked for; should one be, the answer is "n".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The server list as the check tool holds it: every record, in list order, read by
 // the program's own rules, with the findings of reading it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Clashes, links and the channel ranking on small lists with known distances.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small fixtures the tests write: files in a scratch directory of the test process's
 // own, removed when the process ends, and server sets read from them.
 #pragma once

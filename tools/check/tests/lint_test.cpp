@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every finding of lint, with its line, on one list that holds them all; DOS files
 // are no finding.
 #include <gtest/gtest.h>

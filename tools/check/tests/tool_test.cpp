@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // packetplan-check as a user runs it: help, mistakes and bad input, the list it picks,
 // the sample data in every format, and export read back by GDAL's own readers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's frame: centre, radius and scale, the pixel grid the program draws in
 // (plate carree, one scale for both axes) and the box the map covers.
 #pragma once

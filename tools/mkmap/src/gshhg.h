@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading GSHHG binned netCDF files: coastlines and lakes (binned_GSHHS_*), borders
 // (binned_border_*) and rivers (binned_river_*).
 #pragma once

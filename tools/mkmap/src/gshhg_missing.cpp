@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GSHHG reader of a tool built without libnetcdf-dev.
 #include "gshhg.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's layers: their names, colours and shares of the point budget, and reading
 // each from its source (GSHHG binned netCDF or TopoJSON) into map pixels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Polylines in degrees and in map pixels, and the routines that join their pieces
 // and cut them to the map's box.
 #pragma once

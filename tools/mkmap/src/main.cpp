@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // packetplan-mkmap: writes a map file (and its map list entry) for packetplan from
 // GSHHG, TopoJSON and GeoNames data.
 #include <chrono>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding a map's entry to a map list (name, centre and radius, largest maps first),
 // the list the program searches when the user asks for a closer or a wider map.
 #pragma once

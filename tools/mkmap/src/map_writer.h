@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing a map file in the program's format: the header, the polylines of each layer
 // in its colour, the end marker and the place lines.
 #pragma once

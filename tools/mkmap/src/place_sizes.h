@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Place sizes: the view radius in miles from which a name is written. The program
 // writes a name when its size is at least half the largest power of two not above the
 // map's radius times the zoom.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Place names: reading the GeoNames dump and place lists of the user's own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A progress line on the standard error stream while a large file is read: a line
 // rewritten in place on a terminal, a single line otherwise.
 #pragma once

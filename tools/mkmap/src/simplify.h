@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Simplifying the map's polylines to whole map pixels within the point budget of the
 // program (it draws at most 4000 point lines), the budget spread over the layers.
 #pragma once

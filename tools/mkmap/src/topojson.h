@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the arcs of a TopoJSON file (us-atlas, world-atlas) in degrees.
 #pragma once
 

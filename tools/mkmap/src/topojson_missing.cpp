@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The TopoJSON reader of a tool built without nlohmann-json3-dev.
 #include "topojson.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading GSHHG binned netCDF files, on small files the test writes in the same layout.
 #include <gtest/gtest.h>
 #include <netcdf.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Joining, clipping and simplifying polylines, and the point budget.
 #include <gtest/gtest.h>
 

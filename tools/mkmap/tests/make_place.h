@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tool's tests: a place made from its name, position, population and size.
 #pragma once
 

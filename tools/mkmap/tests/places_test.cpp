@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading places, their sizes and keeping names apart.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Maps written by packetplan-mkmap, read back by the program's own map reader: the
 // header, the polylines and the names must come out as the tool meant them, and the
 // sample maps must be maps the program draws.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sample data set as the program will read it: a server list every record of which
 // the loader accepts and that gives every display mode something to show, and a help
 // text that names every command key in lines the help window holds.

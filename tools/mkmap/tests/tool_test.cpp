@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // packetplan-mkmap as a user runs it: help, mistakes, and a map with its list entry.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading TopoJSON arcs: shared arcs are the borders between geometries, the others
 // their outline.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map file as written, and map list entries.
 #include <gtest/gtest.h>
 
