@@ -1,19 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "coverage_options.h"
 
-#include "core/number_text.h"
-
-namespace {
-
-bool decimal(const std::string& text, double low, double high, double& value) {
-    const char* end = nullptr;
-    double v = leading_decimal(text.c_str(), &end);
-    if (text.empty() || end == text.c_str() || *end || text[0] == ' ' || !(v >= low && v <= high)) return false;
-    value = v;
-    return true;
-}
-
-}  // namespace
+#include "terrain_options.h"
 
 int parse_coverage_option(const std::vector<std::string>& words, size_t& i, coverage_options& options,
                           std::string& error) {
@@ -31,13 +19,13 @@ int parse_coverage_option(const std::vector<std::string>& words, size_t& i, cove
     };
     double v;
     if (word == "--channel") {
-        if (!decimal(value, 1, 100000, options.channel_mhz)) return bad("a channel in MHz such as 145.01");
+        if (!option_decimal(value, 1, 100000, options.channel_mhz)) return bad("a channel in MHz such as 145.01");
         options.channel = value;
     } else if (word == "--radius") {
-        if (!decimal(value, 0.01, 1000, options.radius_miles)) return bad("miles such as 18.6 (0.01 to 1000)");
+        if (!option_decimal(value, 0.01, 1000, options.radius_miles)) return bad("miles such as 18.6 (0.01 to 1000)");
         options.radius_given = true;
     } else if (word == "--rx-height") {
-        if (!decimal(value, 0, 32767, v) || v != static_cast<int>(v)) return bad("whole feet from 0 to 32767");
+        if (!option_decimal(value, 0, 32767, v) || v != static_cast<int>(v)) return bad("whole feet from 0 to 32767");
         options.rx_height_ft = static_cast<int>(v);
         options.rx_given = true;
     } else if (value.empty()) {

@@ -3,9 +3,7 @@
 
 #include "core/number_text.h"
 
-namespace {
-
-bool decimal(const std::string& text, double low, double high, double& value) {
+bool option_decimal(const std::string& text, double low, double high, double& value) {
     const char* end = nullptr;
     double v = leading_decimal(text.c_str(), &end);
     if (text.empty() || end == text.c_str() || *end || text[0] == ' ' || !(v >= low && v <= high)) return false;
@@ -13,9 +11,11 @@ bool decimal(const std::string& text, double low, double high, double& value) {
     return true;
 }
 
+namespace {
+
 bool feet(const std::string& text, int& value) {
     double v;
-    if (!decimal(text, 0, 32767, v) || v != static_cast<int>(v)) return false;
+    if (!option_decimal(text, 0, 32767, v) || v != static_cast<int>(v)) return false;
     value = static_cast<int>(v);
     return true;
 }
@@ -44,24 +44,24 @@ int parse_terrain_option(const std::vector<std::string>& words, size_t& i, terra
         if (value.empty()) return bad("a raster file or a directory of rasters");
         options.dems.push_back(value);
     } else if (word == "--k") {
-        if (!decimal(value, 0.1, 100, s.k)) return bad("an effective Earth radius factor such as 1.33 (0.1 to 100)");
+        if (!option_decimal(value, 0.1, 100, s.k)) return bad("an effective Earth radius factor such as 1.33 (0.1 to 100)");
     } else if (word == "--freq") {
-        if (!decimal(value, 1, 100000, s.frequency_mhz)) return bad("MHz such as 145.05");
+        if (!option_decimal(value, 1, 100000, s.frequency_mhz)) return bad("MHz such as 145.05");
     } else if (word == "--power") {
-        if (!decimal(value, 0.001, 1e6, s.budget.power_w)) return bad("watts such as 25");
+        if (!option_decimal(value, 0.001, 1e6, s.budget.power_w)) return bad("watts such as 25");
     } else if (word == "--gain") {
-        if (!decimal(value, -50, 60, s.budget.gain_dbi)) return bad("dBi such as 6 (-50 to 60)");
+        if (!option_decimal(value, -50, 60, s.budget.gain_dbi)) return bad("dBi such as 6 (-50 to 60)");
     } else if (word == "--loss") {
-        if (!decimal(value, 0, 100, s.budget.cable_db)) return bad("dB such as 2 (0 to 100)");
+        if (!option_decimal(value, 0, 100, s.budget.cable_db)) return bad("dB such as 2 (0 to 100)");
     } else if (word == "--sensitivity") {
-        if (!decimal(value, -200, 0, s.budget.sensitivity_dbm)) return bad("dBm such as -117 (-200 to 0)");
+        if (!option_decimal(value, -200, 0, s.budget.sensitivity_dbm)) return bad("dBm such as -117 (-200 to 0)");
     } else if (word == "--height-a") {
         if (!feet(value, options.height_a_ft)) return bad("whole feet from 0 to 32767");
     } else if (word == "--height-b") {
         if (!feet(value, options.height_b_ft)) return bad("whole feet from 0 to 32767");
     } else {
         double count;
-        if (!decimal(value, 1, 1000, count) || count != static_cast<int>(count))
+        if (!option_decimal(value, 1, 1000, count) || count != static_cast<int>(count))
             return bad("a whole number from 1 to 1000");
         options.count = static_cast<int>(count);
     }

@@ -16,6 +16,10 @@ struct terrain_options {
     std::string a, b;                        // profile's and relay's sites
 };
 
+// A command-line word that is one decimal number from low to high, nothing before or
+// after it; value is set only when true.
+bool option_decimal(const std::string& text, double low, double high, double& value);
+
 // Takes the option words[i] (and its value, moving i past it) when it is one of the
 // terrain's: 1 when taken, 0 when it is not one of them, -1 with a message when its
 // value is bad.
