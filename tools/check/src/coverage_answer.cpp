@@ -349,11 +349,6 @@ void channel_coverage(const terrain_run& run, coverage_area& area, const std::ve
 
 }  // namespace
 
-terrain_verdict cell_verdict(float ratio, float loss) {
-    if (std::isnan(loss)) return verdict_no_terrain;
-    return std::isnan(ratio) ? verdict_clear : verdict_of(ratio);
-}
-
 double budget_radius_miles(const radio_budget& budget, double frequency_mhz) {
     double far = most_miles * metres_per_mile;
     if (margin_db(budget, free_space_loss_db(frequency_mhz, far)) >= 0) return most_miles;

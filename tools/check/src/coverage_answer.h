@@ -8,59 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "coverage_area.h"
 #include "coverage_options.h"
-#include "coverage_sweep.h"
 #include "terrain_answers.h"
-
-// A place of the map, judged from the site (or from each server of the channel).
-struct coverage_place {
-    std::string name;
-    lat_lon at;
-    terrain_verdict verdict = verdict_no_terrain;
-    double margin_db = 0;
-    int server = -1;                // with --channel: the best server, an index of coverage_area::servers
-    std::vector<double> margins;    // with --channel: from each server; NaN where not judged
-};
-
-// A server of the channel.
-struct coverage_server {
-    size_t record;      // in the list
-    bool same;          // on the channel; otherwise on a neighbour channel
-    double ground_ft;
-    int height_ft;
-    double heard_sq_miles = 0, served_sq_miles = 0;
-    coverage_cells cells;           // its own window of the grid: the figures freed once merged
-    std::vector<bool> heard;        // each cell of the window: heard with a margin of 0 dB or more
-    bool hears(int column, int row) const { return cells.has(column, row) && heard[cells.index(column, row)]; }
-};
-
-struct coverage_collision {
-    size_t a, b;  // indexes of coverage_area::servers
-    double sq_miles = 0;
-    std::vector<size_t> places;  // indexes of coverage_area::places
-};
-
-// The answer: the grid, the figures of each cell (with --channel the best server's),
-// the places and, with --channel, the servers and the collision areas.
-struct coverage_area {
-    terrain_site site;
-    double ground_ft = 0;
-    double frequency_mhz = 0, radius_miles = 0;
-    int rx_height_ft = 30;
-    coverage_grid grid;
-    coverage_cells cells;
-    std::vector<int> best;  // with --channel: the best server of each cell of cells, -1 for none
-    long cells_judged = 0;
-    double sq_miles[3] = {0, 0, 0};  // clear, marginal, obstructed
-    std::vector<coverage_place> places;
-    bool channel = false;
-    long channel_hz = 0;
-    std::vector<coverage_server> servers;
-    std::vector<coverage_collision> collisions;
-};
-
-// The verdict of a cell with its figures; no_terrain when it has none.
-terrain_verdict cell_verdict(float ratio, float loss);
 
 // The default radius: where the budget's margin over free space alone runs out, at
 // most 100 miles.

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "coverage_answer.h"
+#include "coverage_area.h"
 
 struct coverage_picture {
     const coverage_area* area;
