@@ -176,14 +176,16 @@ const char help_text[] =
     "  --name FILE      the program's own file name as the program sees it\n"
     "  --time T         the local time at the start (default: now)\n"
     "  --keys SCRIPT    the key script, - for standard input (default: none)\n"
-    "  --snaps DIR      where snapshots go (default: the working directory)\n"
+    "  --snaps DIR      where snapshots go (default: the working directory), made\n"
+    "                   with its parents when missing\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
     "Key script commands, one a line (# starts a comment): key K, raw A S, type TEXT,\n"
     "wait MS, snap NAME. The snapshot end is written as the program ends.\n"
     "Exit status: the program's own; 3 when the script is used up while the program\n"
-    "waits for a key; 2 a mistake on the command line or in the key script.\n"
+    "waits for a key; 2 a mistake on the command line or in the key script, or a\n"
+    "--snaps directory that cannot be made.\n"
     "See packetplan-headless(1).\n";
 
 [[noreturn]] void usage(const std::string& message) { usage_mistake("packetplan-headless", message); }

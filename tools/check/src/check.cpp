@@ -57,9 +57,11 @@ Options:
                     of the configuration: one channel in MHz a line (144 to 148),
                     "reserved" after one never suggested, spacing=KHZ, # comments
   --spacing KHZ     the distance of neighbour channels (default: the plan's, or 10)
-  --height FT       antenna height of the new server (default 50)
+  --height FT       antenna height of the new server of channel or the relay
+                    (default 50), or in place of the site's record for coverage
   --output FILE     where export writes (default: standard output)
-  --png FILE        draws the findings over the map of plan.ini, fitted to them
+  --png FILE        draws the findings over a map, fitted to them (profile: the
+                    path; relay, coverage: the candidates or the area)
   --centre LOCATION the picture's centre (with --png)
   --zoom N          screen pixels per map pixel: 0.25, 0.5, 1, 2, 4 or 8 (with --png)
   --map FILE        the map drawn (with --png; default the map of plan.ini)
@@ -78,8 +80,9 @@ LOCATION: a grid square (FN42ab), LAT,LON in decimal degrees, north and west
 positive (42.36,71.06; N, S, E and W letters may follow: 48.85N,2.35E), or home.
 
 Exit status: 0 nothing found, 1 findings (lint errors, clashes, out-of-reach,
-obstructed or one-sided links, links without margin), 2 bad usage, an input that
-cannot be read or a site outside every DEM.
+obstructed or one-sided links, links without margin, an obstructed profile,
+collision areas of coverage --channel), 2 bad usage, an input that cannot be read,
+an output that cannot be written or a site outside every DEM.
 )";
 
 namespace {

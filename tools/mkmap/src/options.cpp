@@ -19,10 +19,11 @@ a hemisphere letter may follow a number (42.36N, 71.06W, 2.35E).
 Where and how large:
   --centre LAT,LON     centre of the map (--center too)
   --radius MILES       the map covers the points within this many miles
+                       (1 to 6000)
   --scale N            map pixels per degree, on both axes
   --fit WxH            the largest scale at which the whole circle fits a screen
                        of W x H pixels (the default: 640x480)
-  --output NAME.map    the map file to write
+  --output NAME.map    the map file to write (-o too)
 
 Layers, each left out unless its source is given (colour in brackets):
   --coast FILE         coast and lakes (11): GSHHG binned_GSHHS_*.nc, or the
@@ -35,7 +36,7 @@ Layers, each left out unless its source is given (colour in brackets):
   --borders FILE       national borders (12): GSHHG binned_border_*.nc, or
                        TopoJSON countries (world-atlas)
   A TopoJSON file may be followed by #OBJECT to name the object to use.
-  --colour LAYER=N     draws the layer in palette colour N (0 to 15)
+  --colour LAYER=N     draws the layer in palette colour N, 0-15 (--color too)
   --levels LAYER=A-B   the GSHHG levels to take: coast 1-3 (1 shore, 2 lakes,
                        3 islands in lakes, 4 ponds), rivers 0-2 (0 river-lakes,
                        1 major, 2 more major, 3 others, up to 10), states 2-2,
