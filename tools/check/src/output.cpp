@@ -57,10 +57,25 @@ std::string miles_text(double miles) {
     return long_text;
 }
 
+// The columns a cell takes on a terminal: its characters when it is UTF-8 (a place
+// name of the map, converted), else its bytes (a text of the list, code page 437).
+size_t text_columns(const std::string& cell) {
+    size_t characters = 0;
+    for (size_t i = 0; i < cell.size(); ++characters) {
+        auto byte = static_cast<unsigned char>(cell[i]);
+        size_t length = byte < 0x80 ? 1 : (byte & 0xE0) == 0xC0 ? 2 : (byte & 0xF0) == 0xE0 ? 3 : (byte & 0xF8) == 0xF0 ? 4 : 0;
+        if (length == 0 || i + length > cell.size()) return cell.size();
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(cell[i + k]) & 0xC0) != 0x80) return cell.size();
+        i += length;
+    }
+    return characters;
+}
+
 void measure_row(std::vector<size_t>& widths, const std::vector<std::string>& cells) {
     for (size_t c = 0; c < cells.size(); ++c) {
         if (widths.size() <= c) widths.push_back(0);
-        widths[c] = std::max(widths[c], cells[c].size());
+        widths[c] = std::max(widths[c], text_columns(cells[c]));
     }
 }
 
@@ -68,7 +83,7 @@ void append_row(std::string& text, const std::vector<size_t>& widths, const std:
     size_t start = text.size();
     for (size_t c = 0; c < cells.size(); ++c) {
         text += cells[c];
-        if (c + 1 < cells.size()) text.append(widths[c] - cells[c].size() + 2, ' ');
+        if (c + 1 < cells.size()) text.append(widths[c] - text_columns(cells[c]) + 2, ' ');
     }
     while (text.size() > start && text.back() == ' ') text.pop_back();
     text += '\n';

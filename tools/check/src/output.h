@@ -35,6 +35,9 @@ int close_checked_output(FILE* out, int fd, const char* what, FILE* err, int sta
 // measured first (measure_row), then each is printed (print_row) by the widths.
 // append_row and append_csv_row add the row's line to a text instead.
 void measure_row(std::vector<size_t>& widths, const std::vector<std::string>& cells);
+
+// The columns a cell takes: its characters when it is UTF-8, else its bytes.
+size_t text_columns(const std::string& cell);
 void print_row(FILE* out, const std::vector<size_t>& widths, const std::vector<std::string>& cells);
 void append_row(std::string& text, const std::vector<size_t>& widths, const std::vector<std::string>& cells);
 void print_csv_row(FILE* out, const std::vector<std::string>& cells);

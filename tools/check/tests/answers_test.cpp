@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "fixture.h"
+#include "output.h"
 #include "pairs.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
@@ -333,4 +334,25 @@ TEST(Reach, TheViewersCoverageCirclesMeetWhereThePlannersReachEnds) {
         bool meet = c.east ? b_near <= a_far : b_near >= a_far;
         EXPECT_EQ(meet, reach) << "A's edge " << a_far << ", B's " << b_near;
     }
+}
+
+// A table's columns line up by the characters a terminal shows: a UTF-8 place name
+// (converted from the map) counts its characters, a text of the list in code page 437
+// its bytes.
+TEST(Tables, ColumnsLineUpByCharacters) {
+    struct {
+        std::string cell;
+        size_t columns;
+    } cases[] = {{"Merl", 4}, {"B\xC3\xA9reldange", 10}, {"Esch-sur-S\xC3\xBBre", 13}, {"\xE2\x82\xAC", 1},
+                 {"Caf\x82", 4}, {"\xC3", 1}, {"\xC3(", 2}, {"", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell);
+        EXPECT_EQ(text_columns(c.cell), c.columns);
+    }
+    std::string table;
+    std::vector<size_t> widths;
+    std::vector<std::vector<std::string>> rows = {{"B\xC3\xA9reldange", "x"}, {"Bertrange", "y"}};
+    for (const auto& row : rows) measure_row(widths, row);
+    for (const auto& row : rows) append_row(table, widths, row);
+    EXPECT_EQ(table, "B\xC3\xA9reldange  x\nBertrange   y\n");
 }

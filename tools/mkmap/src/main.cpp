@@ -123,10 +123,14 @@ int main(int argc, char** argv) try {
     // longitude of the wrong sign; a map asked for without layers holds names alone.
     std::vector<std::string> empty = layers_without_lines(fitted);
     std::string area = std::to_string(options.radius_miles) + " miles of the centre " + centre_text(options);
-    if (!fitted.empty() && empty.size() == fitted.size())
+    if (!fitted.empty() && empty.size() == fitted.size()) {
+        // The other hemisphere of the longitude as typed, which is the usual mistake.
+        char other[64];
+        double lon = std::fabs(options.centre_lon);
+        snprintf(other, sizeof other, options.centre_lon < 0 ? "east is %gE or -%g" : "west is %gW or %g", lon, lon);
         return fail("no line of the map lies within " + area + ": " + layers_text(empty) +
-                    " gave nothing there, and nothing is written (longitudes are west positive: east is 139.7E or "
-                    "-139.7)");
+                    " gave nothing there, and nothing is written (longitudes are west positive: " + other + ")");
+    }
     for (const std::string& name : empty) warn("the " + name + " layer gives no line within " + area);
 
     std::vector<place> places;

@@ -57,12 +57,13 @@ TEST(mkmap_empty_map, a_map_with_no_line_is_refused_naming_the_centre_and_the_la
         // Tokyo typed without E: read as 139.7 W, in the open Pacific
         {"--centre 35.7,139.7 --radius 40 --coast world.json",
          "packetplan-mkmap: no line of the map lies within 40 miles of the centre 35.7000N 139.7000W: the coast "
-         "layer gave nothing there, and nothing is written"},
+         "layer gave nothing there, and nothing is written (longitudes are west positive: east is 139.7E or -139.7)"},
         {"--centre 35.7S,139.7E --radius 40 --coast world.json --borders world.json#countries",
          "within 40 miles of the centre 35.7000S 139.7000E: the coast and borders layers gave nothing there"},
-        // a coast file of another part of the world
+        // a coast file of another part of the world; the hint names the other hemisphere
         {"--centre 35.7N,139.7E --radius 40 --coast world.json#land",
-         "within 40 miles of the centre 35.7000N 139.7000E: the coast layer gave nothing"},
+         "within 40 miles of the centre 35.7000N 139.7000E: the coast layer gave nothing there, and nothing is "
+         "written (longitudes are west positive: west is 139.7W or 139.7)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
