@@ -41,6 +41,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/NOTICE ${PRO
   ${PROJECT_SOURCE_DIR}/packaging/copyright
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES ${packed_changelog} DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog.gz)
+# The pictures README.md shows, beside it as its links expect.
+file(GLOB readme_pictures ${PROJECT_SOURCE_DIR}/doc/*.png)
+install(FILES ${readme_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc)
 
 set(PACKETPLAN_MAINTAINER "The packetplan developers <packetplan@users.noreply.github.com>"
   CACHE STRING "The Maintainer field of the Debian package")
