@@ -103,9 +103,8 @@ int relay_answer(const terrain_run& run, int height_ft, const std::string& png) 
             candidates.push_back(c);
         }
     if (run.err && coarser > 1.0001)
-        fprintf(run.err,
-                "packetplan-check: relay: a grid of %.0f m, %.1f times the DEM's spacing, to stay within the time\n",
-                grid, coarser);
+        fprintf(run.err, "packetplan-check: relay: a grid of %.0f m, %.1f times %s, to stay within the time\n", grid,
+                coarser, dem ? "the DEM's spacing" : "3\"");
     path_end end_a{a.at, static_cast<double>(a.height_ft)}, end_b{b.at, static_cast<double>(b.height_ft)};
     double relay_reach = radio_horizon(height_ft), reach_a = radio_horizon(a.height_ft),
            reach_b = radio_horizon(b.height_ft);
