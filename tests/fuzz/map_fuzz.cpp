@@ -11,7 +11,7 @@
 // not all 156 read and drawn each time.
 //
 // Start-up reads the same plan.ini and server list whatever the input, and it took a
-// fifth of an input's time, creating link.lst a tenth: the first inputs start the
+// fifth of an input's time, creating link.lst a twentieth: the first inputs start the
 // program for real, and every later one starts from the program state, the screen's
 // drawing state and the link.lst they left (emptied), as if it had started afresh.
 #include <unistd.h>
