@@ -157,6 +157,16 @@ struct big_ellipse {
         return y;
     }
 
+    // d_row(x) when it is known to be at most above, as d_row(x - 1) is: stepping down
+    // from there costs a step or two a column where the curve falls a row at most.
+    int64_t d_row_below(int64_t x, int64_t above) const {
+        wide t = 4 * ry2 * (rx2 - wide{x} * x);
+        if (t <= rx2) return 0;
+        int64_t y = above;
+        while (y > 0 && rx2 * (2 * wide{y - 1} + 1) * (2 * wide{y - 1} + 1) >= t) --y;
+        return y;
+    }
+
     // The greatest x >= 0 with ry^2 (2x - 1)^2 <= 4 rx^2 (ry^2 - y^2); -1 when none.
     int64_t e_column(int64_t y) const {
         wide u = 4 * rx2 * (ry2 - wide{y} * y);
@@ -166,6 +176,15 @@ struct big_ellipse {
         int64_t x = static_cast<int64_t>((s + 1) / 2);
         while (x > 0 && !holds(x)) --x;
         while (holds(x + 1)) ++x;
+        return x;
+    }
+
+    // e_column(y) when it is known to be at most left, as e_column(y - 1) is.
+    int64_t e_column_below(int64_t y, int64_t left) const {
+        wide u = 4 * rx2 * (ry2 - wide{y} * y);
+        if (u < ry2) return -1;
+        int64_t x = left;
+        while (x > 0 && ry2 * (2 * wide{x} - 1) * (2 * wide{x} - 1) > u) --x;
         return x;
     }
 
@@ -244,13 +263,29 @@ void draw_big_ellipse(const pen& p, const ellipse_centre& c, int64_t rx, int64_t
         }
         return;
     }
+    // Along a run of columns (rows) each point is found from the one before it, which
+    // bounds it, not afresh.
     visible_ranges columns = visible_offsets(c.left, c.right, p.width);
-    for (int r = 0; r < columns.count; ++r)
-        for (int64_t x = columns.first[r]; x <= columns.last[r] && x < e.region1_end; ++x)
-            draw_ellipse_points(p, c, x, e.row_at(x), nullptr);
-    for (int r = 0; r < rows.count; ++r)
-        for (int64_t y = rows.first[r]; y <= rows.last[r] && y <= e.region2_top; ++y)
-            draw_ellipse_points(p, c, e.column_at(y), y, nullptr);
+    for (int r = 0; r < columns.count; ++r) {
+        int64_t row = -1;
+        for (int64_t x = columns.first[r]; x <= columns.last[r] && x < e.region1_end; ++x) {
+            if (x >= e.safe_end)
+                row = e.tail_rows[x - e.safe_end];
+            else
+                row = row < 0 ? e.d_row(x) : e.d_row_below(x, row);
+            draw_ellipse_points(p, c, x, row, nullptr);
+        }
+    }
+    for (int r = 0; r < rows.count; ++r) {
+        int64_t column = -1;
+        for (int64_t y = rows.first[r]; y <= rows.last[r] && y <= e.region2_top; ++y) {
+            if (y > e.locked_row)
+                column = e.head_columns[e.region2_top - y];
+            else
+                column = column < 0 ? e.e_column(y) : e.e_column_below(y, column);
+            draw_ellipse_points(p, c, column, y, nullptr);
+        }
+    }
 }
 
 }  // namespace

@@ -67,15 +67,18 @@ void fuzz_reset(const std::string& keys) {
 }
 
 // By the system's calls: a stream's buffer and locale took a sixth of the map target's
-// time for its three small files an input.
+// time for its three small files an input. Written over and then cut to its length, not
+// emptied first: emptying a file frees its pages, and that took a twentieth.
 void fuzz_write(const char* name, const std::string& content) {
-    int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int fd = open(name, O_WRONLY | O_CREAT, 0644);
     if (fd < 0) return;
-    for (size_t done = 0; done < content.size();) {
+    size_t done = 0;
+    while (done < content.size()) {
         ssize_t n = write(fd, content.data() + done, content.size() - done);
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
+    if (ftruncate(fd, static_cast<off_t>(done)) != 0) abort();
     close(fd);
 }
 
