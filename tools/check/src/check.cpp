@@ -146,6 +146,19 @@ std::string grid_of(lat_lon at) {
     return state.grid_square;
 }
 
+void print_one_sided(const server_set& set, const link_report& report, FILE* out) {
+    if (report.one_sided.empty()) return;
+    if (!report.links.empty()) fputs("\n", out);
+    print_columns(out, report.one_sided.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
+        if (r == 0) {
+            cells = {"ONE-SIDED", "ALIAS", "LINE"};
+            return;
+        }
+        const one_sided_entry& e = report.one_sided[r - 1];
+        cells = {e.name, set.servers[e.server].alias(), std::to_string(set.servers[e.server].line)};
+    });
+}
+
 namespace {
 
 const char* relation_name(channel_relation relation) { return relation == relation_same ? "same" : "neighbour"; }
@@ -356,17 +369,7 @@ int links(const server_set& set, const std::string& format, FILE* out) {
                 cells = {l.name, s[l.a].alias(), s[l.b].alias(), l.status == link_no_position ? "-" : miles_text(l.distance_miles),
                          miles_text(l.reach_miles), status_name(l.status)};
             });
-        if (!report.one_sided.empty()) {
-            if (!report.links.empty()) fputs("\n", out);
-            print_columns(out, report.one_sided.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
-                if (r == 0) {
-                    cells = {"ONE-SIDED", "ALIAS", "LINE"};
-                    return;
-                }
-                const one_sided_entry& e = report.one_sided[r - 1];
-                cells = {e.name, s[e.server].alias(), std::to_string(s[e.server].line)};
-            });
-        }
+        print_one_sided(set, report, out);
         fprintf(out, "%s: %zu links, %d out of reach, %zu one-sided link names\n", set.path.c_str(), report.links.size(),
                 out_of_reach, report.one_sided.size());
     }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "answers.h"
 #include "geo/geo.h"
 
 // Exit statuses, as linters have them.
@@ -20,6 +21,10 @@ bool parse_location(const std::string& text, bool have_config, lat_lon& at, std:
 
 // The six characters of the grid square of a position.
 std::string grid_of(lat_lon at);
+
+// The text table of the link names that one server alone holds, after a blank line
+// when links were listed; nothing when there are none.
+void print_one_sided(const server_set& set, const link_report& report, FILE* out);
 
 int run_check(const std::vector<std::string>& words, FILE* out, FILE* err);
 

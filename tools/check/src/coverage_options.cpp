@@ -8,15 +8,9 @@ int parse_coverage_option(const std::vector<std::string>& words, size_t& i, cove
     const std::string& word = words[i];
     if (word != "--channel" && word != "--radius" && word != "--rx-height" && word != "--kml" && word != "--geotiff")
         return 0;
-    if (i + 1 >= words.size()) {
-        error = word + " needs a value (see --help)";
-        return -1;
-    }
-    const std::string& value = words[++i];
-    auto bad = [&](const char* expected) {
-        error = "bad value \"" + value + "\" for " + word + ": expected " + expected;
-        return -1;
-    };
+    if (!option_value(words, i, error)) return -1;
+    const std::string& value = words[i];
+    auto bad = [&](const char* expected) { return bad_option_value(word, value, expected, error); };
     double v;
     if (word == "--channel") {
         if (!option_decimal(value, 1, 100000, options.channel_mhz)) return bad("a channel in MHz such as 145.01");

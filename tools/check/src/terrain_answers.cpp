@@ -264,17 +264,7 @@ int terrain_links(const terrain_run& run, const std::string& png) {
                 fprintf(out, "%s %s-%s: no_terrain: %s\n", report.links[i].name.c_str(),
                         s[report.links[i].a].alias().c_str(), s[report.links[i].b].alias().c_str(),
                         no_terrain_reason(terrain[i]).c_str());
-        if (!report.one_sided.empty()) {
-            if (!report.links.empty()) fputs("\n", out);
-            print_columns(out, report.one_sided.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
-                if (r == 0) {
-                    cells = {"ONE-SIDED", "ALIAS", "LINE"};
-                    return;
-                }
-                const one_sided_entry& e = report.one_sided[r - 1];
-                cells = {e.name, s[e.server].alias(), std::to_string(s[e.server].line)};
-            });
-        }
+        print_one_sided(set, report, out);
         fprintf(out,
                 "%s: %zu links over the terrain: %d clear, %d marginal, %d obstructed, %d without terrain; %zu "
                 "one-sided link names\n",

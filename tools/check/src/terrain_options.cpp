@@ -11,6 +11,20 @@ bool option_decimal(const std::string& text, double low, double high, double& va
     return true;
 }
 
+bool option_value(const std::vector<std::string>& words, size_t& i, std::string& error) {
+    if (i + 1 >= words.size()) {
+        error = words[i] + " needs a value (see --help)";
+        return false;
+    }
+    ++i;
+    return true;
+}
+
+int bad_option_value(const std::string& word, const std::string& value, const char* expected, std::string& error) {
+    error = "bad value \"" + value + "\" for " + word + ": expected " + expected;
+    return -1;
+}
+
 namespace {
 
 bool feet(const std::string& text, int& value) {
@@ -30,15 +44,9 @@ int parse_terrain_option(const std::vector<std::string>& words, size_t& i, terra
     bool known = false;
     for (const char* name : names) known = known || word == name;
     if (!known) return 0;
-    if (i + 1 >= words.size()) {
-        error = word + " needs a value (see --help)";
-        return -1;
-    }
-    const std::string& value = words[++i];
-    auto bad = [&](const char* expected) {
-        error = "bad value \"" + value + "\" for " + word + ": expected " + expected;
-        return -1;
-    };
+    if (!option_value(words, i, error)) return -1;
+    const std::string& value = words[i];
+    auto bad = [&](const char* expected) { return bad_option_value(word, value, expected, error); };
     terrain_settings& s = options.settings;
     if (word == "--dem") {
         if (value.empty()) return bad("a raster file or a directory of rasters");

@@ -20,6 +20,14 @@ struct terrain_options {
 // after it; value is set only when true.
 bool option_decimal(const std::string& text, double low, double high, double& value);
 
+// Moves i onto the value after the option words[i]; false, with the usage mistake in
+// error, when none follows.
+bool option_value(const std::vector<std::string>& words, size_t& i, std::string& error);
+
+// Says in error that value is no good for the option word and what is expected; -1,
+// the parsers' answer for a mistake.
+int bad_option_value(const std::string& word, const std::string& value, const char* expected, std::string& error);
+
 // Takes the option words[i] (and its value, moving i past it) when it is one of the
 // terrain's: 1 when taken, 0 when it is not one of them, -1 with a message when its
 // value is bad.

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "dem_fixture.h"
+#include "json_answer.h"
 #include "pairs.h"
 #include "terrain_model.h"
 
@@ -21,33 +22,6 @@ using json = nlohmann::json;
 
 const double cell = 3.0 / 3600;
 const double metres_per_degree = earth_radius_m * M_PI / 180;
-
-struct run_result {
-    int status;
-    std::string out, err;
-};
-
-run_result check(const std::string& dir, const std::string& arguments) {
-    std::string where = test_dir() + dir;
-    std::string command = "cd '" + where + "' && '" CHECK "' " + arguments + " >run.out 2>run.err";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(where + "/run.out"), slurp(where + "/run.err")};
-}
-
-json parse(const run_result& r) {
-    try {
-        return json::parse(r.out);
-    } catch (const json::exception& e) {
-        ADD_FAILURE() << e.what() << "\n" << r.out << r.err;
-        return json::object();
-    }
-}
-
-std::set<std::string> keys_of(const json& object) {
-    std::set<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it) keys.insert(it.key());
-    return keys;
-}
 
 // Everything here stands near 0.05 N 10 W, where a metre east is a metre east: x
 // and y are metres east and north of that point.

@@ -3,7 +3,6 @@
 // channel, profile and relay, their pictures, plan.ini's dem= line and the exit
 // statuses, on a synthetic ridge east of Greenwich.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -12,23 +11,11 @@
 #include <set>
 
 #include "dem_fixture.h"
+#include "json_answer.h"
 
 namespace {
 
 using json = nlohmann::json;
-
-struct run_result {
-    int status;
-    std::string out, err;
-};
-
-run_result check(const std::string& dir, const std::string& arguments) {
-    std::string where = test_dir() + dir;
-    std::filesystem::create_directories(where);
-    std::string command = "cd '" + where + "' && '" CHECK "' " + arguments + " >run.out 2>run.err";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(where + "/run.out"), slurp(where + "/run.err")};
-}
 
 // A north-south ridge 500 m over a plain at 200 m, along 6.1225 E (the centres of a
 // column of cells), from 5.85 to 6.35 E and 49.7 to 50 N in cells of 0.005 degree.
@@ -54,21 +41,6 @@ std::string ridge_dir(const std::string& name, bool plan = false) {
     write_dem(name + "/dem/ridge.tif", ridge());
     if (plan) write_file(name + "/plan.ini", "JN39au {0/50} neweng.map\ndem=dem/ridge.tif\n");
     return name;
-}
-
-json parse(const run_result& r) {
-    try {
-        return json::parse(r.out);
-    } catch (const json::exception& e) {
-        ADD_FAILURE() << e.what() << "\n" << r.out << r.err;
-        return json::object();
-    }
-}
-
-std::set<std::string> keys_of(const json& object) {
-    std::set<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it) keys.insert(it.key());
-    return keys;
 }
 
 const std::set<std::string> terrain_keys = {"verdict",           "clearance_ratio", "worst",     "free_space_db",

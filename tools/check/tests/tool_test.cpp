@@ -3,7 +3,6 @@
 // the sample data in every format, and export read back by GDAL's own readers.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -12,26 +11,9 @@
 #include <sstream>
 
 #include "fixture.h"
+#include "run_check.h"
 
 namespace {
-
-struct run_result {
-    int status;
-    std::string out, err;
-};
-
-// Runs a command line in dir (test_dir() + dir), its output kept apart.
-run_result run_in(const std::string& dir, const std::string& command_line) {
-    std::string where = test_dir() + dir;
-    std::filesystem::create_directories(where);
-    std::string command = "cd '" + where + "' && " + command_line + " >run.out 2>run.err";
-    int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(where + "/run.out"), slurp(where + "/run.err")};
-}
-
-run_result check(const std::string& dir, const std::string& arguments) {
-    return run_in(dir, "'" CHECK "' " + arguments);
-}
 
 int lines_of(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
 
