@@ -4,6 +4,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -278,20 +281,129 @@ bool read_whole_file(const char* name, std::string& content, int* error) {
 
 namespace {
 
-// The directory part of a path, "." when it has none, and the temporary file of our
-// replacements beside the file: hidden, and named after the program so that it is
-// recognisably ours and no user file has that name.
+// The directory part of a path, "." when it has none.
 std::string directory_of(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string temporary_of(const std::string& path) {
+// The temporary files of our replacements stand beside the file replaced, hidden and
+// named after it and after the program, so that they are recognisably ours and no
+// user file has such a name: ".NAME.packetplan-tmp." and six letters of the writer's
+// own, so that two writers of one file never meet in one temporary file.
+const char temporary_mark[] = ".packetplan-tmp";
+const char name_letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+const size_t unique_letters = 6;
+
+// The path's directory with its "/" (empty for a bare name) and its base name.
+std::pair<std::string, std::string> split_path(const std::string& path) {
     size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    return directory + "." + base + ".packetplan-tmp";
+    if (slash == std::string::npos) return {"", path};
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string temporary_prefix(const std::string& base) { return "." + base + temporary_mark; }
+
+// Whether a directory entry is a temporary file of ours for the file of that prefix:
+// the prefix, a "." and six letters, or the prefix alone, as earlier versions named it.
+bool names_our_temporary(const char* entry, const std::string& prefix) {
+    size_t length = strlen(entry);
+    if (length < prefix.size() || prefix.compare(0, prefix.size(), entry, prefix.size()) != 0) return false;
+    const char* rest = entry + prefix.size();
+    if (*rest == '\0') return true;
+    if (*rest != '.' || strlen(rest + 1) != unique_letters) return false;
+    for (const char* c = rest + 1; *c; ++c)
+        if (!strchr(name_letters, *c)) return false;
+    return true;
+}
+
+// Six letters nobody else is likely to choose: from the system's random source, or
+// else from the process, the time and a count.
+std::string unique_suffix() {
+    unsigned char bytes[unique_letters];
+    if (getrandom(bytes, sizeof bytes, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned count = 0;
+        struct timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        uint64_t mixed = (static_cast<uint64_t>(getpid()) << 40) ^ static_cast<uint64_t>(now.tv_nsec) ^
+                         (static_cast<uint64_t>(now.tv_sec) << 20) ^ (static_cast<uint64_t>(++count) * 0x9E3779B97F4A7C15ull);
+        for (unsigned char& b : bytes) {
+            b = static_cast<unsigned char>(mixed);
+            mixed = mixed >> 8 | mixed << 56;
+        }
+    }
+    std::string letters;
+    for (unsigned char b : bytes) letters += name_letters[b % (sizeof name_letters - 1)];
+    return letters;
+}
+
+// Whether name still stands for the file open as fd.
+bool still_named(int fd, const std::string& name) {
+    struct stat open_file, named;
+    return fstat(fd, &open_file) == 0 && lstat(name.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+           open_file.st_ino == named.st_ino;
+}
+
+// A writer holds a lock on its temporary file from just after making it until it has
+// renamed it over the file or removed it, so a file of that name that can be locked
+// belongs to no running writer: it is a killed run's leftover. It is removed when it
+// is a regular file (never a link, whatever it names) made by us or by the owner of
+// the file it would have replaced.
+void remove_if_left_over(const std::string& name, uid_t file_owner) {
+    const int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = open(name.c_str(), O_RDONLY | how);
+    if (fd < 0 && errno == EACCES) fd = open(name.c_str(), O_WRONLY | how);
+    if (fd < 0) return;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == geteuid() || st.st_uid == file_owner) &&
+        flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, name))
+        unlink(name.c_str());
+    close(fd);
+}
+
+// Removes what killed runs left beside path: the temporary files of its replacements
+// that no running writer holds.
+void remove_leftovers_of(const std::string& path) {
+    auto [directory, base] = split_path(path);
+    std::string prefix = temporary_prefix(base);
+    DIR* d = opendir(directory.empty() ? "." : directory.c_str());
+    if (!d) return;
+    std::vector<std::string> found;
+    while (struct dirent* e = readdir(d))
+        if (names_our_temporary(e->d_name, prefix)) found.push_back(directory + e->d_name);
+    closedir(d);
+    struct stat st;
+    uid_t file_owner = stat(path.c_str(), &st) == 0 ? st.st_uid : geteuid();
+    for (const std::string& name : found) remove_if_left_over(name, file_owner);
+}
+
+// Makes this writer's own temporary file beside r.path, with r.mode as far as the
+// umask allows, and locks it. Should a cleaner have taken it for a leftover in the
+// moment before the lock and removed it, another is made.
+int create_temporary(file_replacement& r) {
+    auto [directory, base] = split_path(r.path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = directory + temporary_prefix(base) + "." + unique_suffix();
+        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, r.mode);
+        if (fd < 0) {
+            if (errno == EEXIST) continue;
+            return errno;
+        }
+        if (flock(fd, LOCK_EX) != 0) {
+            int error = errno;
+            unlink(name.c_str());
+            close(fd);
+            return error;
+        }
+        if (still_named(fd, name)) {
+            r.fd = fd;
+            r.temporary = name;
+            return 0;
+        }
+        close(fd);
+    }
+    return EEXIST;
 }
 
 // Writes all of content, carrying on after short writes; 0 or the error number.
@@ -343,16 +455,14 @@ int begin_file_replacement(const char* name, file_replacement& r) {
     // A symbolic link keeps pointing to the file it names: that file is replaced, or
     // made when it does not exist yet.
     if (int error = follow_links(r.path)) return error;
-    r.temporary = temporary_of(r.path);
     if (r.existed) {
         if (access(r.path.c_str(), W_OK) != 0) return errno;
         r.owner = st.st_uid;
         r.group = st.st_gid;
         r.mode = st.st_mode & 07777;
     }
-    unlink(r.temporary.c_str());
-    r.fd = open(r.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, r.mode);
-    return r.fd < 0 ? errno : 0;
+    remove_leftovers_of(r.path);
+    return create_temporary(r);
 }
 
 int write_file_replacement(file_replacement& r, std::string_view bytes) {
@@ -361,9 +471,10 @@ int write_file_replacement(file_replacement& r, std::string_view bytes) {
 }
 
 void abandon_file_replacement(file_replacement& r) {
+    // removed while still locked, so no cleaner meets it half gone
+    if (!r.temporary.empty()) unlink(r.temporary.c_str());
     if (r.fd >= 0) close(r.fd);
     r.fd = -1;
-    if (!r.temporary.empty()) unlink(r.temporary.c_str());
 }
 
 int commit_file_replacement(file_replacement& r) {
@@ -374,20 +485,23 @@ int commit_file_replacement(file_replacement& r) {
         return error;
     }
     if (!error && fsync(r.fd) != 0) error = errno;
-    if (close(r.fd) != 0 && !error) error = errno;
-    r.fd = -1;
     if (!error && r.existed) {
         // the owner stays the file's where we may set it; elsewhere the new file is ours
-        chown(r.temporary.c_str(), r.owner, r.group);
-        if (chmod(r.temporary.c_str(), r.mode) != 0) error = errno;
+        fchown(r.fd, r.owner, r.group);
+        if (fchmod(r.fd, r.mode) != 0) error = errno;
     }
+    // The lock is held through the rename, so that no other writer's cleaning takes
+    // the temporary file for a leftover.
     if (!error && rename(r.temporary.c_str(), r.path.c_str()) != 0) error = errno;
     if (error) {
         abandon_file_replacement(r);
         return error;
     }
-    // The file holds the new content from here on; flushing the directory makes the
-    // rename last through a power failure, and its failure changes nothing of that.
+    // The file holds the new content, on the disk since the fsync; closing and
+    // flushing the directory (which makes the rename last through a power failure)
+    // change nothing of that, whatever they answer.
+    close(r.fd);
+    r.fd = -1;
     int directory = open(directory_of(r.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (directory >= 0) {
         fsync(directory);
@@ -405,7 +519,7 @@ int replace_file_content(const char* name, const std::string& content) {
 
 void remove_leftover_temporary(const char* name) {
     std::string path = resolve_data_name(name);
-    if (follow_links(path) == 0) unlink(temporary_of(path).c_str());
+    if (follow_links(path) == 0) remove_leftovers_of(path);
 }
 
 const char* file_error_text(int error) { return strerror(error); }

@@ -65,9 +65,12 @@ FILE* open_scratch_file(const char* name);
 bool read_whole_file(const char* name, std::string& content, int* error = nullptr);
 
 // Replaces a file's content whole, or creates the file: writes the content to a
-// temporary file beside it, flushes it to the disk, renames it over the file and
-// flushes the directory, so that after any failure or interruption the file holds
-// either its old content (or does not exist) or the new one. A symbolic link stands
+// temporary file of this writer's own beside it (".NAME.packetplan-tmp.XXXXXX"),
+// flushes it to the disk, renames it over the file and flushes the directory, so that
+// after any failure or interruption the file holds either its old content (or does
+// not exist) or the new one, and of two writers at once each makes the whole file it
+// says it made, the later rename staying. Temporary files of this file that killed
+// runs left are removed first. A symbolic link stands
 // for the file it names, whether that exists or not: the link stays, and the file at
 // its end is replaced or made (the temporary file beside it). What is not a regular
 // file (a device, a pipe) is written into directly, as a shell's redirection does. An
@@ -83,7 +86,7 @@ int replace_file_content(const char* name, const std::string& content);
 struct file_replacement {
     int fd = -1;
     std::string path;       // the file replaced, at the end of its symbolic links
-    std::string temporary;  // the file written and renamed over it; empty when written in place
+    std::string temporary;  // the file written, locked, and renamed over it; empty when written in place
     bool existed = false;
     uid_t owner = 0;
     gid_t group = 0;
@@ -98,8 +101,9 @@ int write_file_replacement(file_replacement& replacement, std::string_view bytes
 int commit_file_replacement(file_replacement& replacement);
 void abandon_file_replacement(file_replacement& replacement);
 
-// Removes the temporary file that an interrupted replace_file_content of this file
-// may have left (beside the file a symbolic link names); it is never read as the file.
+// Removes the temporary files that interrupted replacements of this file left
+// (beside the file a symbolic link names): those of its names that are regular files
+// of ours and that no running writer holds. They are never read as the file.
 void remove_leftover_temporary(const char* name);
 
 // The system's reason for an error number, such as "No space left on device".

@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "safety_support.h"
@@ -30,13 +32,11 @@ using safety::injection;
 using safety::run_in;
 using safety::slurp;
 using safety::spill;
+using safety::temporaries_of;
 using safety::tool_result;
+using safety::tool_run;
 
 int lines_of(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
-fs::path temporary_of(const fs::path& path) {
-    return path.parent_path() / ("." + path.filename().string() + ".packetplan-tmp");
-}
 
 // A PNG file is whole when it ends with its IEND chunk.
 bool whole_png(const std::string& bytes) {
@@ -109,7 +109,7 @@ struct companions : ::testing::Test {
                     ASSERT_TRUE(now == old_content[i] || now == new_content[i])
                         << "a damaged " << files[i] << " of " << now.size() << " bytes";
                     all_new = all_new && now == new_content[i];
-                    EXPECT_FALSE(fs::exists(work / temporary_of(files[i]))) << "a temporary file is left";
+                    EXPECT_EQ(temporaries_of(work / files[i]), std::vector<std::string>{}) << "a temporary file is left";
                 }
                 EXPECT_FALSE(has(r.err, "libpng") || has(r.err, "Write Error")) << r.err;
                 if (r.status == success_status) {
@@ -183,7 +183,7 @@ TEST_F(companions, a_snapshot_is_old_or_whole_after_any_fault) {
             tool_result r = run_in(work, HEADLESS, {"--keys", (top / "keys").string(), "--snaps", "snaps"}, injection(n, mode, report));
             std::string png = slurp(work / "snaps" / "end.png");
             EXPECT_TRUE(png == old_png || whole_png(png)) << "a damaged picture of " << png.size() << " bytes";
-            EXPECT_FALSE(fs::exists(work / "snaps" / ".end.png.packetplan-tmp"));
+            EXPECT_EQ(temporaries_of(work / "snaps" / "end.png"), std::vector<std::string>{});
             EXPECT_FALSE(has(r.err, "libpng") || has(r.err, "Write Error")) << r.err;
             if (png == old_png) {
                 EXPECT_TRUE(has(r.err, "packetplan-headless: cannot write the snapshot snaps/end.png")) << r.err;
@@ -193,6 +193,81 @@ TEST_F(companions, a_snapshot_is_old_or_whole_after_any_fault) {
                 break;
             }
             ASSERT_LT(n, 1000);
+        }
+    }
+}
+
+// Writers of one output side by side, again and again, two and then four at once, each
+// writing its own content: every one says it made the file, a reader meanwhile sees
+// the old file or a whole new one, and what stays is one writer's whole file, with no
+// temporary file beside it.
+TEST_F(companions, writers_of_one_output_side_by_side_each_tell_the_truth) {
+    lay_out_sample();
+    spill(work / "counties.json", counties_json);
+    spill(work / "small.pln", small_list);
+    struct {
+        const char* output;
+        int success_status;
+        std::vector<tool_run> writers;  // four, each making a content of its own
+    } outputs[] = {
+        {"same.png", 1,
+         {{CHECK, {"clashes", "--png", "same.png", "--zoom", "0.5"}},
+          {CHECK, {"clashes", "--png", "same.png", "--zoom", "1"}},
+          {CHECK, {"clashes", "--png", "same.png", "--zoom", "2"}},
+          {CHECK, {"clashes", "--png", "same.png", "--zoom", "4"}}}},
+        {"same.out", 0,
+         {{CHECK, {"export", "--format", "geojson", "--output", "same.out"}},
+          {CHECK, {"export", "--format", "kml", "--output", "same.out"}},
+          {CHECK, {"export", "--format", "csv", "--output", "same.out"}},
+          {CHECK, {"--list", "small.pln", "export", "--format", "kml", "--output", "same.out"}}}},
+        {"same.map", 0,
+         {{MKMAP, {"--centre", "42.5,71.5", "--radius", "60", "-o", "same.map", "--counties", "counties.json"}},
+          {MKMAP, {"--centre", "42.5,71.5", "--radius", "70", "-o", "same.map", "--counties", "counties.json"}},
+          {MKMAP, {"--centre", "42.5,71.5", "--radius", "80", "-o", "same.map", "--counties", "counties.json"}},
+          {MKMAP, {"--centre", "42.5,71.5", "--radius", "90", "-o", "same.map", "--counties", "counties.json"}}}},
+    };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.output);
+        std::vector<std::string> contents;
+        for (const tool_run& w : o.writers) {
+            tool_result alone = run_in(work, w.program, w.arguments);
+            ASSERT_EQ(alone.status, o.success_status) << alone.err;
+            contents.push_back(slurp(work / o.output));
+        }
+        for (size_t i = 0; i < contents.size(); ++i)
+            for (size_t j = i + 1; j < contents.size(); ++j) ASSERT_NE(contents[i], contents[j]) << i << " and " << j;
+        for (size_t together : {2, 4}) {
+            std::vector<tool_run> writers(o.writers.begin(), o.writers.begin() + together);
+            int failures = 0;
+            for (int round = 0; round < 200 && failures < 5; ++round) {
+                SCOPED_TRACE(testing::Message() << together << " writers, round " << round);
+                const std::string old_content = "the file of last week";
+                spill(work / o.output, old_content);
+                // a reader meanwhile sees the old file or a writer's whole one, never less
+                std::atomic<bool> done{false};
+                std::atomic<int> partial{0};
+                std::thread reader([&] {
+                    while (!done) {
+                        std::string seen = slurp(work / o.output);
+                        if (seen != old_content && std::find(contents.begin(), contents.end(), seen) == contents.end())
+                            ++partial;
+                    }
+                });
+                std::vector<tool_result> results = safety::run_together(work, writers);
+                done = true;
+                reader.join();
+                EXPECT_EQ(partial, 0) << "a reader saw a file that was neither the old one nor a writer's whole one";
+                ASSERT_EQ(results.size(), together);
+                for (const tool_result& r : results) {
+                    if (r.status != o.success_status || !r.err.empty()) ++failures;
+                    EXPECT_EQ(r.status, o.success_status) << r.err;
+                    EXPECT_EQ(r.err, "");
+                }
+                std::string now = slurp(work / o.output);
+                EXPECT_NE(std::find(contents.begin(), contents.begin() + together, now), contents.begin() + together)
+                    << "the file is no writer's whole content: " << now.size() << " bytes";
+                EXPECT_EQ(temporaries_of(work / o.output), std::vector<std::string>{});
+            }
         }
     }
 }
@@ -274,13 +349,15 @@ TEST_F(companions, the_map_maker_keeps_mode_owner_and_links_and_writes_through_n
     // links planted where the map maker wrote its temporary files, and where ours go
     spill(top / "victim", "not the map maker's");
     for (const char* name : {"hills.map.new", "maplist.usa.new", ".hills.map.packetplan-tmp",
-                             "lists/.maplist.usa.packetplan-tmp"})
+                             "lists/.maplist.usa.packetplan-tmp", ".hills.map.packetplan-tmp.AAAAAA",
+                             "lists/.maplist.usa.packetplan-tmp.zzzzzz"})
         fs::create_symlink(top / "victim", work / name);
 
     tool_result r = run_in(work, MKMAP, {"--centre", "42.5,71.5", "--radius", "60", "-o", "hills.map", "--counties",
                                          "counties.json", "--map-list", "maplist.usa"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(slurp(top / "victim"), "not the map maker's");
+    EXPECT_TRUE(fs::is_symlink(work / ".hills.map.packetplan-tmp.AAAAAA")) << "a link that is not ours was removed";
     EXPECT_TRUE(has(slurp(work / "hills.map"), "0,-1\nplaces\n"));
     struct stat st;
     ASSERT_EQ(lstat((work / "hills.map").c_str(), &st), 0);

@@ -29,8 +29,7 @@ using safety::has;
 using safety::injection;
 using safety::slurp;
 using safety::spill;
-
-const char* const temporary_name = ".twometer.pln.packetplan-tmp";
+using safety::temporaries_of;
 
 // An addition south of home on 144.91 (a snapshot right after the confirmation), a
 // key that closes a refusal and does nothing on the map, and Escape, which sorts.
@@ -115,7 +114,7 @@ struct safety_test : ::testing::Test {
     void check_outcome(const run_result& r) {
         std::string list = slurp(work / "twometer.pln");
         ASSERT_TRUE(list == old_list || list == added_list || list == sorted_list) << "damaged list:\n" << list;
-        EXPECT_FALSE(fs::exists(work / temporary_name));
+        EXPECT_EQ(temporaries_of(work / "twometer.pln"), std::vector<std::string>{});
         EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 3) << "status " << r.status << "\n" << r.error;
         bool refused = has(r.after, "Nothing was added");
         if (list == old_list) {
@@ -201,10 +200,10 @@ TEST_F(safety_test, linked_files_are_kept_as_links_and_their_leftovers_removed) 
 
     link_list_to("list.pln");
     spill(other / "list.pln", list);
-    spill(other / ".list.pln.packetplan-tmp", "145.01 HALF");  // left by a killed run
+    spill(other / ".list.pln.packetplan-tmp.k1ll3d", "145.01 HALF");  // left by a killed run
     run_result r = run_headless(work, start_and_leave_keys);
     EXPECT_EQ(r.status, 0) << r.end;
-    EXPECT_FALSE(fs::exists(other / ".list.pln.packetplan-tmp")) << "the leftover beside the list stays";
+    EXPECT_EQ(temporaries_of(other / "list.pln"), std::vector<std::string>{}) << "the leftover beside the list stays";
     r = run_headless(work, add_and_sort_keys);
     EXPECT_EQ(r.status, 0) << r.error;
     EXPECT_TRUE(fs::is_symlink(work / "twometer.pln"));
@@ -262,7 +261,7 @@ TEST_P(killed_runs, leave_a_whole_list_and_the_next_start_runs_normally) {
         ASSERT_TRUE(left == old_list || left == added_list || left == sorted_list) << "damaged list";
         run_result next = run_headless(work, start_and_leave_keys);
         EXPECT_EQ(next.status, 0) << next.end;
-        EXPECT_FALSE(fs::exists(work / temporary_name));
+        EXPECT_EQ(temporaries_of(work / "twometer.pln"), std::vector<std::string>{});
         EXPECT_EQ(slurp(work / "twometer.pln"), left);
     }
 }
@@ -306,7 +305,7 @@ TEST_F(full_disk, refuses_the_addition_reports_the_sort_and_creates_nothing_part
     run_result r = run_headless(work, add_and_sort_keys);
     EXPECT_TRUE(has(r.after, "twometer.pln: No space left on device. Nothing was added")) << r.after;
     EXPECT_EQ(slurp(work / "twometer.pln"), old_list);
-    EXPECT_FALSE(fs::exists(work / temporary_name));
+    EXPECT_EQ(temporaries_of(work / "twometer.pln"), std::vector<std::string>{});
     EXPECT_EQ(r.status, 0);
 
     // room for the addition but not for the sort's scratch files: the sort says so
@@ -319,7 +318,7 @@ TEST_F(full_disk, refuses_the_addition_reports_the_sort_and_creates_nothing_part
     EXPECT_EQ(slurp(work / "twometer.pln"), added_list);
     EXPECT_TRUE(has(r.error, "Cannot sort twometer.pln: No space left on device. It stays as it was.")) << r.error;
     EXPECT_EQ(r.status, 1);
-    EXPECT_FALSE(fs::exists(work / temporary_name));
+    EXPECT_EQ(temporaries_of(work / "twometer.pln"), std::vector<std::string>{});
 
     // plan.ini to be made from sample.ini: it is not made, and the message says why
     fs::remove(work / "filler");
@@ -330,7 +329,7 @@ TEST_F(full_disk, refuses_the_addition_reports_the_sort_and_creates_nothing_part
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has(r.end, "Cannot make plan.ini from sample.ini: No space left on device")) << r.end;
     EXPECT_FALSE(fs::exists(work / "plan.ini"));
-    EXPECT_FALSE(fs::exists(work / ".plan.ini.packetplan-tmp"));
+    EXPECT_EQ(temporaries_of(work / "plan.ini"), std::vector<std::string>{});
 
     // a missing list to be created: it is not, and the message says why
     fs::remove(work / "filler");
@@ -342,7 +341,7 @@ TEST_F(full_disk, refuses_the_addition_reports_the_sort_and_creates_nothing_part
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(has(r.end, "Cannot create file twometer.pln: No space left on device.")) << r.end;
     EXPECT_FALSE(fs::exists(work / "twometer.pln"));
-    EXPECT_FALSE(fs::exists(work / temporary_name));
+    EXPECT_EQ(temporaries_of(work / "twometer.pln"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // the keyboard.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +27,18 @@
 namespace {
 
 using files_test = program_test;
+
+// The entries of a directory of the working directory (its top when empty) whose names
+// begin with a file's temporary prefix: what a replacement of that file left there.
+std::vector<std::string> temporaries_of(const std::string& directory, const std::string& dir, const std::string& base) {
+    std::vector<std::string> found;
+    std::string prefix = "." + base + ".packetplan-tmp";
+    for (const auto& entry : std::filesystem::directory_iterator(directory + "/" + dir)) {
+        std::string name = entry.path().filename();
+        if (name.compare(0, prefix.size(), prefix) == 0) found.push_back(name);
+    }
+    return found;
+}
 
 std::vector<std::pair<bool, std::string>> read_lines(const char* name, int size) {
     std::vector<std::pair<bool, std::string>> lines;
@@ -164,7 +178,7 @@ TEST_F(files_test, a_linked_file_is_replaced_and_the_link_kept) {
     ASSERT_EQ(replace_file_content("twometer.pln", "new\n"), 0);
     EXPECT_TRUE(std::filesystem::is_symlink(directory + "/twometer.pln"));
     EXPECT_EQ(read_file("lists/twometer.pln"), "new\n");
-    EXPECT_FALSE(file_exists("lists/.twometer.pln.packetplan-tmp"));
+    EXPECT_TRUE(temporaries_of(directory, "lists", "twometer.pln").empty());
 }
 
 TEST_F(files_test, a_link_to_a_file_not_there_yet_makes_the_file_where_it_points) {
@@ -188,8 +202,8 @@ TEST_F(files_test, a_link_to_a_file_not_there_yet_makes_the_file_where_it_points
         EXPECT_EQ(replace_file_content("twometer.pln", "new\n"), c.error);
         EXPECT_TRUE(std::filesystem::is_symlink(directory + "/twometer.pln")) << "the link was replaced by a file";
         EXPECT_EQ(read_file("lists/target.pln"), c.error ? "" : "new\n");
-        EXPECT_FALSE(file_exists(".twometer.pln.packetplan-tmp"));
-        EXPECT_FALSE(file_exists("lists/.target.pln.packetplan-tmp"));
+        EXPECT_TRUE(temporaries_of(directory, "", "twometer.pln").empty());
+        EXPECT_TRUE(temporaries_of(directory, "lists", "target.pln").empty());
     }
 }
 
@@ -236,20 +250,92 @@ TEST_F(files_test, a_file_that_may_not_be_written_is_not_replaced) {
     EXPECT_EQ(read_file("twometer.pln"), "old\n");
 }
 
-TEST_F(files_test, a_leftover_temporary_is_removed_and_only_ours) {
-    write_file(".twometer.pln.packetplan-tmp", "145.01 HALF");
-    write_file("twometer.pln.new", "a user's own file");
+// What killed runs left is known by its name and removed; a file of another name, a
+// link or a directory of such a name, and the temporary file of a writer still at
+// work (which holds its lock) stay.
+TEST_F(files_test, leftover_temporaries_are_removed_and_only_ours) {
+    write_file("twometer.pln", "145.01 WHOLE x unk\n");
+    for (const char* name : {".twometer.pln.packetplan-tmp", ".twometer.pln.packetplan-tmp.Ab3xZ9",
+                             ".twometer.pln.packetplan-tmp.000000"})
+        write_file(name, "145.01 HALF");
+    const char* kept[] = {"twometer.pln.new", ".twometer.pln.packetplan-tmp.toolong", ".twometer.pln.packetplan-tmp.ab-c12",
+                          ".twometer.pln.packetplan-tmpXabcdef", ".twometer.pl.packetplan-tmp.abcdef",
+                          ".sort.one.packetplan-tmp.abcdef"};
+    for (const char* name : kept) write_file(name, "a user's own file");
+    write_file("yours.txt", "a file of the user's");
+    std::filesystem::create_symlink("yours.txt", directory + "/.twometer.pln.packetplan-tmp.LINKED");
+    std::filesystem::create_directories(directory + "/.twometer.pln.packetplan-tmp.FOLDER");
+    write_file(".twometer.pln.packetplan-tmp.Locked", "a running writer's");
+    int writer = open((directory + "/.twometer.pln.packetplan-tmp.Locked").c_str(), O_RDONLY);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(flock(writer, LOCK_EX), 0);
+
     remove_leftover_temporary("twometer.pln");
-    EXPECT_FALSE(file_exists(".twometer.pln.packetplan-tmp"));
-    EXPECT_TRUE(file_exists("twometer.pln.new"));
+    std::vector<std::string> left = temporaries_of(directory, "", "twometer.pln");
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".twometer.pln.packetplan-tmp.FOLDER", ".twometer.pln.packetplan-tmp.LINKED",
+                                              ".twometer.pln.packetplan-tmp.Locked", ".twometer.pln.packetplan-tmp.ab-c12",
+                                              ".twometer.pln.packetplan-tmp.toolong", ".twometer.pln.packetplan-tmpXabcdef"}));
+    for (const char* name : kept) EXPECT_TRUE(file_exists(name)) << name;
+    EXPECT_EQ(read_file("yours.txt"), "a file of the user's");
+    EXPECT_EQ(read_file("twometer.pln"), "145.01 WHOLE x unk\n");
+    close(writer);
+    remove_leftover_temporary("twometer.pln");
+    EXPECT_FALSE(file_exists(".twometer.pln.packetplan-tmp.Locked")) << "no writer holds it any more";
+
+    // one made by another user, as root can make it, stays unless that user owns the file
+    if (geteuid() != 0) return;
+    write_file(".twometer.pln.packetplan-tmp.Theirs", "145.01 HALF");
+    ASSERT_EQ(chown((directory + "/.twometer.pln.packetplan-tmp.Theirs").c_str(), 1234, 1234), 0);
+    remove_leftover_temporary("twometer.pln");
+    EXPECT_TRUE(file_exists(".twometer.pln.packetplan-tmp.Theirs"));
+    ASSERT_EQ(chown((directory + "/twometer.pln").c_str(), 1234, 1234), 0);
+    remove_leftover_temporary("twometer.pln");
+    EXPECT_FALSE(file_exists(".twometer.pln.packetplan-tmp.Theirs"));
+}
+
+// Two replacements of one file at once each write a temporary file of their own; the
+// second's cleaning leaves the first's alone, both succeed, and the later rename stays.
+TEST_F(files_test, two_writers_at_once_each_keep_their_own_temporary) {
+    write_file("out.png", "old");
+    write_file(".out.png.packetplan-tmp.Killed", "a killed run's");
+    file_replacement first, second;
+    ASSERT_EQ(begin_file_replacement("out.png", first), 0);
+    EXPECT_FALSE(file_exists(".out.png.packetplan-tmp.Killed"));
+    ASSERT_EQ(write_file_replacement(first, "first writer"), 0);
+    ASSERT_EQ(begin_file_replacement("out.png", second), 0);
+    EXPECT_NE(first.temporary, second.temporary);
+    EXPECT_EQ(temporaries_of(directory, "", "out.png").size(), 2u);
+    ASSERT_EQ(write_file_replacement(second, "second writer"), 0);
+    EXPECT_EQ(commit_file_replacement(first), 0);
+    EXPECT_EQ(read_file("out.png"), "first writer");
+    EXPECT_EQ(commit_file_replacement(second), 0);
+    EXPECT_EQ(read_file("out.png"), "second writer");
+    EXPECT_TRUE(temporaries_of(directory, "", "out.png").empty());
+}
+
+// A new file gets what the umask allows, as a file the shell makes; the temporary file
+// it was written in has that mode from its start.
+TEST_F(files_test, a_new_file_has_the_mode_the_umask_allows) {
+    for (mode_t mask : {022, 077, 002}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove(directory + "/new.map");
+        mode_t was = umask(mask);
+        int error = replace_file_content("new.map", "x");
+        umask(was);
+        ASSERT_EQ(error, 0);
+        struct stat st;
+        ASSERT_EQ(stat((directory + "/new.map").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666u & ~mask);
+    }
 }
 
 TEST_F(files_test, a_leftover_temporary_beside_a_linked_files_target_is_removed) {
     write_file("other/list.pln", "145.01 WHOLE x unk\n");
-    write_file("other/.list.pln.packetplan-tmp", "145.01 HALF");
+    write_file("other/.list.pln.packetplan-tmp.a1B2c3", "145.01 HALF");
     std::filesystem::create_symlink("other/list.pln", directory + "/twometer.pln");
     remove_leftover_temporary("twometer.pln");
-    EXPECT_FALSE(file_exists("other/.list.pln.packetplan-tmp"));
+    EXPECT_TRUE(temporaries_of(directory, "other", "list.pln").empty());
     EXPECT_EQ(read_file("other/list.pln"), "145.01 WHOLE x unk\n");
 }
 
