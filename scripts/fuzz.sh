@@ -23,9 +23,10 @@ if [ "$which" != all ] && [[ " ${targets[*]} " != *" $which "* ]]; then
 fi
 "$top/scripts/deps.sh" clang libclang-rt-14-dev
 build="$top/build-fuzz"
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# warnings are errors here too, as in the other builds of the scripts
+if ! grep -qs '^PACKETPLAN_WERROR:BOOL=ON$' "$build/CMakeCache.txt"; then
   cmake -S "$top" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DPACKETPLAN_FUZZ=ON -DBUILD_TESTING=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    -DPACKETPLAN_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 mkdir -p "$build/logs" "$build/faults"
 if ! cmake --build "$build" --parallel "$(nproc)" >"$build/logs/build.log" 2>&1; then

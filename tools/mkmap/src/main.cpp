@@ -52,6 +52,15 @@ std::vector<std::string> layers_without_lines(const std::vector<layer_result>& f
     return names;
 }
 
+// The other hemisphere of the longitude as typed, the usual mistake when a map's area
+// turns out empty.
+std::string sign_hint(const mkmap_options& options) {
+    char other[64];
+    double lon = std::fabs(options.centre_lon);
+    snprintf(other, sizeof other, options.centre_lon < 0 ? "east is %gE or -%g" : "west is %gW or %g", lon, lon);
+    return std::string(" (longitudes are west positive: ") + other + ")";
+}
+
 std::string base_name(const std::string& path) {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -123,14 +132,9 @@ int main(int argc, char** argv) try {
     // longitude of the wrong sign; a map asked for without layers holds names alone.
     std::vector<std::string> empty = layers_without_lines(fitted);
     std::string area = std::to_string(options.radius_miles) + " miles of the centre " + centre_text(options);
-    if (!fitted.empty() && empty.size() == fitted.size()) {
-        // The other hemisphere of the longitude as typed, which is the usual mistake.
-        char other[64];
-        double lon = std::fabs(options.centre_lon);
-        snprintf(other, sizeof other, options.centre_lon < 0 ? "east is %gE or -%g" : "west is %gW or %g", lon, lon);
+    if (!fitted.empty() && empty.size() == fitted.size())
         return fail("no line of the map lies within " + area + ": " + layers_text(empty) +
-                    " gave nothing there, and nothing is written (longitudes are west positive: " + other + ")");
-    }
+                    " gave nothing there, and nothing is written" + sign_hint(options));
     for (const std::string& name : empty) warn("the " + name + " layer gives no line within " + area);
 
     std::vector<place> places;
@@ -139,6 +143,12 @@ int main(int argc, char** argv) try {
     for (const layer_result& layer : fitted)
         if (layer.name == "coast") coast = layer.lines;
     int waiting = declutter(places, frame, coast);
+    // Without layers the names are all the map holds: a map with none would be blank.
+    if (fitted.empty() && places.empty())
+        return fail("nothing of the map lies within " + area + ": " +
+                    (options.place_files.empty() ? "no layer and no places file is given, and nothing is written"
+                                                 : "no layer is asked for and the places files give no place there, "
+                                                   "and nothing is written" + sign_hint(options)));
 
     std::vector<std::string> lines = map_file_lines(frame, options.heading, fitted, places);
     if (!write_lines(options.output, lines, error)) return fail(error);

@@ -17,7 +17,7 @@ Latitudes are north and longitudes west positive, as in the program's files;
 a hemisphere letter may follow a number (42.36N, 71.06W, 2.35E).
 
 Where and how large:
-  --centre LAT,LON     centre of the map (--center too)
+  --centre LAT,LON     centre of the map (--center too), 85S to 85N
   --radius MILES       the map covers the points within this many miles
                        (1 to 6000)
   --scale N            map pixels per degree, on both axes
@@ -146,9 +146,11 @@ bool parse_options(const std::vector<std::string>& words, mkmap_options& options
             std::vector<std::string> parts = split_commas(value);
             double lon_west;
             if (parts.size() != 2 || !parse_coordinate(parts[0], false, options.centre_lat) ||
-                !parse_coordinate(parts[1], true, lon_west) || std::fabs(options.centre_lat) > 85 ||
-                std::fabs(lon_west) > 360)
+                !parse_coordinate(parts[1], true, lon_west) || std::fabs(lon_west) > 360)
                 return bad("expected LAT,LON such as 42.3,71.8 or 48.85N,2.35E");
+            // nearer a pole the map's one scale for both axes stretches east-west past use
+            if (std::fabs(options.centre_lat) > 85)
+                return bad("a map's centre lies at most 85 degrees from the equator (85S to 85N)");
             options.centre_lon = -lon_west;
             have_centre = true;
         } else if (word == "--radius") {

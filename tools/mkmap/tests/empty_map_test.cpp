@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A map with no line is refused and a layer that gives none is told: the centre typed
-// with the wrong sign, and sources that miss the area.
+// A map with no line (or, without layers, no place) is refused and a layer that gives
+// none is told: the centre typed with the wrong sign, and sources that miss the area.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -40,6 +40,8 @@ struct run_result {
 run_result run(const std::string& arguments) {
     std::string dir = test_dir();
     std::ofstream(dir + "world.json") << world;
+    std::ofstream(dir + "tokyo.txt") << "# name,lat,lon,size\nTokyo,35.69,-139.69,64\nKawasaki,35.53,-139.70,32\n";
+    std::ofstream(dir + "far.txt") << "Chiba,35.61,-140.12,32\n";
     std::string command = "cd '" + dir + "' && '" MKMAP "' " + arguments + " >mkmap.out 2>mkmap.err";
     int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir + "mkmap.out"), slurp(dir + "mkmap.err")};
@@ -98,8 +100,43 @@ TEST(mkmap_empty_map, a_map_whose_layers_all_give_lines_is_written_without_a_wor
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(written("neweng.map"));
     // without layers a map of names alone is made, as asked
-    r = run("--centre 35.7,139.7 --radius 40 -o names.map");
+    r = run("--centre 35.7N,139.7E --radius 40 --places tokyo.txt -o names.map");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_TRUE(written("names.map"));
+    EXPECT_NE(slurp(test_dir() + "names.map").find("\nTokyo,35.6900,-139.6900,"), std::string::npos);
+}
+
+// A map without layers holds names alone; with no name within its radius either it
+// would be blank, and is refused as a map of no line is.
+TEST(mkmap_empty_map, a_map_with_no_line_and_no_place_is_refused) {
+    struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--centre 35.7N,139.7E --radius 40",
+         "packetplan-mkmap: nothing of the map lies within 40 miles of the centre 35.7000N 139.7000E: no layer and no "
+         "places file is given, and nothing is written\n"},
+        // Tokyo typed without E, its places in the list of the right hemisphere
+        {"--centre 35.7,139.7 --radius 40 --places tokyo.txt",
+         "packetplan-mkmap: nothing of the map lies within 40 miles of the centre 35.7000N 139.7000W: no layer is "
+         "asked for and the places files give no place there, and nothing is written (longitudes are west positive: "
+         "east is 139.7E or -139.7)\n"},
+        // a place beyond the radius's box, in the same hemisphere
+        {"--centre 35.7N,139.7E --radius 5 --places far.txt",
+         "packetplan-mkmap: nothing of the map lies within 5 miles of the centre 35.7000N 139.7000E: no layer is "
+         "asked for and the places files give no place there, and nothing is written (longitudes are west positive: "
+         "west is 139.7W or 139.7)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        std::remove((test_dir() + "blank.map").c_str());
+        std::remove((test_dir() + "list.usa").c_str());
+        run_result r = run(std::string(c.arguments) + " -o blank.map --map-list list.usa");
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(written("blank.map"));
+        EXPECT_FALSE(written("list.usa"));
+    }
 }

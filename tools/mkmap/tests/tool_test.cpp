@@ -99,15 +99,17 @@ TEST(mkmap_tool, writes_the_map_and_its_map_list_entry) {
 TEST(mkmap_tool, the_summary_gives_the_centre_with_its_hemispheres) {
     struct {
         const char* centre;
+        const char* place;  // a place at the centre, so that the map holds something
         const char* summary;
     } cases[] = {
-        {"52.15,-5.3", "east.map: centre 52.1500N 5.3000E, radius 40 miles,"},
-        {"52.15N,5.3E", "east.map: centre 52.1500N 5.3000E, radius 40 miles,"},
-        {"52.15,5.3", "east.map: centre 52.1500N 5.3000W, radius 40 miles,"},  // Wales
-        {"33.9S,151.2E", "east.map: centre 33.9000S 151.2000E, radius 40 miles,"},
+        {"52.15,-5.3", "Utrecht,52.15,-5.3,64", "east.map: centre 52.1500N 5.3000E, radius 40 miles,"},
+        {"52.15N,5.3E", "Utrecht,52.15,-5.3,64", "east.map: centre 52.1500N 5.3000E, radius 40 miles,"},
+        {"52.15,5.3", "Aberystwyth,52.15,5.3,64", "east.map: centre 52.1500N 5.3000W, radius 40 miles,"},  // Wales
+        {"33.9S,151.2E", "Sydney,-33.9,-151.2,64", "east.map: centre 33.9000S 151.2000E, radius 40 miles,"},
     };
     for (const auto& c : cases) {
-        run_result r = run(std::string("--centre ") + c.centre + " --radius 40 -o east.map");
+        std::ofstream(test_dir() + "here.csv") << c.place << "\n";
+        run_result r = run(std::string("--centre ") + c.centre + " --radius 40 -o east.map --places here.csv");
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out.substr(0, std::string(c.summary).size()), c.summary) << r.out;
     }
