@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <strings.h>
 
 #include "core/numbers.h"
 #include "core/state.h"
@@ -31,11 +32,19 @@ bool is_current_map(const map_entry& entry) {
     return contains(state.map_path, name);
 }
 
+// Where "maps" first stands in a path, in any letter case; nullptr when nowhere.
+const char* find_maps(const char* path) {
+    for (const char* p = path; *p; ++p)
+        if (strncasecmp(p, "maps", 4) == 0) return p;
+    return nullptr;
+}
+
 // Where a chosen map is looked for: in the current map's MAPS directory, or without
-// one in the current map's own directory; false when the path would not fit.
+// one in the current map's own directory; false when the path would not fit. The
+// viewer's map_path is in upper case by then; the planner's keeps the case it has.
 bool listed_map_path(const char* chosen, char (&new_path)[sizeof state.map_path]) {
     const char* path = state.map_path;
-    const char* maps = strstr(path, "MAPS");
+    const char* maps = find_maps(path);
     size_t keep = 0;
     if (maps) {
         keep = static_cast<size_t>(maps - path) + 4;
@@ -124,13 +133,7 @@ bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char
     return best <= INT16_MAX;
 }
 
-void use_listed_map(const char* name) {
-    to_upper(state.map_path);
-    char chosen[20];
-    copy_text(chosen, name);
-    to_upper(chosen);
-    make_current(chosen);
-}
+void use_listed_map(const char* name) { make_current(name); }
 
 void for_each_listed_map(const std::function<void(const char* path)>& map) {
     FILE* list = open_data_file(state.map_list_path, "r");

@@ -17,7 +17,9 @@ void choose_map_from_list();
 bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char (&name)[20]);
 
 // A map of the list becomes map_path, in the current map's directory, as a choice
-// from the list makes it: zoom 1, centred on home.
+// from the list makes it (zoom 1, centred on home), but named as the list writes it
+// and in the directory as map_path writes it, not in upper case: the planner's
+// pictures name the map as the user wrote it.
 void use_listed_map(const char* name);
 
 // Calls map(path) for each map of the map list, its path as a choice would open it.

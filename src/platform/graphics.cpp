@@ -2,6 +2,7 @@
 #include "platform/graphics.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "draw/lines.h"
 #include "draw/text.h"
@@ -13,6 +14,14 @@
 namespace {
 
 draw_font screen_font;  // blank glyphs until set_graphics_mode loads the font
+
+// How far along each screen row the row texts written since the screen was last
+// blanked reach: the column after the last one's end, 0 for none.
+int row_text_ends[screen_rows];
+
+void forget_row_texts() {
+    for (int& end : row_text_ends) end = 0;
+}
 
 }  // namespace
 
@@ -34,11 +43,14 @@ void paint_cell(int row, int col, uint8_t ch, int colour) { paint_cell(screen, r
 
 void scroll_cells_up(int top, int left, int bottom, int right) { scroll_cells_up(screen, top, left, bottom, right); }
 
-void blank_screen() { blank(screen); }
+void blank_screen() {
+    blank(screen);
+    forget_row_texts();
+}
 
 void reset_graphics() {
     reset_drawing(screen);
-    blank(screen);
+    blank_screen();
 }
 
 int set_graphics_mode() {
@@ -74,4 +86,25 @@ void out_text(const char* text) {
 
 void set_text_window(int top, int left, int bottom, int right) { set_text_window(screen, top, left, bottom, right); }
 
-void clear_screen(int) { blank(screen); }
+void clear_screen(int) { blank_screen(); }
+
+void out_row_text(const char* text) {
+    // the screen cells of the text position; a row text stays on its row
+    int row = screen.win_top + screen.text_row - 1, col = screen.win_left + screen.text_col - 1;
+    int end = col + static_cast<int>(strlen(text));
+    if (end > screen.win_right + 1) end = screen.win_right + 1;
+    out_text(text);
+    int& reached = row_text_ends[row - 1];
+    int stale = (reached < screen.win_right + 1 ? reached : screen.win_right + 1) - end;
+    if (stale > 0) {
+        char blanks[screen_cols + 1];
+        memset(blanks, ' ', static_cast<size_t>(stale));
+        blanks[stale] = '\0';
+        out_text(blanks);
+    }
+    reached = end;
+}
+
+void note_row_text(int row, int end) {
+    if (row >= 1 && row <= screen_rows && end > row_text_ends[row - 1]) row_text_ends[row - 1] = end;
+}

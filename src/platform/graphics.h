@@ -48,6 +48,16 @@ void set_text_position(int row, int col);
 // window's last scrolls the window up by one row.
 void out_text(const char* text);
 
+// Writes one of the screen's row texts, such as the status line's, with out_text: a
+// text of one row, at the text position. Should a longer row text have stood on that
+// row since the screen was last cleared, the cells it still holds after this one are
+// blanked, so that nothing is left of it; the rest of the row keeps what it had.
+void out_row_text(const char* text);
+
+// Notes that a row text, written otherwise (a screen's rows in a window of its own),
+// reaches to column end - 1 of screen row row (both from 1).
+void note_row_text(int row, int end);
+
 // Limits text output to the rows top..bottom and columns left..right of the screen
 // (from 1, inclusive), clamped to the screen and swapped when reversed; the text
 // position moves to the window's first cell.

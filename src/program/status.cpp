@@ -118,19 +118,19 @@ void write_top_row() {
     char row[cursor_text_shown + sizeof zoom_text];
     format_text(row, "%.*s%s", cursor_text_shown, cursor_text, zoom_text);
     set_text_position(1, 1);
-    out_text(row);
+    out_row_text(row);
 }
 
 void write_bottom_rows() {
     set_text_position(state.text_rows - 1, 1);
     if (state.range_circles_on) {
         int previous = set_text_color(12);
-        out_text("Range circles at 10 mile intervals.");
+        out_row_text("Range circles at 10 mile intervals.");
         set_text_color(previous);
     } else {
         char note[sizeof state.map_path + 8];
         format_text(note, "Map is %s", state.map_path);
-        out_text(note);
+        out_row_text(note);
     }
 
     char scale_bar[60];

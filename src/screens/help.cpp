@@ -44,6 +44,9 @@ void show_help() {
         write_help_rows(file);
         fclose(file);
         out_text("                     Type SPACE to redraw map.                           ");
+        // The window's first row is the top row, and the help's rows run there to the
+        // window's right edge: what the status line writes over it leaves none of it.
+        note_row_text(1, state.text_cols + 1);
     } else {
         set_text_position(state.text_rows - 1, 0);
         out_text("trelmo.hlp file cannot be found");

@@ -146,13 +146,30 @@ TEST_F(map_list_test, the_smallest_map_that_holds_a_circle_whole) {
     EXPECT_FALSE(smallest_listed_map_holding(42.3f, 71.0f, 0, name));
 }
 
+// In the directory a choice after m would take, and named as the list and map_path
+// write it, not in the upper case of the viewer's choice.
 TEST_F(map_list_test, a_listed_map_is_used_from_the_current_map_directory) {
-    copy_text(state.map_path, "maps/nederland.map");
-    state.zoom = 2;
-    use_listed_map("randstad.map");
-    EXPECT_STREQ(state.map_path, "MAPS/RANDSTAD.MAP");
-    EXPECT_EQ(state.zoom, 1.0f);
-    EXPECT_EQ(state.centre_on_home, 1);
+    struct {
+        const char* current;
+        const char* listed;
+        const char* used;
+    } cases[] = {
+        {"maps/nederland.map", "randstad.map", "maps/randstad.map"},
+        {"Data/Maps/nederland.map", "Randstad.MAP", "Data/Maps/Randstad.MAP"},
+        {"nz.map", "nz.map", "nz.map"},
+        {"regions/east/nederland.map", "randstad.map", "regions/east/randstad.map"},
+        {"oldmaps_2020/nederland.map", "randstad.map", "oldmaps_randstad.map"},  // as the viewer's MAPS finds it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.current);
+        copy_text(state.map_path, c.current);
+        state.zoom = 2;
+        state.centre_on_home = 0;
+        use_listed_map(c.listed);
+        EXPECT_STREQ(state.map_path, c.used);
+        EXPECT_EQ(state.zoom, 1.0f);
+        EXPECT_EQ(state.centre_on_home, 1);
+    }
 }
 
 }  // namespace
