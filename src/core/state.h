@@ -87,6 +87,7 @@ struct program_state {
     char plan_freqs[48][9] = {};      // the region's channels in its order, as "144.8125": the first 25 stand
                                       // where the standard channels do, the others where the alternate ones do
     int16_t plan_reserved[48] = {};   // 1: the channel is never suggested for a new server
+    char plan_written[48][13] = {};   // the region's channels as its plan file writes them, "144.800"
     int16_t plan_count = 0;           // channels in plan_freqs; 0 while the program's own plan is in use
     int32_t plan_spacing_hz = 10000;  // neighbour channels stand this far apart (DELTA mode)
     char selected_freq[22] = "";      // channel text the frequency filter looks for; "14" matches all

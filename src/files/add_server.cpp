@@ -108,6 +108,17 @@ void add_server_at_cursor() {
         return refuse("The list is full: 300 servers.");
     // A grid square off the Earth would make the list unreadable.
     if (!cursor_on_earth()) return tell("The cursor is not on the Earth: move it back onto the map; press a key.");
+    // A region's reserved channel (its APRS channel) takes a new server only when the
+    // user says so; any key but Y is No.
+    if (const char* reserved = reserved_plan_channel(record_channel())) {
+        char question[80];
+        format_text(question, "%s is reserved. Add here anyway? (Y/N)", reserved);
+        clear_top_row();
+        out_text(question);
+        set_text_cursor(0, static_cast<int>(strlen(question)) + 1);
+        int answer = read_key_echo();
+        if (answer != 'Y' && answer != 'y') return;
+    }
     char record[server_line_size + 40];
     format_text(record, "%s ", record_channel());
 

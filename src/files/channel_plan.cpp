@@ -54,7 +54,7 @@ std::string read_plan_line(const char* text, channel_plan_file& plan, bool& spac
     double mhz = leading_decimal(number.c_str(), &end);
     if (end == number.c_str() || *end)
         return "expected a channel in MHz such as 144.8125, not \"" + std::string(p) + "\"";
-    plan_channel channel{0, false};
+    plan_channel channel{0, false, number};
     if (!channel_hz_of_mhz(mhz, channel.hz))
         return "the channel " + number + " is not in the 2-metre band, 144 to 148 MHz";
     const char* rest = skip_blanks(p + number.size());
@@ -157,8 +157,27 @@ void load_channel_plan() {
     for (int i = 0; i < state.plan_count; ++i) {
         channel_text_of(plan.channels[i].hz, state.plan_freqs[i]);
         state.plan_reserved[i] = plan.channels[i].reserved;
+        // as the file writes it where that fits, else as the program writes it
+        const std::string& written = plan.channels[i].written;
+        copy_text(state.plan_written[i], written.size() < sizeof state.plan_written[i] ? written.c_str()
+                                                                                      : state.plan_freqs[i]);
     }
     if (plan.spacing_hz) state.plan_spacing_hz = plan.spacing_hz;
+}
+
+void start_on_first_open_channel() {
+    int place = 0;
+    while (place < state.plan_count && state.plan_reserved[place]) ++place;
+    if (place == state.plan_count) place = 0;
+    state.freq_alternate = place >= channels_in_table(0);
+    state.freq_index = static_cast<int16_t>(state.freq_alternate ? place - channels_in_table(0) : place);
+    copy_text(state.selected_freq, channel_at(state.freq_alternate, state.freq_index));
+}
+
+const char* reserved_plan_channel(const char* channel) {
+    for (int i = 0; i < state.plan_count; ++i)
+        if (state.plan_reserved[i] && strcmp(state.plan_freqs[i], channel) == 0) return state.plan_written[i];
+    return nullptr;
 }
 
 int channels_in_table(int table) {

@@ -25,7 +25,8 @@ constexpr int channel_text_size = 9;
 
 struct plan_channel {
     int32_t hz;
-    bool reserved;  // marked "reserved": never suggested for a new server
+    bool reserved;        // marked "reserved": never suggested for a new server
+    std::string written;  // the channel as the file writes it ("144.800")
 };
 
 struct channel_plan_file {
@@ -51,6 +52,16 @@ bool read_channel_plan_file(const char* path, channel_plan_file& plan, std::stri
 // state; ends the program with exit code 1, saying why, when it cannot be used. No
 // plan named: the program's own stays in use.
 void load_channel_plan();
+
+// The channel the program starts on: the first of a region's plan that is not
+// reserved (its first when all are), or the first of the program's own plan. Sets the
+// current channel and selected_freq.
+void start_on_first_open_channel();
+
+// When channel (a channel text as channel_at gives it) is a reserved channel of a
+// region's plan, that channel as the plan file writes it; otherwise nullptr. The
+// program's own plan marks none.
+const char* reserved_plan_channel(const char* channel);
 
 // The channels of the plan in use, as the frequency plan shows them: table 0 the
 // standard channels or a region's first 25, table 1 the alternate channels or the

@@ -94,7 +94,7 @@ void load_start_files(const char* program_name) {
     read_config();
     load_channel_plan();
     derive_list_paths();
-    copy_text(state.selected_freq, channel_at(0, 0));
+    start_on_first_open_channel();
     set_color(3);
     place_start_view();
     load_servers();

@@ -52,6 +52,21 @@ TEST_F(add_server_test, a_confirmed_server_is_appended_and_the_list_reloaded) {
     EXPECT_EQ(screen_row(2), " Is that correct? y/n: y");
 }
 
+// The program's own plan marks no channel reserved for the viewer: its APRS and
+// MIR/SAREX channels take a server as any other, without a question.
+TEST_F(add_server_test, the_programs_own_plan_asks_nothing_first) {
+    write_file("twometer.pln", list);
+    load_servers();
+    std::string expected = list;
+    for (const char* channel : {"145.79", "145.55"}) {
+        SCOPED_TRACE(channel);
+        copy_text(state.selected_freq, channel);
+        add("APRS1", "Here");
+        expected += std::string(channel) + " APRS1 Here [fn42li]\n";
+        EXPECT_EQ(read_file("twometer.pln"), expected);
+    }
+}
+
 TEST_F(add_server_test, answers_echo_right_after_their_prompt) {
     write_file("twometer.pln", list);
     set_keys("type ALIAS1\n");

@@ -336,6 +336,74 @@ TEST_F(region_plan_test, delta_neighbours_stand_the_plan_spacing_away_written_as
     EXPECT_EQ(select_server(8), server_skip);
 }
 
+// The program starts on the plan's first channel that is not reserved; on the
+// program's own plan, on its first.
+TEST_F(region_plan_test, the_program_starts_on_the_first_channel_not_reserved) {
+    struct {
+        std::string plan;
+        int index, alternate;
+        const char* channel;
+    } cases[] = {
+        {"144.800 reserved\n144.8125\n144.825 reserved\n", 1, 0, "144.8125"},
+        {"144.8125\n144.800 reserved\n", 0, 0, "144.8125"},
+        {"144.800 reserved\n144.8125 reserved\n", 0, 0, "144.80"},  // all reserved: the first
+        {"", 25, 0, ""},  // replaced below: 25 reserved, the first open one the 26th
+    };
+    std::string long_plan;
+    for (int k = 0; k < 27; ++k) {
+        char line[32];
+        snprintf(line, sizeof line, "%.4f%s\n", 144.8 + 0.0125 * k, k < 25 ? " reserved" : "");
+        long_plan += line;
+    }
+    cases[3] = {long_plan, 0, 1, "145.1125"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plan);
+        write_file("region.chn", c.plan);
+        load_channel_plan();
+        state.freq_index = 7;
+        state.freq_alternate = 1;
+        start_on_first_open_channel();
+        EXPECT_EQ(state.freq_index, c.index);
+        EXPECT_EQ(state.freq_alternate, c.alternate);
+        EXPECT_STREQ(state.selected_freq, c.channel);
+    }
+    state.plan_count = 0;
+    start_on_first_open_channel();
+    EXPECT_EQ(state.freq_index, 0);
+    EXPECT_EQ(state.freq_alternate, 0);
+    EXPECT_STREQ(state.selected_freq, "144.91");
+}
+
+// i on a reserved channel asks first, on the top row and naming the channel as the
+// plan writes it; any key but Y is No, and nothing is asked or written then.
+TEST_F(region_plan_test, an_addition_on_a_reserved_channel_asks_first) {
+    write_file("region.chn", "spacing=12.5\n144.800 reserved\n144.8125\n");
+    load_channel_plan();
+    const std::string list = "144.8125 K1 Old [JO22ab]\n";
+    write_file("twometer.pln", list);
+    load_servers();
+    copy_text(state.selected_freq, "144.80");
+    copy_text(state.cursor_grid, "jo22nc");
+    for (const char* key : {"n", "N", "Return", "Escape", "x"}) {
+        SCOPED_TRACE(key);
+        set_keys(std::string("key ") + key + "\n");
+        add_server_at_cursor();
+        EXPECT_EQ(screen_row(1).substr(0, 43), "144.800 is reserved. Add here anyway? (Y/N)");
+        EXPECT_EQ(read_file("twometer.pln"), list);
+        EXPECT_EQ(state.list_modified, 0);
+    }
+    set_keys("key Y\ntype APRS2\nkey Return\ntype Utrecht\nkey Return\nkey y\n");
+    add_server_at_cursor();
+    EXPECT_EQ(read_file("twometer.pln"), list + "144.80 APRS2 Utrecht [jo22nc]\n");
+    // the everything mode asks for the channel the status line shows
+    copy_text(state.selected_freq, "14");
+    state.freq_index = 0;
+    state.freq_alternate = 0;
+    set_keys("key n\n");
+    add_server_at_cursor();
+    EXPECT_EQ(screen_row(1), "144.800 is reserved. Add here anyway? (Y/N) n");
+}
+
 TEST_F(region_plan_test, an_addition_in_the_everything_mode_goes_on_the_channel_shown) {
     write_file("twometer.pln", "144.8125 K1 Old [JO22ab]\n");
     load_servers();
