@@ -351,14 +351,15 @@ bool still_named(int fd, const std::string& name) {
 // is a regular file (never a link, whatever it names) made by us or by the owner of
 // the file it would have replaced.
 void remove_if_left_over(const std::string& name, uid_t file_owner) {
+    // what is no regular file of ours is never even opened (a device might act on it)
+    struct stat st;
+    if (lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_uid != geteuid() && st.st_uid != file_owner))
+        return;
     const int how = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int fd = open(name.c_str(), O_RDONLY | how);
     if (fd < 0 && errno == EACCES) fd = open(name.c_str(), O_WRONLY | how);
     if (fd < 0) return;
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_uid == geteuid() || st.st_uid == file_owner) &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, name))
-        unlink(name.c_str());
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, name)) unlink(name.c_str());
     close(fd);
 }
 
