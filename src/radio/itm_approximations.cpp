@@ -73,8 +73,9 @@ double frequency_gain(double r1, double r2, double efficiency, double asymmetry)
     double h00 = gain_of_both(r1, r2, below) + (eta - below) * (gain_of_both(r1, r2, below + 1) - gain_of_both(r1, r2, below));
     double ss = std::clamp(asymmetry, 0.1, 10.0);
     double q = std::clamp(r2 / (ss * r1), 0.1, 10.0);
-    double delta = 6 * (0.6 - std::log10(efficiency)) * std::log10(ss) * std::log10(q);
-    return h00 + delta;
+    // Delta H0 (6.11); nothing when the path is symmetric, whatever eta_s.
+    double asymmetric = std::log10(ss) * std::log10(q);
+    return asymmetric == 0 ? h00 : h00 + 6 * (0.6 - std::log10(efficiency)) * asymmetric;
 }
 
 double standard_deviate(double q) {

@@ -66,12 +66,17 @@ itm_path_geometry geometry_of_profile(const profile_view& profile, const profile
 
     size_t foot[2] = {foot_of(antenna_m[0], profile.step_m), foot_of(antenna_m[1], profile.step_m)};
     if (!horizons.line_of_sight) {
-        // Each terminal's foreground runs from beyond its foot to its horizon.
+        // Each terminal's foreground runs from beyond its foot to short of its horizon; with
+        // fewer than two samples there, the line runs from the terminal to the horizon.
         size_t h1 = horizons.index[0], h2 = horizons.index[1];
-        size_t first = foot[0] < h1 ? foot[0] : 0;
-        size_t last = n - h2 > foot[1] ? n - foot[1] : n;
-        g.effective_m[0] = effective_height(profile, first, h1, 0, antenna_m[0]);
-        g.effective_m[1] = effective_height(profile, h2, last, n, antenna_m[1]);
+        if (foot[0] + 1 < h1)
+            g.effective_m[0] = effective_height(profile, foot[0], h1 - 1, 0, antenna_m[0]);
+        else
+            g.effective_m[0] = effective_height(profile, 0, h1, 0, antenna_m[0]);
+        if (h2 + 1 + foot[1] < n)
+            g.effective_m[1] = effective_height(profile, h2 + 1, n - foot[1], n, antenna_m[1]);
+        else
+            g.effective_m[1] = effective_height(profile, h2, n, n, antenna_m[1]);
         g.horizon_m[0] = static_cast<double>(h1) * profile.step_m;
         g.horizon_m[1] = static_cast<double>(n - h2) * profile.step_m;
         g.horizon_angle_rad[0] = horizons.angle_rad[0];
