@@ -79,6 +79,7 @@ double frequency_gain(double r1, double r2, double efficiency, double asymmetry)
 }
 
 double standard_deviate(double q) {
+    if (q == 0.5) return 0;  // the median, asked for most
     // A start within 0.5 % (the logistic-like tail form), then Halley steps on
     // Q(z) = erfc(z / sqrt 2) / 2, which converge to the double's precision in three.
     double p = q < 0.5 ? q : 1 - q;

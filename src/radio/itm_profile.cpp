@@ -6,14 +6,14 @@
 
 #include "radio/itm_path.h"
 
-double line_height_at(const profile_view& profile, size_t first, size_t last, double at_index) {
+profile_line line_through(const profile_view& profile, size_t first, size_t last) {
     double n = static_cast<double>(last - first + 1);
     double sum = profile.below[last + 1] - profile.below[first];
     double moment = profile.below_moment[last + 1] - profile.below_moment[first];
     double mean_index = (static_cast<double>(first) + static_cast<double>(last)) / 2, mean = sum / n;
     double spread = n * (n * n - 1) / 12;  // the sum of (j - mean_index)^2
     double slope = spread > 0 ? (moment - mean_index * sum) / spread : 0;
-    return profile.heights[0] + mean + slope * (at_index - mean_index);
+    return {profile.heights[0] + mean - slope * mean_index, slope};
 }
 
 namespace {
@@ -34,8 +34,8 @@ double effective_height(const profile_view& profile, size_t first, size_t last, 
 // their range once the highest and the lowest tenth are set aside.
 double interdecile_range(const profile_view& profile, double* residuals) {
     size_t count = profile.intervals + 1;
-    for (size_t i = 0; i < count; ++i)
-        residuals[i] = profile.heights[i] - line_height_at(profile, 0, profile.intervals, static_cast<double>(i));
+    profile_line line = line_through(profile, 0, profile.intervals);
+    for (size_t i = 0; i < count; ++i) residuals[i] = profile.heights[i] - line.at(static_cast<double>(i));
     size_t tenth = count / 10;
     double* low = residuals + tenth;
     double* high = residuals + (count - 1 - tenth);

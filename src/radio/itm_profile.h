@@ -34,9 +34,18 @@ inline double elevation_angle(double from_m, double z_m, double distance_m, doub
     return (z_m - from_m) / distance_m - gamma * distance_m / 2;
 }
 
-// The least-squares line through the samples first to last (inclusive) of the profile: its
-// height at sample at_index.
-double line_height_at(const profile_view& profile, size_t first, size_t last, double at_index);
+// The least-squares line through the samples first to last (inclusive) of the profile, in
+// the samples' index: height = base + slope * index.
+struct profile_line {
+    double base = 0, slope = 0;
+    double at(double index) const { return base + slope * index; }
+};
+profile_line line_through(const profile_view& profile, size_t first, size_t last);
+
+// That line's height at sample at_index.
+inline double line_height_at(const profile_view& profile, size_t first, size_t last, double at_index) {
+    return line_through(profile, first, last).at(at_index);
+}
 
 // The geometry of the profile with the horizons found, for antennas antenna_m above its
 // ends and the refractivity Ns (whose curvature found the horizons). residuals has room for
