@@ -65,8 +65,9 @@ struct itm_refractivity {
     bool at_sea_level = true;
 };
 
-// The fractions the loss is asked for, in percent. In the point-to-point mode a path has
-// no location variability of its own: leave location_pct at 50.
+// The fractions the loss is asked for, in percent. A point-to-point path has no location
+// variability of its own: add itm_no_location_variability (as NTIA's tables do), or in
+// the broadcast mode leave location_pct at 50.
 struct itm_fractions {
     int variability = itm_broadcast;  // an itm_variability_mode, plus the flags above
     double time_pct = 50, location_pct = 50, situation_pct = 50;
@@ -103,7 +104,7 @@ enum itm_warning : unsigned {
     itm_warn_antenna = 1u << 2,           // a structural height outside 0.5 m to 3000 m
     itm_warn_refractivity = 1u << 3,      // Ns outside 250 to 400 N-units
     itm_warn_fraction = 1u << 4,          // a percentage outside 0.1 to 99.9
-    itm_warn_heights_raised = 1u << 5,    // a line-of-sight path longer than its estimated horizons: the effective heights raised
+    itm_warn_heights_raised = 1u << 5,    // in sight but longer than its estimated horizons: effective heights raised
     itm_warn_no_time_curves = 1u << 6,    // the climate's curves of time variability are not known: left out
 };
 // The text of one warning bit.
@@ -151,10 +152,10 @@ struct itm_path_geometry {
     double distance_m = 0;
     double ground_m[2] = {0, 0};           // the ground under terminals 1 (the profile's first height) and 2
     double antenna_m[2] = {0, 0};          // structural heights above that ground
-    double effective_m[2] = {0, 0};        // heights above the foreground's least-squares line, at least the structural ones
+    double effective_m[2] = {0, 0};        // above the foregrounds' least-squares lines, no less than antenna_m
     double horizon_m[2] = {0, 0};          // from each terminal to its horizon
     double horizon_angle_rad[2] = {0, 0};  // the horizons' elevation angles at the antennas
-    double delta_h_m = 0;                  // terrain irregularity: the interdecile range about the path's line, made asymptotic
+    double delta_h_m = 0;                  // terrain irregularity: interdecile range about the path's line, asymptotic
     double elevation_m = 0;                // the mean height of the profile
     double refractivity = 0;               // Ns, N-units
     double curvature = 0;                  // the Earth's effective curvature, 1/m, from Ns

@@ -70,7 +70,8 @@ double frequency_gain(double r1, double r2, double efficiency, double asymmetry)
     // H00 between its values at whole eta_s, that of 5 beyond.
     double eta = std::clamp(efficiency, 0.0, 5.0);
     int below = std::min(static_cast<int>(eta), 4);
-    double h00 = gain_of_both(r1, r2, below) + (eta - below) * (gain_of_both(r1, r2, below + 1) - gain_of_both(r1, r2, below));
+    double low = gain_of_both(r1, r2, below), high = gain_of_both(r1, r2, below + 1);
+    double h00 = low + (eta - below) * (high - low);
     double ss = std::clamp(asymmetry, 0.1, 10.0);
     double q = std::clamp(r2 / (ss * r1), 0.1, 10.0);
     // Delta H0 (6.11); nothing when the path is symmetric, whatever eta_s.
@@ -84,7 +85,8 @@ double standard_deviate(double q) {
     // Q(z) = erfc(z / sqrt 2) / 2, which converge to the double's precision in three.
     double p = q < 0.5 ? q : 1 - q;
     double t = std::sqrt(-2 * std::log(p));
-    double z = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) / (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
+    double z = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
+                       (1 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
     for (int i = 0; i < 3; ++i) {
         double error = 0.5 * std::erfc(z / std::sqrt(2.0)) - p;
         double density = std::exp(-z * z / 2) / std::sqrt(2 * M_PI);

@@ -33,7 +33,8 @@ double rounded_earth_db(const itm_path& path, double s, double theta) {
 
 double diffraction_attenuation(const itm_path& path, double s, double clutter_db) {
     double k = path.wave_number, c = height_softening(path);
-    double heights = std::sqrt((path.effective_m[0] * path.effective_m[1] + c) / (path.antenna_m[0] * path.antenna_m[1] + c));
+    double heights =
+        std::sqrt((path.effective_m[0] * path.effective_m[1] + c) / (path.antenna_m[0] * path.antenna_m[1] + c));
     double q = std::min(k / (2 * M_PI) * delta_h_at(path.delta_h_m, s), 1000.0) * heights +
                (path.horizons_m + path.angle_rad / path.curvature) / s;
     double weight = 1 / (1 + 0.1 * std::sqrt(q));
@@ -56,7 +57,8 @@ diffraction_line diffraction_line_of(const itm_path& path) {
     double d4 = d3 + 2.7574 * scale;
     double sigma = height_deviation_at(path.delta_h_m, path.smooth_horizons_m);
     line.clutter_db = std::min(15.0, 5 * std::log10(1 + 4.77e-4 * k * path.antenna_m[0] * path.antenna_m[1] * sigma));
-    double a3 = diffraction_attenuation(path, d3, line.clutter_db), a4 = diffraction_attenuation(path, d4, line.clutter_db);
+    double a3 = diffraction_attenuation(path, d3, line.clutter_db);
+    double a4 = diffraction_attenuation(path, d4, line.clutter_db);
     line.slope_db_per_m = (a4 - a3) / (d4 - d3);
     line.intercept_db = a3 - line.slope_db_per_m * d3;
     return line;

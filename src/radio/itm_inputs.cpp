@@ -73,13 +73,16 @@ const char* itm_error_text(itm_error error) {
         case itm_error_frequency: return "the frequency is not a positive number";
         case itm_error_distance: return "the distance is not a positive number";
         case itm_error_antenna: return "an antenna height is not a positive number";
-        case itm_error_ground: return "the ground's permittivity is below 1, its conductivity negative, or the polarisation unknown";
-        case itm_error_refractivity: return "the surface refractivity is negative or too large for the Earth's curvature";
+        case itm_error_ground:
+            return "the ground's permittivity is below 1, its conductivity negative, or the polarisation unknown";
+        case itm_error_refractivity:
+            return "the surface refractivity is negative or too large for the Earth's curvature";
         case itm_error_climate: return "the radio climate is not one of 1 to 7";
         case itm_error_variability: return "the mode of variability is not 0 to 3 with 10 and 20 added";
         case itm_error_fraction: return "a percentage is not strictly between 0 and 100";
         case itm_error_terrain: return "the terrain irregularity is negative or a siting is not 0 to 2";
-        case itm_error_profile: return "the profile has fewer than two heights, a step that is not positive, or a height that is not a number";
+        case itm_error_profile:
+            return "the profile has fewer than two heights, a step not positive, or a height that is not a number";
     }
     return "unknown error";
 }

@@ -50,9 +50,9 @@ void itm_radial_extend(itm_radial& radial, double z_m) {
         radial.best_angle_rad = angle;
         radial.best_index = between;
     }
-    while (radial.hull.size() >= 2 && not_above(radial, radial.hull[radial.hull.size() - 2], radial.hull.back(), between))
-        radial.hull.pop_back();
-    radial.hull.push_back(between);
+    std::vector<size_t>& hull = radial.hull;
+    while (hull.size() >= 2 && not_above(radial, hull[hull.size() - 2], hull.back(), between)) hull.pop_back();
+    hull.push_back(between);
 }
 
 itm_path_geometry itm_radial_geometry(const itm_radial& radial, itm_scratch& scratch) {

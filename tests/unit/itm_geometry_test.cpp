@@ -81,8 +81,10 @@ TEST(itm_geometry, least_squares_lines_match_the_normal_equations) {
         size_t first = random() % (z.size() - 1);
         size_t last = first + 1 + random() % (z.size() - 1 - first);
         slow_line line = fit_slowly(z, first, last);
-        for (double at : {0.0, static_cast<double>(first), static_cast<double>(last), static_cast<double>(z.size() - 1)})
-            EXPECT_NEAR(line_height_at(v, first, last, at), static_cast<double>(line.at(at)), 1e-6 * (1 + std::fabs(at - first)));
+        double ends[] = {0.0, static_cast<double>(first), static_cast<double>(last), static_cast<double>(z.size() - 1)};
+        for (double at : ends)
+            EXPECT_NEAR(line_height_at(v, first, last, at), static_cast<double>(line.at(at)),
+                        1e-6 * (1 + std::fabs(at - first)));
     }
 }
 
@@ -222,7 +224,8 @@ TEST(itm_geometry, a_path_in_sight_beyond_its_estimated_horizons_raises_the_effe
     sight.line_of_sight = true;
     double antenna[2] = {2, 2};
     std::vector<double> residuals(z.size());
-    itm_path_geometry g = geometry_of_profile(s.view(z, 100), sight, antenna, 301, effective_curvature(301), residuals.data());
+    itm_path_geometry g =
+        geometry_of_profile(s.view(z, 100), sight, antenna, 301, effective_curvature(301), residuals.data());
     EXPECT_TRUE(g.heights_raised);
     EXPECT_NEAR(g.horizon_m[0] + g.horizon_m[1], g.distance_m, 1e-6 * g.distance_m);
     EXPECT_GT(g.effective_m[0], 2);

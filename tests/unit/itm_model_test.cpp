@@ -53,7 +53,8 @@ TEST(itm_model, vogler_f_joins_g_at_large_x) {
     EXPECT_DOUBLE_EQ(vogler_f(2500, k), vogler_g(2500));
     // Between 200 and 2000 the blend starts at F2 and tends to G.
     double f1_200 = 40 * std::log10(200) - 117;
-    EXPECT_NEAR(vogler_f(200.000001, k), vogler_g(200) + 0.0134 * 200 * std::exp(-1.0) * (f1_200 - vogler_g(200)), 1e-3);
+    double blend_200 = vogler_g(200) + 0.0134 * 200 * std::exp(-1.0) * (f1_200 - vogler_g(200));
+    EXPECT_NEAR(vogler_f(200.000001, k), blend_200, 1e-3);
     EXPECT_NEAR(vogler_f(1999.999, k), vogler_g(2000), 0.1);  // (6.4) leaves a step of 0.08 dB there
     // A tiny K leaves F1.
     EXPECT_DOUBLE_EQ(vogler_f(50, {1e-6, 0}), 40 * std::log10(50) - 117);
@@ -75,11 +76,12 @@ TEST(itm_model, standard_deviate_inverts_the_normal_distribution) {
 TEST(itm_model, scatter_attenuation_function_is_continuous_in_its_pieces) {
     for (double d : {10e3, 70e3}) {
         SCOPED_TRACE(d);
-        EXPECT_NEAR(scatter_attenuation_function(d * (1 - 1e-9), 301), scatter_attenuation_function(d * (1 + 1e-9), 301),
-                    0.35);
+        double below = scatter_attenuation_function(d * (1 - 1e-9), 301);
+        EXPECT_NEAR(below, scatter_attenuation_function(d * (1 + 1e-9), 301), 0.35);
     }
     // Ns enters as 0.1 dB a unit, damped over 40 km.
-    EXPECT_NEAR(scatter_attenuation_function(20e3, 311) - scatter_attenuation_function(20e3, 301), -std::exp(-0.5), 1e-9);
+    double more = scatter_attenuation_function(20e3, 311) - scatter_attenuation_function(20e3, 301);
+    EXPECT_NEAR(more, -std::exp(-0.5), 1e-9);
 }
 
 TEST(itm_model, frequency_gain_at_whole_efficiencies) {
@@ -182,7 +184,8 @@ TEST(itm_model, diffraction_over_a_smooth_earth_is_the_rounded_earth) {
         itm_path p = area_path(100e3, f, 30, 10, 0);
         SCOPED_TRACE(f);
         EXPECT_NEAR(p.angle_rad, -p.horizons_m * p.curvature, 1e-15);
-        for (double s : {60e3, 100e3, 200e3}) EXPECT_NEAR(diffraction_attenuation(p, s, 0), smooth_earth_db(p, s), 1e-9);
+        for (double s : {60e3, 100e3, 200e3})
+            EXPECT_NEAR(diffraction_attenuation(p, s, 0), smooth_earth_db(p, s), 1e-9) << s;
     }
 }
 

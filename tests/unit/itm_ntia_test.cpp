@@ -194,7 +194,8 @@ TEST(itm_ntia, rows_that_need_the_curves_of_time_variability) {
                      row.name.c_str(), row.expected_db, row.result.loss_db, row.result.loss_db - row.expected_db);
             list += line;
         }
-    if (!list.empty()) GTEST_SKIP() << "needs the climates' curves of time variability (NBS TN101, Figure 10.13):\n" << list;
+    if (!list.empty())
+        GTEST_SKIP() << "needs the climates' curves of time variability (NBS TN101, Figure 10.13):\n" << list;
 }
 
 TEST(itm_ntia, area_case_with_its_intermediate_values) {

@@ -128,7 +128,8 @@ TEST(itm_variability, effective_distance) {
     p.wave_number = wave_number_of(100);
     p.effective_m[0] = 50;
     p.effective_m[1] = 10;
-    double reach = std::sqrt(2 * 9000e3 * 50) + std::sqrt(2 * 9000e3 * 10) + 9000e3 * std::pow(p.wave_number * 1266e3, -1.0 / 3);
+    double reach =
+        std::sqrt(2 * 9000e3 * 50) + std::sqrt(2 * 9000e3 * 10) + 9000e3 * std::pow(p.wave_number * 1266e3, -1.0 / 3);
     p.distance_m = reach / 2;
     EXPECT_NEAR(effective_distance_of(p), 65e3, 1e-6);
     p.distance_m = reach;
@@ -152,8 +153,8 @@ TEST(itm_variability, the_climates_ducting_constants) {
         EXPECT_EQ(c.deviate, row.deviate);
         EXPECT_EQ(c.factor, row.factor);
         // q_D = Q(z_D) of Table 5.1.
-        EXPECT_NEAR(0.5 * std::erfc(c.deviate / std::sqrt(2.0)), row.climate == itm_continental_subtropical ? 0.015 : 0.10,
-                    0.001);
+        double q_d = row.climate == itm_continental_subtropical ? 0.015 : 0.10;
+        EXPECT_NEAR(0.5 * std::erfc(c.deviate / std::sqrt(2.0)), q_d, 0.001);
     }
     EXPECT_TRUE(std::isinf(climate_ducting(itm_desert).deviate));
 }
