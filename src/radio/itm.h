@@ -171,7 +171,9 @@ struct itm_scratch {
 
 // The geometry of the profile of heights (metres above sea level, from terminal 1 to
 // terminal 2, in equal steps of step_m) for antennas antenna1_m, antenna2_m above its ends.
-// Costs O(n) in the profile's n heights.
+// The antennas and the refractivity belong here, not to the loss: the horizons' elevation
+// angles are taken from the antennas, over the Earth of the curvature that Ns gives.
+// Costs O(n) in the profile's n heights (a few microseconds for 300).
 itm_path_geometry itm_geometry(std::span<const double> heights, double step_m, double antenna1_m, double antenna2_m,
                                const itm_refractivity& refractivity, itm_scratch& scratch);
 
