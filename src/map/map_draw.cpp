@@ -92,11 +92,11 @@ void apply_zoom_step() {
 
 void home_to_work_position() {
     const char* square = state.home_location_text;
+    grid_square_text degrees_square;
     if (!state.home_is_grid) {
-        state.work_lat = static_cast<float>(leading_decimal(state.home_location_text));
-        state.work_lon = static_cast<float>(leading_decimal(state.home_longitude_text));
-        latlon_to_grid();
-        square = state.grid_square;
+        degrees_square = grid_square_of(static_cast<float>(leading_decimal(state.home_location_text)),
+                                        static_cast<float>(leading_decimal(state.home_longitude_text)));
+        square = degrees_square.text;
     }
     for (int i = 0; i < 6; ++i)
         state.grid_input[i] = square[i] ? static_cast<char>(toupper(static_cast<unsigned char>(square[i]))) : ' ';
