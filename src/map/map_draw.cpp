@@ -315,11 +315,15 @@ int16_t base_place_threshold(int16_t radius_miles) {
     return static_cast<int16_t>(trunc32(ldexp(1.0, exponent - 1)));
 }
 
-void load_and_draw_map() {
+bool load_map_header() {
     open_map();
-    if (!read_header()) return;
+    if (!read_header()) return false;
     state.cursor_box = {-2, -2, 2, 2};
     apply_zoom_step();
     place_home();
-    if (draw_polylines() == section_end::places) write_place_names();
+    return true;
+}
+
+void load_and_draw_map() {
+    if (load_map_header() && draw_polylines() == section_end::places) write_place_names();
 }

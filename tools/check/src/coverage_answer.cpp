@@ -363,7 +363,9 @@ double budget_radius_miles(const radio_budget& budget, double frequency_mhz) {
 std::vector<coverage_place> map_places() {
     std::vector<coverage_place> places;
     read_map_places(state.map_path, places);
-    for_each_listed_map([&](const char* path) { read_map_places(path, places); });
+    std::vector<map_entry> entries;
+    read_map_list(entries);
+    for (const std::string& path : listed_map_paths(entries)) read_map_places(path.c_str(), places);
     return places;
 }
 

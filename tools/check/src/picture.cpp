@@ -110,14 +110,13 @@ bool choose_map_for(const extent& e, std::string& error) {
             radius = std::max(radius, state.distance_miles);
         }
     char name[20];
-    if (smallest_listed_map_holding(static_cast<float>(middle.lat), static_cast<float>(middle.lon), 1.1 * radius, name)) {
-        use_listed_map(name);
-        return true;
-    }
-    if (errno != 0 && errno != ENOENT) {
+    std::vector<map_entry> entries;
+    if (!read_map_list(entries) && errno != ENOENT) {
         error = std::string("cannot read the map list ") + state.map_list_path + ": " + strerror(errno);
         return false;
     }
+    if (smallest_map_holding(entries, static_cast<float>(middle.lat), static_cast<float>(middle.lon), 1.1 * radius, name))
+        use_listed_map(name);
     return true;
 }
 
