@@ -7,6 +7,6 @@
 set(packetplan_floors
   "core draw"
   "platform geo"
-  "files map"
+  "files map radio"
   "servers screens"
   "program")

@@ -14,13 +14,14 @@
 #include "map/map_list.h"
 #include "output.h"
 #include "pairs.h"
+#include "radio/budget.h"
+#include "radio/for_each_path.h"
 #include "draw/cp437.h"
 #include "platform/files.h"
 #include "terrain_output.h"
 
 namespace {
 
-const double most_miles = 100;
 const double most_cells = 20e6;
 
 int failed(const terrain_run& run, const std::string& message) {
@@ -348,17 +349,6 @@ void channel_coverage(const terrain_run& run, coverage_area& area, const std::ve
 }
 
 }  // namespace
-
-double budget_radius_miles(const radio_budget& budget, double frequency_mhz) {
-    double far = most_miles * metres_per_mile;
-    if (margin_db(budget, free_space_loss_db(frequency_mhz, far)) >= 0) return most_miles;
-    double near = 1;  // the loss only grows with the distance: halving finds where the margin runs out
-    for (int i = 0; i < 60; ++i) {
-        double mid = std::sqrt(near * far);
-        (margin_db(budget, free_space_loss_db(frequency_mhz, mid)) >= 0 ? near : far) = mid;
-    }
-    return std::max(0.01, near / metres_per_mile);
-}
 
 std::vector<coverage_place> map_places() {
     std::vector<coverage_place> places;

@@ -12,10 +12,6 @@
 #include "coverage_options.h"
 #include "terrain_answers.h"
 
-// The default radius: where the budget's margin over free space alone runs out, at
-// most 100 miles.
-double budget_radius_miles(const radio_budget& budget, double frequency_mhz);
-
 // The places of the map of plan.ini and of the maps of its map list, each once.
 std::vector<coverage_place> map_places();
 

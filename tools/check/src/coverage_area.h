@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "coverage_sweep.h"
+#include "radio/coverage_sweep.h"
 #include "terrain_answers.h"
 
 // A place of the map, judged from the site (or from each server of the channel).
@@ -56,6 +56,3 @@ struct coverage_area {
     std::vector<coverage_server> servers;
     std::vector<coverage_collision> collisions;
 };
-
-// The verdict of a cell with its figures; no_terrain when it has none.
-terrain_verdict cell_verdict(float ratio, float loss);

@@ -2,13 +2,12 @@
 #include "coverage_files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 
 #include "core/state.h"
 #include "channel_plan.h"
-#include "gdal_library.h"
+#include "radio/geotiff.h"
 #include "geo/geo.h"
 #include "output.h"
 #include "pairs.h"
@@ -233,29 +232,28 @@ bool write_coverage_kml(const coverage_picture& picture, const picture_box& box,
 
 bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& settings, const std::string& path,
                             std::string& error) {
-    const gdal_library* g = load_gdal(error);
-    if (!g) return false;
     const coverage_cells& cells = area.cells;
     const coverage_grid& grid = area.grid;
-    // Written in memory by GDAL, then replacing the file whole.
-    static std::atomic<int> serial{0};
-    std::string memory = "/vsimem/packetplan-coverage-" + std::to_string(serial++) + ".tif";
-    GDALDatasetH set = g->GDALCreate(g->GDALGetDriverByName("GTiff"), memory.c_str(), std::max(1, cells.columns),
-                                  std::max(1, cells.rows), 3, GDT_Float32, nullptr);
-    if (!set) {
-        error = "cannot make the GeoTIFF " + path + ": " + g->CPLGetLastErrorMsg();
-        return false;
-    }
-    double transform[6] = {grid.west_e + (cells.column0 - 0.5) * grid.step_lon, grid.step_lon, 0,
-                           grid.north - (cells.row0 - 0.5) * grid.step_lat, 0, -grid.step_lat};
-    g->GDALSetGeoTransform(set, transform);
-    OGRSpatialReferenceH srs = g->OSRNewSpatialReference(nullptr);
-    g->OSRImportFromEPSG(srs, 4326);
-    char* wkt = nullptr;
-    g->OSRExportToWkt(srs, &wkt);
-    g->GDALSetProjection(set, wkt);
-    g->VSIFree(wkt);
-    g->OSRDestroySpatialReference(srs);
+    geotiff_bands raster;
+    raster.west_e = grid.west_e + (cells.column0 - 0.5) * grid.step_lon;
+    raster.north = grid.north - (cells.row0 - 0.5) * grid.step_lat;
+    raster.step_lon = grid.step_lon;
+    raster.step_lat = grid.step_lat;
+    raster.width = cells.columns;
+    raster.height = cells.rows;
+    raster.names = {"clearance ratio", "path loss dB", "margin dB"};
+    const radio_budget& b = settings.budget;
+    raster.row = [&](int band, int r, std::vector<float>& values) {
+        for (int c = 0; c < cells.columns; ++c) {
+            int column = cells.column0 + c, grid_row = cells.row0 + r;
+            size_t i = cells.has(column, grid_row) ? cells.index(column, grid_row) : 0;
+            float loss = cells.has(column, grid_row) ? cells.loss[i] : NAN;
+            values[c] = std::isnan(loss) ? NAN
+                        : band == 0      ? cells.ratio[i]
+                        : band == 1      ? loss
+                                         : static_cast<float>(margin_db(b, loss));
+        }
+    };
     std::string site;
     if (area.channel) {
         site = channel_text(area.channel_hz) + " MHz";
@@ -264,48 +262,20 @@ bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& s
         snprintf(text, sizeof text, "%s %.4f,%.4f", area.site.name.c_str(), area.site.at.lat, area.site.at.lon);
         site = text;
     }
-    const radio_budget& b = settings.budget;
-    const std::pair<const char*, std::string> metadata[] = {
-        {"SITE", site},
-        {"HEIGHT_FT", area.channel ? "each server's" : std::to_string(area.site.height_ft)},
-        {"RX_HEIGHT_FT", std::to_string(area.rx_height_ft)},
-        {"FREQUENCY_MHZ", fixed(area.frequency_mhz, 4)},
-        {"K", fixed(settings.k, 4)},
-        {"RADIUS_MILES", miles_text(area.radius_miles)},
-        {"POWER_W", fixed(b.power_w, 3)},
-        {"GAIN_DBI", fixed(b.gain_dbi, 2)},
-        {"CABLE_LOSS_DB", fixed(b.cable_db, 2)},
-        {"SENSITIVITY_DBM", fixed(b.sensitivity_dbm, 2)},
-        {"BANDS", "1 clearance ratio, 2 path loss dB, 3 margin dB"}};
-    for (const auto& [key, value] : metadata) g->GDALSetMetadataItem(set, key, value.c_str(), nullptr);
-    const char* names[] = {"clearance ratio", "path loss dB", "margin dB"};
-    std::vector<float> row(std::max(1, cells.columns));
-    bool written = true;
-    for (int band_number = 1; band_number <= 3; ++band_number) {
-        GDALRasterBandH band_handle = g->GDALGetRasterBand(set, band_number);
-        g->GDALSetRasterNoDataValue(band_handle, NAN);
-        g->GDALSetDescription(band_handle, names[band_number - 1]);
-        for (int r = 0; r < cells.rows; ++r) {
-            for (int c = 0; c < cells.columns; ++c) {
-                int column = cells.column0 + c, grid_row = cells.row0 + r;
-                size_t i = cells.has(column, grid_row) ? cells.index(column, grid_row) : 0;
-                float loss = cells.has(column, grid_row) ? cells.loss[i] : NAN;
-                row[c] = std::isnan(loss)       ? NAN
-                         : band_number == 1     ? cells.ratio[i]
-                         : band_number == 2     ? loss
-                                                : static_cast<float>(margin_db(b, loss));
-            }
-            written = written && g->GDALRasterIO(band_handle, GF_Write, 0, r, cells.columns, 1, row.data(), cells.columns, 1,
-                                              GDT_Float32, 0, 0) == CE_None;
-        }
-    }
-    g->GDALClose(set);
-    vsi_l_offset length = 0;
-    GByte* bytes = g->VSIGetMemFileBuffer(memory.c_str(), &length, TRUE);
-    std::string content(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length));
-    g->VSIFree(bytes);
-    if (!written || content.empty()) {
-        error = "cannot make the GeoTIFF " + path + ": " + g->CPLGetLastErrorMsg();
+    raster.metadata = {{"SITE", site},
+                       {"HEIGHT_FT", area.channel ? "each server's" : std::to_string(area.site.height_ft)},
+                       {"RX_HEIGHT_FT", std::to_string(area.rx_height_ft)},
+                       {"FREQUENCY_MHZ", fixed(area.frequency_mhz, 4)},
+                       {"K", fixed(settings.k, 4)},
+                       {"RADIUS_MILES", miles_text(area.radius_miles)},
+                       {"POWER_W", fixed(b.power_w, 3)},
+                       {"GAIN_DBI", fixed(b.gain_dbi, 2)},
+                       {"CABLE_LOSS_DB", fixed(b.cable_db, 2)},
+                       {"SENSITIVITY_DBM", fixed(b.sensitivity_dbm, 2)},
+                       {"BANDS", "1 clearance ratio, 2 path loss dB, 3 margin dB"}};
+    std::string content, why;
+    if (!geotiff_bytes(raster, content, why)) {
+        error = "cannot make the GeoTIFF " + path + ": " + why;
         return false;
     }
     int failure = replace_file_content(path.c_str(), content);

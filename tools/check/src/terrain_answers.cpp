@@ -11,6 +11,7 @@
 #include "check.h"
 #include "output.h"
 #include "pairs.h"
+#include "radio/for_each_path.h"
 #include "terrain_output.h"
 #include "terrain_picture.h"
 #include "core/number_text.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dem.h"
+#include "radio/dem.h"
 #include "files/config.h"
 #include "server_set.h"
 #include "terrain_options.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terrain_path.h"
+#include "radio/terrain_path.h"
 
 struct terrain_options {
     std::vector<std::string> dems;           // --dem, in the order given

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terrain_path.h"
+#include "radio/terrain_path.h"
 
 // {"verdict": ..., "clearance_ratio": ..., "worst": {...}, ..., "samples": N}; figures the
 // link does not have (no_terrain, heights not searched) are null.

@@ -8,7 +8,7 @@
 
 #include "draw/target.h"
 #include "server_set.h"
-#include "terrain_path.h"
+#include "radio/terrain_path.h"
 
 // The profile's picture, a canvas of its own, wider than the screen.
 constexpr int profile_width = 960;

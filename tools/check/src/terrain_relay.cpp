@@ -7,6 +7,8 @@
 #include "check.h"
 #include "output.h"
 #include "pairs.h"
+#include "radio/for_each_path.h"
+#include "radio/great_circle.h"
 #include "terrain_answers.h"
 #include "terrain_output.h"
 #include "terrain_picture.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "gdal_library.h"
+#include "radio/gdal_library.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "coverage_sweep.h"
+#include "radio/coverage_sweep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,9 @@
 #include <limits>
 #include <tuple>
 
-#include "pairs.h"
+#include "radio/for_each_path.h"
+#include "radio/great_circle.h"
+#include "radio/loss.h"
 
 namespace {
 
@@ -236,85 +238,208 @@ bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double e
     return false;
 }
 
-}  // namespace
+// What the sweep of one site works from: the disc's rows, the sines and cosines of the
+// window's rows and columns (for the cells' azimuths from the site, each worked out
+// once), the rays (one to each cell on the area's edge, in the order of their
+// azimuths), and the box and distance within which the cells are judged by their own
+// profiles.
+struct sweep_plan {
+    const coverage_grid& grid;
+    const coverage_job& job;
+    coverage_cells& cells;
+    std::vector<row_span> spans;
+    std::vector<double> sin_lat, cos_lat, sin_east, cos_east;
+    double sin_site = 0, cos_site = 0;
+    struct edge_cell {
+        double azimuth;
+        int column, row;
+    };
+    std::vector<edge_cell> edges;
+    double near_m = 0;
+    double site_row = 0, near_rows = 0, site_column = 0, near_columns = 0;
+    size_t chunks = 0, rows_per_chunk = 0;  // the rows go in chunks, on threads
+};
 
-void coverage_cells::place(size_t i, int& column, int& row) const {
-    size_t r = static_cast<size_t>(std::upper_bound(row_start.begin(), row_start.end(), i) - row_start.begin()) - 1;
-    row = row0 + static_cast<int>(r);
-    column = first_column[r] + static_cast<int>(i - row_start[r]);
+double azimuth_at(const sweep_plan& plan, int column, int row) {
+    size_t r = static_cast<size_t>(row - plan.cells.row0), c = static_cast<size_t>(column - plan.cells.column0);
+    double t = atan2(plan.sin_east[c] * plan.cos_lat[r],
+                     plan.cos_site * plan.sin_lat[r] - plan.sin_site * plan.cos_lat[r] * plan.cos_east[c]);
+    return t < 0 ? t + 2 * M_PI : t;
 }
 
-void hold_window(coverage_cells& cells, int column0, int row0, int columns, int rows) {
-    cells.column0 = column0;
-    cells.row0 = row0;
-    cells.columns = columns;
-    cells.rows = rows;
-    cells.first_column.assign(rows, column0);
-    cells.row_start.resize(rows + 1);
-    for (int r = 0; r <= rows; ++r) cells.row_start[r] = static_cast<size_t>(r) * columns;
-    cells.ratio.assign(cells.row_start.back(), no_figure);
-    cells.loss.assign(cells.row_start.back(), no_figure);
-}
-
-void for_each_held(const coverage_cells& cells, const std::function<void(int, int, size_t)>& each) {
-    for (int r = 0; r < cells.rows; ++r)
-        for (size_t i = cells.row_start[r]; i < cells.row_start[r + 1]; ++i)
-            each(cells.first_column[r] + static_cast<int>(i - cells.row_start[r]), cells.row0 + r, i);
-}
-
-lat_lon coverage_cell_at(const coverage_grid& grid, int column, int row) {
-    double east = grid.west_e + column * grid.step_lon;
-    if (east > 180 || east < -180) east = std::remainder(east, 360.0);
-    return {grid.north - row * grid.step_lat, -east};
-}
-
-double coverage_cell_sq_miles(const coverage_grid& grid, int row) {
-    double lat = coverage_cell_at(grid, 0, row).lat * radians;
-    return grid.step_lat * radians * earth_radius_miles * grid.step_lon * radians * earth_radius_miles * cos(lat);
-}
-
-bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, coverage_grid& grid,
-                          int& refined) {
-    int first = sites.empty() ? -1 : covering_raster(dem, sites[0]);
-    if (first < 0) return false;
-    const double* t = dem.rasters[first].transform;
-    double spacing_lon = t[1], spacing_lat = -t[5];
-    refined = std::max(1, static_cast<int>(std::ceil(spacing_lat / finest_step_degrees - 1e-9)));
-    grid.step_lon = spacing_lon / refined;
-    grid.step_lat = spacing_lat / refined;
-    double base_east = t[0] + grid.step_lon / 2, base_north = t[3] - grid.step_lat / 2;
-    double angle = radius_m / earth_radius_m / radians;
-    double north = -90, south = 90, west = INFINITY, east = -INFINITY;
-    for (lat_lon s : sites) {
-        double n = std::min(89.9, s.lat + angle), so = std::max(-89.9, s.lat - angle);
-        double widest = std::max(std::fabs(n), std::fabs(so));
-        double across = std::min(180.0, angle / cos(widest * radians));
-        // east of the first site's longitude, so that an area across the antimeridian
-        // stays in one piece
-        double e = -s.lon + std::remainder(-s.lon - -sites[0].lon, 360.0) - (-s.lon - -sites[0].lon);
-        north = std::max(north, n);
-        south = std::min(south, so);
-        west = std::min(west, e - across);
-        east = std::max(east, e + across);
+void plan_azimuths(sweep_plan& plan) {
+    const coverage_cells& cells = plan.cells;
+    lat_lon site = plan.job.site.at;
+    plan.sin_lat.resize(cells.rows);
+    plan.cos_lat.resize(cells.rows);
+    plan.sin_east.resize(cells.columns);
+    plan.cos_east.resize(cells.columns);
+    for (int r = 0; r < cells.rows; ++r) {
+        double lat = coverage_cell_at(plan.grid, cells.column0, cells.row0 + r).lat * radians;
+        plan.sin_lat[r] = sin(lat);
+        plan.cos_lat[r] = cos(lat);
     }
-    double column0 = std::floor((west - base_east) / grid.step_lon), row0 = std::floor((base_north - north) / grid.step_lat);
-    grid.west_e = base_east + column0 * grid.step_lon;
-    grid.north = base_north - row0 * grid.step_lat;
-    grid.columns = static_cast<int>(std::ceil((east - grid.west_e) / grid.step_lon)) + 1;
-    grid.rows = static_cast<int>(std::ceil((grid.north - south) / grid.step_lat)) + 1;
-    return true;
+    for (int c = 0; c < cells.columns; ++c) {
+        double east = (site.lon - coverage_cell_at(plan.grid, cells.column0 + c, cells.row0).lon) * radians;
+        plan.sin_east[c] = sin(east);
+        plan.cos_east[c] = cos(east);
+    }
+    plan.sin_site = sin(site.lat * radians);
+    plan.cos_site = cos(site.lat * radians);
 }
 
-int coarsen_grid(coverage_grid& grid, double most_cells) {
-    int f = 1;
-    auto cells_at = [&](int by) { return std::ceil(grid.columns / static_cast<double>(by)) * std::ceil(grid.rows / static_cast<double>(by)); };
-    while (cells_at(f) > most_cells) ++f;
-    grid.step_lon *= f;
-    grid.step_lat *= f;
-    grid.columns = (grid.columns + f - 1) / f;
-    grid.rows = (grid.rows + f - 1) / f;
-    return f;
+void plan_rays(sweep_plan& plan) {
+    const std::vector<row_span>& spans = plan.spans;
+    auto in_row = [&](int r, int column) {
+        return r >= 0 && r < static_cast<int>(spans.size()) && column >= spans[r].first && column <= spans[r].last;
+    };
+    for (int r = 0; r < static_cast<int>(spans.size()); ++r)
+        for (int column = spans[r].first; column <= spans[r].last; ++column)
+            if (column == spans[r].first || column == spans[r].last || !in_row(r - 1, column) || !in_row(r + 1, column))
+                plan.edges.push_back({azimuth_at(plan, column, plan.cells.row0 + r), column, plan.cells.row0 + r});
+    std::sort(plan.edges.begin(), plan.edges.end(),
+              [](const sweep_plan::edge_cell& a, const sweep_plan::edge_cell& b) { return a.azimuth < b.azimuth; });
 }
+
+// The cells within two steps of the site are judged by their own profiles, and only
+// the cells of a small box around the site can be that near.
+void plan_near_box(sweep_plan& plan, const dem_set& dem) {
+    const coverage_grid& grid = plan.grid;
+    lat_lon site = plan.job.site.at;
+    double spacing = dem_spacing_degrees(dem, site);
+    plan.near_m = 2 * (spacing > 0 && spacing < finest_step_degrees ? spacing : finest_step_degrees) * radians *
+                  earth_radius_m;
+    const double metres_lat = grid.step_lat * radians * earth_radius_m;
+    plan.site_row = (grid.north - site.lat) / grid.step_lat;
+    plan.near_rows = plan.near_m / metres_lat + 1;
+    plan.site_column = (std::remainder(-site.lon - grid.west_e - 180, 360.0) + 180) / grid.step_lon;
+    plan.near_columns =
+        plan.near_m / (grid.step_lon * radians * earth_radius_m * std::max(0.01, plan.cos_site)) + 1;
+    plan.chunks = std::min<size_t>(plan.spans.size(), 64);
+    plan.rows_per_chunk = (plan.spans.size() + plan.chunks - 1) / plan.chunks;
+}
+
+// The ray nearest to a cell in azimuth, which passes within half a cell of it.
+size_t owner_of(const sweep_plan& plan, int column, int row) {
+    const auto& edges = plan.edges;
+    double azimuth = azimuth_at(plan, column, row);
+    auto next = std::lower_bound(edges.begin(), edges.end(), azimuth,
+                                 [](const sweep_plan::edge_cell& e, double a) { return e.azimuth < a; });
+    size_t after = next == edges.end() ? 0 : static_cast<size_t>(next - edges.begin());
+    size_t before = (after == 0 ? edges.size() : after) - 1;
+    auto gap = [&](size_t e) {
+        double g = std::fabs(edges[e].azimuth - azimuth);
+        return std::min(g, 2 * M_PI - g);
+    };
+    return gap(before) < gap(after) ? before : after;
+}
+
+// Calls owned(ray, index) for each cell of a chunk of rows that is judged on a ray;
+// those near the site are judged here, by their own profiles, when judge_near is set.
+void each_owned(const sweep_plan& plan, size_t chunk, dem_cursor& cursor, bool judge_near,
+                const std::function<void(size_t, uint32_t)>& owned) {
+    const coverage_cells& cells = plan.cells;
+    lat_lon site = plan.job.site.at;
+    for (size_t r = chunk * plan.rows_per_chunk; r < std::min(plan.spans.size(), (chunk + 1) * plan.rows_per_chunk); ++r) {
+        int row = cells.row0 + static_cast<int>(r);
+        bool near_row = std::fabs(row - plan.site_row) <= plan.near_rows;
+        for (int column = plan.spans[r].first; column <= plan.spans[r].last; ++column) {
+            if (near_row && std::fabs(column - plan.site_column) <= plan.near_columns &&
+                distance_m(site, coverage_cell_at(plan.grid, column, row)) < plan.near_m) {
+                if (judge_near) judge_exactly(cursor, plan.grid, plan.job, plan.cells, column, row);
+                continue;
+            }
+            owned(owner_of(plan, column, row), static_cast<uint32_t>(cells.index(column, row)));
+        }
+    }
+}
+
+// The cells of the rays e0 to e1, gathered without a grid of owners: each chunk of
+// rows counts its cells of each ray, and a second pass puts them in place at the
+// offsets the counts give. The cells of ray e0 + k are members[first[k]] up to
+// members[first[k + 1]].
+struct ray_members {
+    std::vector<uint32_t> first, members;
+};
+
+ray_members gather_rays(const sweep_plan& plan, const dem_set& dem, size_t e0, size_t e1, bool judge_near) {
+    const size_t rays = e1 - e0, chunks = plan.chunks;
+    std::vector<uint32_t> counts(chunks * rays, 0);
+    for_each_path(dem, chunks, [&](size_t chunk, dem_cursor& cursor) {
+        each_owned(plan, chunk, cursor, judge_near, [&](size_t e, uint32_t) {
+            if (e >= e0 && e < e1) ++counts[chunk * rays + e - e0];
+        });
+    });
+    ray_members gathered;
+    gathered.first.assign(rays + 1, 0);
+    for (size_t e = 0; e < rays; ++e) {
+        uint32_t at = gathered.first[e];
+        for (size_t chunk = 0; chunk < chunks; ++chunk) {
+            uint32_t n = counts[chunk * rays + e];
+            counts[chunk * rays + e] = at;
+            at += n;
+        }
+        gathered.first[e + 1] = at;
+    }
+    gathered.members.resize(gathered.first.back());
+    for_each_path(dem, chunks, [&](size_t chunk, dem_cursor& cursor) {
+        each_owned(plan, chunk, cursor, false, [&](size_t e, uint32_t i) {
+            if (e >= e0 && e < e1) gathered.members[counts[chunk * rays + e - e0]++] = i;
+        });
+    });
+    return gathered;
+}
+
+// The cells of ray e, members[from] to members[to], judged on its profile, nearest
+// first: each over the ray's samples short of it and its own ground.
+void judge_ray(const sweep_plan& plan, dem_cursor& cursor, size_t e, const std::vector<uint32_t>& members,
+               uint32_t from, uint32_t to) {
+    const coverage_job& job = plan.job;
+    coverage_cells& cells = plan.cells;
+    lat_lon site = job.site.at;
+    struct member {
+        double distance;
+        uint32_t index;
+        int column, row;
+        lat_lon at;
+    };
+    std::vector<member> on_ray;
+    for (uint32_t m = from; m < to; ++m) {
+        int column, row;
+        cells.place(members[m], column, row);
+        lat_lon at = coverage_cell_at(plan.grid, column, row);
+        on_ray.push_back({distance_m(site, at), members[m], column, row, at});
+    }
+    std::sort(on_ray.begin(), on_ray.end(), [](const member& a, const member& b) { return a.distance < b.distance; });
+    lat_lon end = coverage_cell_at(plan.grid, plan.edges[e].column, plan.edges[e].row);
+    ray r;
+    std::vector<char> void_flags;
+    double wanted = on_ray.back().distance + 2 * plan.near_m;
+    if (!read_ray(cursor, job, end, distance_m(site, end), wanted, r, void_flags)) return;
+    prepare_ray(r, void_flags.empty() ? nullptr : &void_flags, job.settings.k);
+    const auto& d = r.profile.distance_m;
+    size_t last = 0;
+    for (const member& m : on_ray) {
+        double D = m.distance;
+        while (last + 1 < d.size() && d[last + 1] < D - r.step / 2) ++last;
+        if (last + 1 >= d.size()) break;  // beyond the part of the ray the DEM gives
+        if (last < 1) {
+            judge_exactly(cursor, plan.grid, job, cells, m.column, m.row);
+            continue;
+        }
+        double ground;
+        dem_answer answer = dem_height(cursor, m.at, ground);
+        if (answer == dem_uncovered) continue;
+        if (answer == dem_void) ground = r.profile.ground_m[last];
+        int voids = r.voids[last] + (answer != dem_found);
+        if (voids > most_voids * static_cast<double>(last + 2)) continue;
+        cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
+        cells.ratio[m.index] = static_cast<float>(f.ratio);
+        cells.loss[m.index] = static_cast<float>(f.loss);
+    }
+}
+
+}  // namespace
 
 void exact_coverage(const dem_set& dem, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells) {
     disc area = disc_of(grid, job, cells);
@@ -326,157 +451,20 @@ void exact_coverage(const dem_set& dem, const coverage_grid& grid, const coverag
 }
 
 void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells) {
-    disc area = disc_of(grid, job, cells);
-    const std::vector<row_span>& spans = area.spans;
+    sweep_plan plan{grid, job, cells, disc_of(grid, job, cells).spans, {}, {}, {}, {}, 0, 0, {}, 0, 0, 0, 0, 0, 0, 0};
     if (cells.rows == 0 || cells.columns == 0) return;
-    lat_lon site = job.site.at;
-    // The azimuths of the cells from the site, from the sines and cosines of the
-    // window's rows and columns, each worked out once.
-    std::vector<double> sin_lat(cells.rows), cos_lat(cells.rows), sin_east(cells.columns), cos_east(cells.columns);
-    for (int r = 0; r < cells.rows; ++r) {
-        double lat = coverage_cell_at(grid, cells.column0, cells.row0 + r).lat * radians;
-        sin_lat[r] = sin(lat);
-        cos_lat[r] = cos(lat);
-    }
-    for (int c = 0; c < cells.columns; ++c) {
-        double east = (site.lon - coverage_cell_at(grid, cells.column0 + c, cells.row0).lon) * radians;
-        sin_east[c] = sin(east);
-        cos_east[c] = cos(east);
-    }
-    const double sin_site = sin(site.lat * radians), cos_site = cos(site.lat * radians);
-    auto azimuth_at = [&](int column, int row) {
-        size_t r = static_cast<size_t>(row - cells.row0), c = static_cast<size_t>(column - cells.column0);
-        double t = atan2(sin_east[c] * cos_lat[r], cos_site * sin_lat[r] - sin_site * cos_lat[r] * cos_east[c]);
-        return t < 0 ? t + 2 * M_PI : t;
-    };
-    // The rays: one to each cell on the area's edge, in the order of their azimuths.
-    struct edge_cell {
-        double azimuth;
-        int column, row;
-    };
-    std::vector<edge_cell> edges;
-    auto in_row = [&](int r, int column) {
-        return r >= 0 && r < static_cast<int>(spans.size()) && column >= spans[r].first && column <= spans[r].last;
-    };
-    for (int r = 0; r < static_cast<int>(spans.size()); ++r)
-        for (int column = spans[r].first; column <= spans[r].last; ++column)
-            if (column == spans[r].first || column == spans[r].last || !in_row(r - 1, column) || !in_row(r + 1, column))
-                edges.push_back({azimuth_at(column, cells.row0 + r), column, cells.row0 + r});
-    std::sort(edges.begin(), edges.end(), [](const edge_cell& a, const edge_cell& b) { return a.azimuth < b.azimuth; });
-
-    // Each cell goes to the ray nearest to it in azimuth, which passes within half a
-    // cell of it; the cells within two steps of the site are judged by their own
-    // profiles instead.
-    double spacing = dem_spacing_degrees(dem, site);
-    double near_m = 2 * (spacing > 0 && spacing < finest_step_degrees ? spacing : finest_step_degrees) * radians * earth_radius_m;
-    // The cells of each ray, gathered without a grid of owners: the rows go in chunks,
-    // each chunk counts its cells of each ray, and a second pass puts them in place
-    // at the offsets the counts give.
-    auto owner_of = [&](int column, int row) {
-        double azimuth = azimuth_at(column, row);
-        auto next = std::lower_bound(edges.begin(), edges.end(), azimuth,
-                                     [](const edge_cell& e, double a) { return e.azimuth < a; });
-        size_t after = next == edges.end() ? 0 : static_cast<size_t>(next - edges.begin());
-        size_t before = (after == 0 ? edges.size() : after) - 1;
-        auto gap = [&](size_t e) {
-            double g = std::fabs(edges[e].azimuth - azimuth);
-            return std::min(g, 2 * M_PI - g);
-        };
-        return gap(before) < gap(after) ? before : after;
-    };
-    // Only the cells of a small box around the site can be that near.
-    const double metres_lat = grid.step_lat * radians * earth_radius_m;
-    const double site_row = (grid.north - site.lat) / grid.step_lat, near_rows = near_m / metres_lat + 1;
-    const double site_column = (std::remainder(-site.lon - grid.west_e - 180, 360.0) + 180) / grid.step_lon;
-    const double near_columns = near_m / (grid.step_lon * radians * earth_radius_m * std::max(0.01, cos_site)) + 1;
-    const size_t chunks = std::min<size_t>(spans.size(), 64), rows_per_chunk = (spans.size() + chunks - 1) / chunks;
-    auto each_owned = [&](size_t chunk, dem_cursor& cursor, bool judge_near, const std::function<void(size_t, uint32_t)>& owned) {
-        for (size_t r = chunk * rows_per_chunk; r < std::min(spans.size(), (chunk + 1) * rows_per_chunk); ++r) {
-            int row = cells.row0 + static_cast<int>(r);
-            bool near_row = std::fabs(row - site_row) <= near_rows;
-            for (int column = spans[r].first; column <= spans[r].last; ++column) {
-                if (near_row && std::fabs(column - site_column) <= near_columns &&
-                    distance_m(site, coverage_cell_at(grid, column, row)) < near_m) {
-                    if (judge_near) judge_exactly(cursor, grid, job, cells, column, row);
-                    continue;
-                }
-                owned(owner_of(column, row), static_cast<uint32_t>(cells.index(column, row)));
-            }
-        }
-    };
+    plan_azimuths(plan);
+    plan_rays(plan);
+    plan_near_box(plan, dem);
     // The rays go in sectors of azimuth, one after another, so that only a sector's
     // cells are listed at a time, when the area is large.
     const size_t sectors = cells.loss.size() > (size_t{4} << 20) ? 4 : 1;
     for (size_t sector = 0; sector < sectors; ++sector) {
-        const size_t e0 = edges.size() * sector / sectors, e1 = edges.size() * (sector + 1) / sectors, rays = e1 - e0;
-        std::vector<uint32_t> counts(chunks * rays, 0);
-        for_each_path(dem, chunks, [&](size_t chunk, dem_cursor& cursor) {
-            each_owned(chunk, cursor, sector == 0, [&](size_t e, uint32_t) {
-                if (e >= e0 && e < e1) ++counts[chunk * rays + e - e0];
-            });
-        });
-        std::vector<uint32_t> first(rays + 1, 0);
-        for (size_t e = 0; e < rays; ++e) {
-            uint32_t at = first[e];
-            for (size_t chunk = 0; chunk < chunks; ++chunk) {
-                uint32_t n = counts[chunk * rays + e];
-                counts[chunk * rays + e] = at;
-                at += n;
-            }
-            first[e + 1] = at;
-        }
-        std::vector<uint32_t> members(first.back());
-        for_each_path(dem, chunks, [&](size_t chunk, dem_cursor& cursor) {
-            each_owned(chunk, cursor, false, [&](size_t e, uint32_t i) {
-                if (e >= e0 && e < e1) members[counts[chunk * rays + e - e0]++] = i;
-            });
-        });
-        counts.clear();
-        counts.shrink_to_fit();
-        for_each_path(dem, rays, [&](size_t ray_index, dem_cursor& cursor) {
-            size_t e = e0 + ray_index;
-            if (first[ray_index] == first[ray_index + 1]) return;
-            struct member {
-                double distance;
-                uint32_t index;
-                int column, row;
-                lat_lon at;
-            };
-            std::vector<member> on_ray;
-            for (uint32_t m = first[ray_index]; m < first[ray_index + 1]; ++m) {
-                int column, row;
-                cells.place(members[m], column, row);
-                lat_lon at = coverage_cell_at(grid, column, row);
-                on_ray.push_back({distance_m(site, at), members[m], column, row, at});
-            }
-            std::sort(on_ray.begin(), on_ray.end(), [](const member& a, const member& b) { return a.distance < b.distance; });
-            lat_lon end = coverage_cell_at(grid, edges[e].column, edges[e].row);
-            double end_m = distance_m(site, end);
-            ray r;
-            std::vector<char> void_flags;
-            double wanted = on_ray.back().distance + 2 * near_m;
-            if (!read_ray(cursor, job, end, end_m, wanted, r, void_flags)) return;
-            prepare_ray(r, void_flags.empty() ? nullptr : &void_flags, job.settings.k);
-            const auto& d = r.profile.distance_m;
-            size_t last = 0;
-            for (const member& m : on_ray) {
-                double D = m.distance;
-                while (last + 1 < d.size() && d[last + 1] < D - r.step / 2) ++last;
-                if (last + 1 >= d.size()) break;  // beyond the part of the ray the DEM gives
-                if (last < 1) {
-                    judge_exactly(cursor, grid, job, cells, m.column, m.row);
-                    continue;
-                }
-                double ground;
-                dem_answer answer = dem_height(cursor, m.at, ground);
-                if (answer == dem_uncovered) continue;
-                if (answer == dem_void) ground = r.profile.ground_m[last];
-                int voids = r.voids[last] + (answer != dem_found);
-                if (voids > most_voids * static_cast<double>(last + 2)) continue;
-                cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
-                cells.ratio[m.index] = static_cast<float>(f.ratio);
-                cells.loss[m.index] = static_cast<float>(f.loss);
-            }
+        const size_t e0 = plan.edges.size() * sector / sectors, e1 = plan.edges.size() * (sector + 1) / sectors;
+        ray_members gathered = gather_rays(plan, dem, e0, e1, sector == 0);
+        for_each_path(dem, e1 - e0, [&](size_t k, dem_cursor& cursor) {
+            if (gathered.first[k] != gathered.first[k + 1])
+                judge_ray(plan, cursor, e0 + k, gathered.members, gathered.first[k], gathered.first[k + 1]);
         });
     }
 }

@@ -63,6 +63,11 @@ enum dem_answer {
 // interpolation of the first raster that covers it.
 dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m);
 
+// The ground at a position where the DEM gives it (from four valid cells, or filled
+// from the valid cells around a void); false where no raster covers it or only voids
+// lie around.
+bool dem_ground(dem_cursor& cursor, lat_lon at, double& height_m);
+
 // The spacing of the rows of the first raster that covers a position, in degrees;
 // 0 when none covers it.
 double dem_spacing_degrees(const dem_set& dem, lat_lon at);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// GDAL, loaded when the first DEM is opened: the planner's answers without a DEM
-// never pay the start of GDAL's hundred libraries (some 23 ms a run). The calls the
-// DEM reader makes, by their GDAL names.
+// GDAL, loaded at its first use, when a DEM is opened or a GeoTIFF made: a program that
+// never asks for one (the viewer, the planner's answers without a DEM) never pays the
+// start of GDAL's hundred libraries (some 23 ms a run), nor needs them installed. The
+// calls the radio layer makes, by their GDAL names; only this layer knows GDAL.
 #pragma once
 
 #include <cpl_error.h>
@@ -34,7 +35,7 @@ struct gdal_library {
     decltype(&::VSIReadDirRecursive) VSIReadDirRecursive;
     decltype(&::CSLDestroy) CSLDestroy;
     decltype(&::GDALRasterIO) GDALRasterIO;
-    // coverage's GeoTIFF
+    // the GeoTIFF of geotiff.h
     decltype(&::GDALGetDriverByName) GDALGetDriverByName;
     decltype(&::GDALCreate) GDALCreate;
     decltype(&::GDALSetGeoTransform) GDALSetGeoTransform;

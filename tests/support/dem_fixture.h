@@ -8,8 +8,10 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
-#include "fixture.h"
+#include "geo/geo.h"
+#include "scratch_dir.h"
 
 struct synthetic_dem {
     double west, north;  // degrees east and north of the top left corner

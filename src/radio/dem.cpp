@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "dem.h"
+#include "radio/dem.h"
 
-#include "gdal_library.h"
+#include "radio/gdal_library.h"
 
 #include <algorithm>
 #include <atomic>
@@ -362,6 +362,11 @@ bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& 
 int covering_raster(const dem_set& dem, lat_lon at) {
     double fx, fy;
     return first_covering(dem, at, fx, fy);
+}
+
+bool dem_ground(dem_cursor& cursor, lat_lon at, double& height_m) {
+    dem_answer answer = dem_height(cursor, at, height_m);
+    return answer != dem_uncovered && answer != dem_void;
 }
 
 double dem_spacing_degrees(const dem_set& dem, lat_lon at) {

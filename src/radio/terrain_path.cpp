@@ -1,22 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "terrain_path.h"
+#include "radio/terrain_path.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <thread>
 
-#include "pairs.h"
+#include "radio/great_circle.h"
+#include "radio/loss.h"
 
 namespace {
 
 const double finest_step_degrees = 3.0 / 3600;
 // The shore of the Dead Sea: no land lies lower.
 const double lowest_land_m = -430;
-
-double feet_of(double metres) { return metres / metres_per_foot; }
 
 }  // namespace
 
@@ -122,31 +117,4 @@ double least_path_loss_db(const dem_set& dem, path_end a, double ground_a_m, pat
     p.frequency_mhz = frequency_mhz;
     p.k = k;
     return free_space_loss_db(frequency_mhz, length) + bullington_loss_db(p);
-}
-
-void for_each_path(const dem_set& dem, size_t count, const std::function<void(size_t, dem_cursor&)>& work) {
-    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
-    std::atomic<size_t> next{0};
-    // The first exception of a worker (running out of memory) stops the others and
-    // is thrown again here, so that the caller reports it as it would its own.
-    std::exception_ptr failed;
-    std::mutex failing;
-    auto worker = [&] {
-        try {
-            dem_cursor cursor(dem);
-            for (size_t i; (i = next.fetch_add(1)) < count;) work(i, cursor);
-        } catch (...) {
-            std::lock_guard<std::mutex> hold(failing);
-            if (!failed) failed = std::current_exception();
-            next = count;
-        }
-    };
-    if (threads <= 1) {
-        worker();
-    } else {
-        std::vector<std::thread> pool;
-        for (size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
-        for (std::thread& t : pool) t.join();
-    }
-    if (failed) std::rethrow_exception(failed);
 }

@@ -1,14 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Links judged over the ground of a DEM: the profile of the great circle between two
-// sites read from the DEM, judged by the terrain model; and the threads that judge
-// many paths at once, each through a DEM cursor of its own.
+// sites read from the DEM, and its figures by the radio model.
 #pragma once
 
-#include <functional>
 #include <vector>
 
-#include "dem.h"
-#include "terrain_model.h"
+#include "radio/dem.h"
+#include "radio/link_figures.h"
 
 // How every path is judged: the effective Earth radius factor, a frequency for every
 // path (0: each link's own) and the budget.
@@ -62,7 +60,3 @@ size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b);
 // negative cannot hear each other over the DEM.
 double least_path_loss_db(const dem_set& dem, path_end a, double ground_a_m, path_end b, double ground_b_m,
                           double frequency_mhz, double k);
-
-// Calls work(i, cursor) for every i below count, in as many threads as the machine
-// has cores, each with a cursor of its own on the DEM.
-void for_each_path(const dem_set& dem, size_t count, const std::function<void(size_t, dem_cursor&)>& work);

@@ -7,8 +7,10 @@
 #include <functional>
 
 #include "dem_fixture.h"
-#include "pairs.h"
-#include "terrain_path.h"
+#include "radio/for_each_path.h"
+#include "radio/great_circle.h"
+#include "radio/loss.h"
+#include "radio/terrain_path.h"
 
 namespace {
 

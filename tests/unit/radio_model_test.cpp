@@ -7,8 +7,9 @@
 #include <cmath>
 #include <random>
 
-#include "pairs.h"
-#include "terrain_model.h"
+#include "radio/great_circle.h"
+#include "radio/link_figures.h"
+#include "radio/loss.h"
 
 namespace {
 

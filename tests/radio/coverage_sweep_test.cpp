@@ -5,9 +5,8 @@
 
 #include <cmath>
 
-#include "coverage_sweep.h"
 #include "dem_fixture.h"
-#include "pairs.h"
+#include "radio/coverage_sweep.h"
 
 namespace {
 
