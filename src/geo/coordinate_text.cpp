@@ -22,3 +22,9 @@ bool parse_coordinate(const std::string& text, bool longitude, double& value) {
     value *= sign;
     return true;
 }
+
+bool parse_lat_lon(const std::string& text, double& lat, double& lon) {
+    size_t comma = text.find(',');
+    return comma != std::string::npos && parse_coordinate(text.substr(0, comma), false, lat) &&
+           parse_coordinate(text.substr(comma + 1), true, lon);
+}

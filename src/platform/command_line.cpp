@@ -146,8 +146,12 @@ bool read_decimal(const option_declaration& option, const std::string& text, dou
     return true;
 }
 
+// A name, never empty: an empty one is as good as none.
 bool read_name(const option_declaration& option, const std::string& text, std::string& name, std::string& error) {
-    if (text.empty()) return mistake(option, text, error);
+    if (text.empty()) {
+        error = std::string(option.name) + " needs " + expected_text(option);
+        return false;
+    }
     name = text;
     return true;
 }

@@ -86,7 +86,8 @@ struct option_declaration {
 
 // The readers, one per kind: the value of text as the declaration's kind takes it,
 // within its range; false with the mistake in error, naming the option, the value and
-// what is expected ("bad value \"-5\" for --height: expected whole feet from 0 to 32767").
+// what is expected ("bad value \"-5\" for --height: expected whole feet from 0 to 32767";
+// an empty name, which is none: "--png needs a file name").
 bool read_feet(const option_declaration& option, const std::string& text, int& feet, std::string& error);
 bool read_miles(const option_declaration& option, const std::string& text, double& miles, std::string& error);
 bool read_mhz(const option_declaration& option, const std::string& text, double& mhz, std::string& error);

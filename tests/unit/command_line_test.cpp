@@ -105,7 +105,7 @@ TEST(command_line, each_kind_of_value_is_read_by_its_one_reader) {
         const char* value;
         bool taken;
         double read;               // of the option's target, when taken
-        const char* expected;  // the mistake's text after "expected ", when refused
+        const char* expected;  // the mistake's text after "expected " when refused, or all of it
     } cases[] = {
         {"--height", "50", true, 50, ""},
         {"--height", " 50", true, 50, ""},
@@ -140,8 +140,8 @@ TEST(command_line, each_kind_of_value_is_read_by_its_one_reader) {
         {"--spacing", "12.5", true, 12.5, ""},
         {"--spacing", "0", false, 0, "kHz such as 12.5 (0 to 1000)"},
         {"--list", "a.pln", true, 0, ""},
-        {"--list", "", false, 0, "a file name"},
-        {"--dem", "", false, 0, "a raster file or a directory of rasters"},
+        {"--list", "", false, 0, "--list needs a file name"},
+        {"--dem", "", false, 0, "--dem needs a raster file or a directory of rasters"},
         {"--format", "csv", true, 0, ""},
         {"--format", "xml", false, 0, "text, csv or json"},
         {"--heading", "", true, 0, ""},
@@ -153,7 +153,11 @@ TEST(command_line, each_kind_of_value_is_read_by_its_one_reader) {
         std::string error;
         ASSERT_EQ(read_option_value(*find_option(options, c.option), c.value, error), c.taken) << error;
         if (!c.taken) {
-            EXPECT_EQ(error, std::string("bad value \"") + c.value + "\" for " + c.option + ": expected " + c.expected);
+            std::string expected = std::string(c.expected).rfind("--", 0) == 0
+                                       ? c.expected
+                                       : std::string("bad value \"") + c.value + "\" for " + c.option + ": expected " +
+                                             c.expected;
+            EXPECT_EQ(error, expected);
             continue;
         }
         double read = std::string(c.option) == "--height" ? o.height_ft

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "channel_plan.h"
+#include "inputs/channel_plan.h"
+#include "inputs/server_set.h"
 #include "scratch_dir.h"
-#include "server_set.h"
 
 // The server set of a list with this content, read with the program's plan.
 inline server_set set_of(const std::string& content) {
