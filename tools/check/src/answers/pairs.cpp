@@ -148,6 +148,75 @@ void partners_of(size_t i, const std::vector<reach_point>& points, const channel
 
 const size_t block_points = 512;
 
+using block_search = std::function<void(size_t block, std::vector<std::pair<size_t, double>>& partners)>;
+
+// The blocks between the workers that search them, in order and at most
+// pair_search_slots ahead of the one done, and the calling thread that hands each on
+// when it is searched; a failure anywhere ends the search.
+struct block_queue {
+    size_t blocks;
+    std::mutex lock;
+    std::condition_variable changed;
+    size_t next = 0, finished_through = 0;  // the next block to take; blocks done
+    std::vector<long> searched = std::vector<long>(pair_search_slots, -1);  // the block each slot holds, once searched
+    bool stop = false;
+    std::exception_ptr failure;
+};
+
+// Keeps the first failure and stops every thread.
+void fail(block_queue& queue) {
+    std::lock_guard<std::mutex> hold(queue.lock);
+    if (!queue.failure) queue.failure = std::current_exception();
+    queue.stop = true;
+    queue.changed.notify_all();
+}
+
+// A worker: takes the next block while it is within reach of the one done.
+void search_blocks(block_queue& queue, const block_search& search) {
+    std::vector<std::pair<size_t, double>> partners;
+    for (;;) {
+        size_t block;
+        {
+            std::unique_lock<std::mutex> hold(queue.lock);
+            queue.changed.wait(hold, [&] {
+                return queue.stop || queue.next >= queue.blocks || queue.next < queue.finished_through + pair_search_slots;
+            });
+            if (queue.stop || queue.next >= queue.blocks) return;
+            block = queue.next++;
+        }
+        try {
+            search(block, partners);
+        } catch (...) {
+            fail(queue);
+            return;
+        }
+        std::lock_guard<std::mutex> hold(queue.lock);
+        queue.searched[block % pair_search_slots] = static_cast<long>(block);
+        queue.changed.notify_all();
+    }
+}
+
+// The calling thread: each block handed to done in order, as soon as it is searched.
+void hand_on_blocks(block_queue& queue, const std::function<void(size_t)>& done) {
+    try {
+        for (size_t block = 0; block < queue.blocks; ++block) {
+            size_t slot = block % pair_search_slots;
+            {
+                std::unique_lock<std::mutex> hold(queue.lock);
+                queue.changed.wait(hold, [&] { return queue.stop || queue.searched[slot] == static_cast<long>(block); });
+                if (queue.stop) break;
+            }
+            done(slot);
+            std::lock_guard<std::mutex> hold(queue.lock);
+            queue.searched[slot] = -1;
+            queue.finished_through = block + 1;
+            queue.changed.notify_all();
+        }
+    } catch (...) {
+        fail(queue);
+    }
+}
+
 }  // namespace
 
 void for_each_pair_in_blocks(const std::vector<reach_point>& points, long neighbour_hz,
@@ -155,7 +224,7 @@ void for_each_pair_in_blocks(const std::vector<reach_point>& points, long neighb
                              const std::function<void(size_t)>& done) {
     const channel_grids grids = make_grids(points);
     const size_t blocks = (points.size() + block_points - 1) / block_points;
-    auto search = [&](size_t block, std::vector<std::pair<size_t, double>>& partners) {
+    block_search search = [&](size_t block, std::vector<std::pair<size_t, double>>& partners) {
         size_t slot = block % pair_search_slots;
         for (size_t i = block * block_points; i < std::min(points.size(), (block + 1) * block_points); ++i) {
             partners_of(i, points, grids, neighbour_hz, partners);
@@ -171,68 +240,18 @@ void for_each_pair_in_blocks(const std::vector<reach_point>& points, long neighb
         }
     };
     if (threads <= 1) return alone();
-
-    // Workers take the blocks in order, at most pair_search_slots ahead of the one
-    // done; a failure in any of them ends the search and is thrown here.
-    std::mutex lock;
-    std::condition_variable changed;
-    size_t next = 0, finished_through = 0;  // the next block to take; blocks done
-    std::vector<long> searched(pair_search_slots, -1);  // the block each slot holds, once searched
-    bool stop = false;
-    std::exception_ptr failure;
-    auto work = [&] {
-        std::vector<std::pair<size_t, double>> partners;
-        for (;;) {
-            size_t block;
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [&] { return stop || next >= blocks || next < finished_through + pair_search_slots; });
-                if (stop || next >= blocks) return;
-                block = next++;
-            }
-            try {
-                search(block, partners);
-            } catch (...) {
-                std::lock_guard<std::mutex> hold(lock);
-                if (!failure) failure = std::current_exception();
-                stop = true;
-                changed.notify_all();
-                return;
-            }
-            std::lock_guard<std::mutex> hold(lock);
-            searched[block % pair_search_slots] = static_cast<long>(block);
-            changed.notify_all();
-        }
-    };
+    block_queue queue;
+    queue.blocks = blocks;
     std::vector<std::thread> workers;
     try {
-        for (size_t t = 0; t < threads; ++t) workers.emplace_back(work);
+        for (size_t t = 0; t < threads; ++t) workers.emplace_back([&] { search_blocks(queue, search); });
     } catch (const std::system_error&) {
         // No more threads to be had: those that started do the work.
     }
     if (workers.empty()) return alone();
-    try {
-        for (size_t block = 0; block < blocks; ++block) {
-            size_t slot = block % pair_search_slots;
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [&] { return stop || searched[slot] == static_cast<long>(block); });
-                if (stop) break;
-            }
-            done(slot);
-            std::lock_guard<std::mutex> hold(lock);
-            searched[slot] = -1;
-            finished_through = block + 1;
-            changed.notify_all();
-        }
-    } catch (...) {
-        std::lock_guard<std::mutex> hold(lock);
-        if (!failure) failure = std::current_exception();
-        stop = true;
-        changed.notify_all();
-    }
+    hand_on_blocks(queue, done);
     for (std::thread& worker : workers) worker.join();
-    if (failure) std::rethrow_exception(failure);
+    if (queue.failure) std::rethrow_exception(queue.failure);
 }
 
 void for_each_pair_in_reach(const std::vector<reach_point>& points, long neighbour_hz,
