@@ -23,14 +23,14 @@ struct command_form {
 
 struct command_row {
     const char* name;
-    int operands;          // the words after its name (LOCATION, A B or SITE)
-    const char* missing;   // what it needs when they are missing: "a LOCATION: ..."
-    const char* instead;   // an option that stands in the operands' place (--channel), or null
-    const char* either;    // then: what it takes, one or the other: "a SITE or --channel MHZ"
-    input_needs needs;     // what the run reads for it
-    std::span<const char* const> options;  // the options of its own; an option of no row's is every command's
-    std::span<const char* const> formats;  // the words --format takes, its default first
-    int (*run)(const check_run& run);
+    int operands = 0;                // the words after its name (LOCATION, A B or SITE)
+    const char* missing = nullptr;   // what it needs when they are missing: "a LOCATION: ..."
+    const char* instead = nullptr;   // an option that stands in the operands' place (--channel), or null
+    const char* either = nullptr;    // then: what it takes, one or the other: "a SITE or --channel MHZ"
+    input_needs needs;               // what the run reads for it
+    std::span<const char* const> options = {};  // the options of its own; an option of no row's is every command's
+    std::span<const char* const> formats = {};  // the words --format takes, its default first
+    int (*run)(const check_run& run) = nullptr;
     std::array<command_form, 2> forms;
 };
 
