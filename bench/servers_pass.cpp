@@ -44,9 +44,8 @@ void write_map(const char* path) {
 // 300 node records on a 20 x 15 lattice over the screen, in hub groups of group_size.
 void load_servers_in_memory(int group_size) {
     for (int k = 0; k < 300; ++k) {
-        state.work_lat = static_cast<float>(43.6 - (k / 20) * 0.15);
-        state.work_lon = static_cast<float>(72.3 - (k % 20) * 0.15);
-        latlon_to_grid();
+        grid_square_text square =
+            grid_square_of(static_cast<float>(43.6 - (k / 20) * 0.15), static_cast<float>(72.3 - (k % 20) * 0.15));
         int group = k / group_size;
         char hub[8];
         if (k % group_size == 0)
@@ -54,7 +53,7 @@ void load_servers_in_memory(int group_size) {
         else
             format_text(hub, "R%02dx", group % 100);
         char location[35];
-        format_text(location, "[%s]~L%03d,L%03d,%s~", state.grid_square, k, k + 1, hub);
+        format_text(location, "[%s]~L%03d,L%03d,%s~", square.text, k, k + 1, hub);
         char kind[35];
         format_text(kind, "K%dnode", k);
         copy_text(state.server_table[4 * k], "145.01");

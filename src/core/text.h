@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Bounded text helpers: every write into a fixed text buffer goes through these,
-// so that nothing is ever written past a buffer's size.
+// so that nothing is ever written past a buffer's size; and the trimming of a text.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 // Copies src into dst, cutting it to what dst holds.
 template <size_t N>
@@ -14,6 +16,14 @@ void copy_text(char (&dst)[N], const char* src) {
     size_t n = 0;
     while (n < N - 1 && src[n]) ++n;
     memmove(dst, src, n);
+    dst[n] = '\0';
+}
+
+// Copies the characters of src into dst, cutting them to what dst holds.
+template <size_t N>
+void copy_text(char (&dst)[N], std::string_view src) {
+    size_t n = src.size() < N - 1 ? src.size() : N - 1;
+    memmove(dst, src.data(), n);
     dst[n] = '\0';
 }
 
@@ -37,3 +47,11 @@ __attribute__((format(printf, 2, 3))) void format_text(char (&dst)[N], const cha
 }
 
 inline bool contains(const char* text, const char* part) { return strstr(text, part) != nullptr; }
+
+// The text without the blanks, tabs and carriage returns at its ends.
+inline std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}

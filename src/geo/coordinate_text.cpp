@@ -3,25 +3,9 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 
-namespace {
-
-std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
-
-bool parse_number(const std::string& text, double& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = strtod(text.c_str(), &end);
-    return end && *end == '\0' && std::isfinite(value);
-}
-
-}  // namespace
+#include "core/number_text.h"
+#include "core/text.h"
 
 bool parse_coordinate(const std::string& text, bool longitude, double& value) {
     std::string t = trim(text);
@@ -34,7 +18,13 @@ bool parse_coordinate(const std::string& text, bool longitude, double& value) {
             t = trim(t.substr(0, t.size() - 1));
         }
     }
-    if (!parse_number(t, value)) return false;
+    if (!whole_decimal(t.c_str(), value) || !std::isfinite(value)) return false;
     value *= sign;
     return true;
+}
+
+bool parse_lat_lon(const std::string& text, double& lat, double& lon) {
+    size_t comma = text.find(',');
+    return comma != std::string::npos && parse_coordinate(text.substr(0, comma), false, lat) &&
+           parse_coordinate(text.substr(comma + 1), true, lon);
 }

@@ -9,3 +9,7 @@
 // positive): a decimal number, optionally followed by its hemisphere letter (N or S,
 // W or E; S and E make it negative). False unless the whole text is such a number.
 bool parse_coordinate(const std::string& text, bool longitude, double& value);
+
+// Reads "LAT,LON": a latitude and a longitude as parse_coordinate reads them, parted
+// by the first comma. False unless both are there.
+bool parse_lat_lon(const std::string& text, double& lat, double& lon);

@@ -3,9 +3,19 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 
 #include "core/numbers.h"
 #include "core/state.h"
+
+namespace {
+
+// The grid character offset places after base. The offset is summed in 64 bits: for a
+// position beyond the globe (an infinite cursor latitude on a map of scale 0) it is
+// far outside the alphabet, and the character is then arbitrary but well defined.
+char grid_char(char base, int32_t offset) { return static_cast<char>(base + int64_t{offset}); }
+
+}  // namespace
 
 lat_lon grid_centre(const char* six) {
     int c[6];
@@ -14,6 +24,28 @@ lat_lon grid_centre(const char* six) {
     int lat_field = c[1] - 'J', lat_square = c[3] - '0', lat_sub = c[5] - 'A';
     return {static_cast<float>(10.0 * lat_field + lat_square + (2.5 * lat_sub + 1.25) / 60.0),
             static_cast<float>(20.0 * lon_field + 2.0 * lon_square + (5.0 * lon_sub + 2.5) / 60.0)};
+}
+
+grid_square_text grid_square_of(double lat, double lon) {
+    double v = lon;
+    if (v < 0) v += 360;
+    v = 180 - v;
+    if (v < 0) v += 360;
+    int f = trunc32(v / 20);
+    char grid[6];
+    grid[0] = grid_char('A', f);
+    grid[2] = grid_char('0', trunc32((v - 20.0 * f) / 2));
+    grid[4] = grid_char('A', trunc32(24 * (v / 2 - trunc32(v / 2))));
+    double t = lat + 90.0;
+    int g = trunc32(t / 10);
+    int d = trunc32(t - 10.0 * g);
+    grid[1] = grid_char('A', g);
+    grid[3] = grid_char('0', d);
+    grid[5] = grid_char('A', trunc32(24 * (t - 10.0 * g - d)));
+    grid_square_text square;
+    for (int i = 0; i < 6; ++i) square.text[i] = static_cast<char>(tolower(static_cast<unsigned char>(grid[i])));
+    square.text[6] = '\0';
+    return square;
 }
 
 bool valid_grid_square(const char* six) {
@@ -37,33 +69,9 @@ void grid_to_latlon() {
     state.work_lon = static_cast<float>(centre.lon);
 }
 
-namespace {
-
-// The grid character offset places after base. The offset is summed in 64 bits: for a
-// position beyond the globe (an infinite cursor latitude on a map of scale 0) it is
-// far outside the alphabet, and the character is then arbitrary but well defined.
-char grid_char(char base, int32_t offset) { return static_cast<char>(base + int64_t{offset}); }
-
-}  // namespace
-
 void latlon_to_grid() {
-    double v = state.work_lon;
-    if (v < 0) v += 360;
-    v = 180 - v;
-    if (v < 0) v += 360;
-    int f = trunc32(v / 20);
-    char grid[6];
-    grid[0] = grid_char('A', f);
-    grid[2] = grid_char('0', trunc32((v - 20.0 * f) / 2));
-    grid[4] = grid_char('A', trunc32(24 * (v / 2 - trunc32(v / 2))));
-    double t = state.work_lat + 90.0;
-    int g = trunc32(t / 10);
-    int d = trunc32(t - 10.0 * g);
-    grid[1] = grid_char('A', g);
-    grid[3] = grid_char('0', d);
-    grid[5] = grid_char('A', trunc32(24 * (t - 10.0 * g - d)));
-    for (int i = 0; i < 6; ++i) state.grid_square[i] = static_cast<char>(tolower(static_cast<unsigned char>(grid[i])));
-    state.grid_square[6] = '\0';
+    grid_square_text square = grid_square_of(state.work_lat, state.work_lon);
+    memcpy(state.grid_square, square.text, sizeof square.text);
 }
 
 void distance_miles_to(float lat, float lon) {

@@ -15,6 +15,13 @@ struct lat_lon {
 // single precision the program keeps positions in.
 lat_lon grid_centre(const char* six);
 
+// The six lower-case characters of the grid subsquare of a position (degrees north,
+// degrees west), and their end.
+struct grid_square_text {
+    char text[7];
+};
+grid_square_text grid_square_of(double lat, double lon);
+
 // Whether the six characters (either letter case) are a grid square on the Earth: two
 // field letters A-R, two square digits, two subsquare letters A-X.
 bool valid_grid_square(const char* six);
@@ -27,7 +34,7 @@ double within_half_turn(double degrees);
 // centre of the subsquare.
 void grid_to_latlon();
 
-// work_lat and work_lon to grid_square: six lower-case characters.
+// grid_square_of (work_lat, work_lon) to grid_square.
 void latlon_to_grid();
 
 // distance_miles from (lat, lon) to (work_lat, work_lon), at 66 miles per degree; the

@@ -92,11 +92,11 @@ void apply_zoom_step() {
 
 void home_to_work_position() {
     const char* square = state.home_location_text;
+    grid_square_text degrees_square;
     if (!state.home_is_grid) {
-        state.work_lat = static_cast<float>(leading_decimal(state.home_location_text));
-        state.work_lon = static_cast<float>(leading_decimal(state.home_longitude_text));
-        latlon_to_grid();
-        square = state.grid_square;
+        degrees_square = grid_square_of(static_cast<float>(leading_decimal(state.home_location_text)),
+                                        static_cast<float>(leading_decimal(state.home_longitude_text)));
+        square = degrees_square.text;
     }
     for (int i = 0; i < 6; ++i)
         state.grid_input[i] = square[i] ? static_cast<char>(toupper(static_cast<unsigned char>(square[i]))) : ' ';
@@ -315,11 +315,15 @@ int16_t base_place_threshold(int16_t radius_miles) {
     return static_cast<int16_t>(trunc32(ldexp(1.0, exponent - 1)));
 }
 
-void load_and_draw_map() {
+bool load_map_header() {
     open_map();
-    if (!read_header()) return;
+    if (!read_header()) return false;
     state.cursor_box = {-2, -2, 2, 2};
     apply_zoom_step();
     place_home();
-    if (draw_polylines() == section_end::places) write_place_names();
+    return true;
+}
+
+void load_and_draw_map() {
+    if (load_map_header() && draw_polylines() == section_end::places) write_place_names();
 }

@@ -11,6 +11,11 @@
 // the program when the user chooses to quit at a missing map or an off-map home.
 void load_and_draw_map();
 
+// The steps of load_and_draw_map before the drawing: the map opened (or rewound), its
+// header read, a pending zoom step applied, home placed and the view recentred on it
+// when asked. False when the header cannot be read whole.
+bool load_map_header();
+
 // Home's position to work_lat and work_lon: the centre of its grid subsquare, also
 // when the configuration gives it in degrees.
 void home_to_work_position();

@@ -10,7 +10,6 @@
 #include "core/state.h"
 #include "core/text.h"
 #include "geo/geo.h"
-#include "map/map_entry.h"
 #include "platform/files.h"
 
 namespace {
@@ -112,39 +111,41 @@ void choose_map_from_list() {
     if (chosen[0]) make_current(chosen);
 }
 
-bool smallest_listed_map_holding(float lat, float lon, double radius_miles, char (&name)[20]) {
+bool read_map_list(std::vector<map_entry>& entries) {
+    entries.clear();
     FILE* list = open_data_file(state.map_list_path, "r");
     if (!list) return false;
-    state.work_lat = lat;
-    state.work_lon = lon;
     char line[line_size];
     map_entry entry;
+    while (read_text_line(list, line, line_size))
+        if (read_map_entry(line, entry)) entries.push_back(entry);
+    fclose(list);
+    return true;
+}
+
+bool smallest_map_holding(const std::vector<map_entry>& entries, float lat, float lon, double radius_miles,
+                          char (&name)[20]) {
+    state.work_lat = lat;
+    state.work_lon = lon;
     int best = INT16_MAX + 1;
-    while (read_text_line(list, line, line_size)) {
-        if (!read_map_entry(line, entry)) continue;
+    for (const map_entry& entry : entries) {
         distance_miles_to(entry.lat, entry.lon);
         if (state.distance_miles + radius_miles <= entry.radius && entry.radius < best) {
             best = entry.radius;
             copy_text(name, entry.name);
         }
     }
-    fclose(list);
-    if (best > INT16_MAX) errno = 0;
     return best <= INT16_MAX;
 }
 
 void use_listed_map(const char* name) { make_current(name); }
 
-void for_each_listed_map(const std::function<void(const char* path)>& map) {
-    FILE* list = open_data_file(state.map_list_path, "r");
-    if (!list) return;
-    char line[line_size];
-    map_entry entry;
-    while (read_text_line(list, line, line_size)) {
-        if (!read_map_entry(line, entry)) continue;
+std::vector<std::string> listed_map_paths(const std::vector<map_entry>& entries) {
+    std::vector<std::string> paths;
+    for (map_entry entry : entries) {
         to_upper(entry.name);
         char path[sizeof state.map_path];
-        if (listed_map_path(entry.name, path)) map(path);
+        if (listed_map_path(entry.name, path)) paths.push_back(path);
     }
-    fclose(list);
+    return paths;
 }

@@ -92,8 +92,7 @@ void locate_cursor() {
     state.view_centre_lat = static_cast<float>(centre.lat);
     state.work_lon = state.cursor_lon;
     state.work_lat = state.cursor_lat;
-    latlon_to_grid();
-    copy_text(state.cursor_grid, state.grid_square);
+    copy_text(state.cursor_grid, grid_square_of(state.work_lat, state.work_lon).text);
 }
 
 void draw_cursor() {

@@ -50,12 +50,10 @@ void position_query() {
         if (!(channel > 144 && channel < 146)) continue;
         location_reading reading = read_degrees_location(location);
         if (!reading.placed) continue;
-        state.work_lat = static_cast<float>(reading.at.lat);
-        state.work_lon = static_cast<float>(reading.at.lon);
-        latlon_to_grid();
-        upper_case(state.grid_square);
+        grid_square_text square = grid_square_of(static_cast<float>(reading.at.lat), static_cast<float>(reading.at.lon));
+        upper_case(square.text);
         upper_case(state.cursor_grid);
-        if (contains(state.grid_square, state.cursor_grid)) write_server_line(i);
+        if (contains(square.text, state.cursor_grid)) write_server_line(i);
     }
     if (state.query_line_count == 0) {
         char none[56];

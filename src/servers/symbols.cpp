@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/state.h"
 #include "core/text.h"
+#include "geo/distance.h"
 #include "geo/location.h"
 #include "files/server_record.h"
 #include "map/map_draw.h"
@@ -21,9 +23,7 @@ const int grey_colour = 7;
 const int home_colour = 12;
 const int32_t far_limit = 100000000;
 
-// The planner's Earth: a sphere of this mean radius, so that a circle and the planner's
-// reach are the same miles.
-const double earth_radius_miles = 3958.8;
+// The planner's Earth, so that a circle and the planner's reach are the same miles.
 const double pi = 3.14159265358979323846;
 const double miles_per_degree = earth_radius_miles * pi / 180;  // along a meridian, 69.09
 
@@ -59,11 +59,11 @@ void line(int x0, int y0, int x1, int y1) {
 }
 
 // Draws the symbol of the server's kind at (x, y) and cuts the label as the kind asks.
-void draw_symbol(int32_t x, int32_t y, const char* kind, const char* name, char (&label)[37]) {
-    if (contains(kind, "node")) {
+void draw_symbol(int32_t x, int32_t y, unsigned marks, std::string_view name, char (&label)[37]) {
+    if (marks & kind_node) {
         *strstr(label, "node") = '\0';
         draw_ellipse(ellipse_fill, x - 4, y - 4, x + 4, y + 4);
-    } else if (contains(kind, "LH")) {
+    } else if (marks & kind_lighthouse) {
         *strstr(label, "LH") = '\0';
         move_to(x, y - 4);
         line_to(x + 2, y + 4);
@@ -71,14 +71,14 @@ void draw_symbol(int32_t x, int32_t y, const char* kind, const char* name, char 
         line_to(x, y - 4);
         line(x - 4, y - 6, x + 4, y - 2);
         line(x + 4, y - 6, x - 4, y - 2);
-    } else if (contains(kind, "YCCC")) {
+    } else if (marks & kind_yccc) {
         line(x, y, x + 3, y - 4);
         line(x - 1, y, x + 4, y - 4);
         line(x, y, x - 3, y - 4);
         line(x + 1, y, x - 4, y - 4);
         line(x, y, x, y + 4);
         if (contains(state.filter_mode, "YCCC")) {
-            copy_text(label, name[0] ? name + 1 : name);
+            copy_text(label, name.empty() ? name : name.substr(1));
             if (char* close = strchr(label, ')')) *close = '\0';
         }
     } else {
@@ -90,7 +90,16 @@ void draw_symbol(int32_t x, int32_t y, const char* kind, const char* name, char 
     }
 }
 
-void write_label(int32_t x, int32_t y, const char* channel, int colour, char (&label)[37]) {
+// Where a position lies on the screen, held within far_limit of the centre.
+view_point held_on_screen(float lat, float lon) {
+    view_point p = latlon_to_view(lat, lon);
+    auto hold = [](int32_t v) { return v > far_limit ? far_limit : v < -far_limit ? -far_limit : v; };
+    return {hold(p.x), hold(p.y)};
+}
+
+bool holds(std::string_view text, const char* part) { return text.find(part) != std::string_view::npos; }
+
+void write_label(int32_t x, int32_t y, std::string_view channel, int colour, char (&label)[37]) {
     if (!(std::abs(x) < state.screen_maxx / 2 && std::abs(y) < state.screen_maxy / 2)) return;
     int row = trunc32(static_cast<double>(y) * state.text_rows / (state.screen_maxy + 1)) + state.text_rows / 2;
     int col = trunc32(static_cast<double>(x) * state.text_cols / (state.screen_maxx + 1)) + state.text_cols / 2;
@@ -99,11 +108,11 @@ void write_label(int32_t x, int32_t y, const char* channel, int colour, char (&l
     int previous = set_text_color(colour);
     bool delta = contains(state.filter_mode, "DELTA");
     char signed_label[sizeof label];
-    if (delta && contains(channel, state.delta_low_text)) {
+    if (delta && holds(channel, state.delta_low_text)) {
         format_text(signed_label, "-%s", label);
         copy_text(label, signed_label);
     }
-    if (delta && contains(channel, state.delta_high_text)) {
+    if (delta && holds(channel, state.delta_high_text)) {
         format_text(signed_label, "+%s", label);
         copy_text(label, signed_label);
     }
@@ -133,35 +142,38 @@ bool decode_location(const char* field) {
     return true;
 }
 
-view_point work_position_on_screen() {
-    view_point p = latlon_to_view(state.work_lat, state.work_lon);
-    auto hold = [](int32_t v) { return v > far_limit ? far_limit : v < -far_limit ? -far_limit : v; };
-    return {hold(p.x), hold(p.y)};
-}
+view_point work_position_on_screen() { return held_on_screen(state.work_lat, state.work_lon); }
 
-void draw_server(int32_t index, const char* server_line) {
-    const char* channel = state.server_table[index];
-    const char* kind = state.server_table[index + 1];
-    const char* name = state.server_table[index + 2];
-    const char* location = state.server_table[index + 3];
-    if (!decode_location(location)) return;
-    view_point at = work_position_on_screen();
+void draw_server_symbol(const server_symbol& server) {
+    view_point at = held_on_screen(static_cast<float>(server.at.lat), static_cast<float>(server.at.lon));
 
     char label[37];
-    copy_text(label, kind);
-    bool grey = contains(location, "*") || (state.delta_low_text[0] && contains(channel, state.delta_low_text)) ||
-                (state.delta_high_text[0] && contains(channel, state.delta_high_text));
+    copy_text(label, server.kind);
+    bool grey = server.grey || (state.delta_low_text[0] && holds(server.channel, state.delta_low_text)) ||
+                (state.delta_high_text[0] && holds(server.channel, state.delta_high_text));
     int colour = grey ? grey_colour : ordinary_colour;
 
     move_to(at.x, at.y);
     int previous = set_color(colour);
-    draw_symbol(at.x, at.y, kind, name, label);
+    draw_symbol(at.x, at.y, server.marks, server.name, label);
     set_color(previous);
 
-    int antenna_ft = antenna_height(server_line);
-    write_label(at.x, at.y, channel, colour, label);
-    if (!state.range_circles_on && state.coverage_circles_on && !contains(kind, "LH"))
-        draw_circle(at.x, at.y, ground_circle(radio_horizon(antenna_ft), state.work_lat), ordinary_colour);
+    write_label(at.x, at.y, server.channel, colour, label);
+    if (!state.range_circles_on && state.coverage_circles_on && !(server.marks & kind_lighthouse))
+        draw_circle(at.x, at.y, ground_circle(radio_horizon(server.antenna_ft), server.at.lat), ordinary_colour);
+}
+
+void draw_server(int32_t index, const char* server_line) {
+    const char* location = state.server_table[index + 3];
+    if (!decode_location(location)) return;
+    const char* kind = state.server_table[index + 1];
+    draw_server_symbol({{state.work_lat, state.work_lon},
+                        state.server_table[index],
+                        kind,
+                        state.server_table[index + 2],
+                        kind_marks(kind),
+                        contains(location, "*"),
+                        antenna_height(server_line)});
 }
 
 void draw_home_and_circles() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "geo/geo.h"
 
@@ -19,8 +20,23 @@ bool decode_location(const char* field);
 // of the centre so that symbols and circles around it never overflow.
 view_point work_position_on_screen();
 
-// Draws the symbol, label and coverage circle of the record whose first text is
-// server_table[index]; server_line is its four fields joined by blanks.
+// A server as the map shows it: where it stands and the parts of its record the
+// symbol, the label and the coverage circle are drawn from.
+struct server_symbol {
+    lat_lon at;                // its location's position, in the single precision of the program's
+    std::string_view channel;  // field 1, for the DELTA modes
+    std::string_view kind;     // field 2, the kind and alias: the label
+    std::string_view name;     // field 3, the label of a YCCC server in the YCCC mode
+    unsigned marks;            // kind_marks of the kind
+    bool grey;                 // not yet on the air: a "*" in the location
+    int antenna_ft;            // the antenna height, for the coverage circle
+};
+
+// Draws the server's symbol, label and (when the circles are on) coverage circle.
+void draw_server_symbol(const server_symbol& server);
+
+// Draws the record whose first text is server_table[index] by draw_server_symbol, when
+// its location gives a position; server_line is its four fields joined by blanks.
 void draw_server(int32_t index, const char* server_line);
 
 // After the servers: the home marker, the cursor put on home or back on the screen,

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "commands/run_check.h"
 #include "fuzz_support.h"
 
 namespace {

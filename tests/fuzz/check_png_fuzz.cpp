@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "check.h"
+#include "commands/run_check.h"
 #include "fuzz_support.h"
 #include "platform/font.h"
 

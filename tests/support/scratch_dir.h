@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A scratch directory of the test process's own, removed when the process ends, so
 // that tests run in parallel (ctest runs each test in a process of its own) never
-// share a file; and a file's bytes read back.
+// share a file; files written there, and a file's bytes read back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,4 +28,12 @@ inline std::string slurp(const std::string& path) {
     std::stringstream buffer;
     buffer << in.rdbuf();
     return buffer.str();
+}
+
+// Writes content to name in the scratch directory, its directories made; its path.
+inline std::string write_file(const std::string& name, const std::string& content) {
+    std::string path = test_dir() + name;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "core/text.h"
 #include "map/map_list.h"
 #include "core/state.h"
@@ -132,18 +134,24 @@ TEST_F(map_list_test, the_smallest_map_that_holds_a_circle_whole) {
         const char* chosen;  // nullptr: none holds it
     } cases[] = {{0, "boston.map"}, {11.7, "boston.map"}, {11.9, "mass.map"}, {40.8, "mass.map"},
                  {41, "neweng.map"}, {170.7, "neweng.map"}, {171, nullptr}};
+    std::vector<map_entry> entries;
+    ASSERT_TRUE(read_map_list(entries));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius_miles);
         char name[20] = "";
-        bool found = smallest_listed_map_holding(42.3f, 71.0f, c.radius_miles, name);
+        bool found = smallest_map_holding(entries, 42.3f, 71.0f, c.radius_miles, name);
         EXPECT_EQ(found, c.chosen != nullptr);
         if (c.chosen) {
             EXPECT_STREQ(name, c.chosen);
         }
     }
-    copy_text(state.map_list_path, "none.usa");
     char name[20] = "";
-    EXPECT_FALSE(smallest_listed_map_holding(42.3f, 71.0f, 0, name));
+    EXPECT_FALSE(smallest_map_holding({}, 42.3f, 71.0f, 0, name));
+    copy_text(state.map_list_path, "none.usa");
+    errno = 0;
+    EXPECT_FALSE(read_map_list(entries));
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_TRUE(entries.empty());
 }
 
 // In the directory a choice after m would take, and named as the list and map_path

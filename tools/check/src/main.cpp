@@ -8,8 +8,9 @@
 #include <cstring>
 #include <new>
 
-#include "check.h"
-#include "output.h"
+#include "commands/checked_output.h"
+#include "commands/exit_status.h"
+#include "commands/run_check.h"
 
 int main(int argc, char** argv) {
     // The answers go through a stream that remembers a failed write, so that a full

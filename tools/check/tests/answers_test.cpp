@@ -5,12 +5,15 @@
 #include <cmath>
 #include <map>
 
-#include "answers.h"
+#include "answers/channel_ranking.h"
+#include "answers/clashes.h"
+#include "answers/links.h"
+#include "answers/pairs.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "fixture.h"
-#include "output.h"
-#include "pairs.h"
+#include "forms/output.h"
+#include "geo/distance.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "program/startup.h"

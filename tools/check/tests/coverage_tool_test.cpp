@@ -13,8 +13,8 @@
 
 #include "dem_fixture.h"
 #include "json_answer.h"
-#include "pairs.h"
-#include "terrain_model.h"
+#include "fixture.h"
+#include "radio/units.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Small fixtures the tests write: files in a scratch directory of the test process's
-// own, removed when the process ends, and server sets read from them.
+// Server sets read from lists the tests write in the scratch directory.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,16 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "channel_plan.h"
+#include "inputs/channel_plan.h"
+#include "inputs/server_set.h"
 #include "scratch_dir.h"
-#include "server_set.h"
-
-inline std::string write_file(const std::string& name, const std::string& content) {
-    std::string path = test_dir() + name;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << content;
-    return path;
-}
 
 // The server set of a list with this content, read with the program's plan.
 inline server_set set_of(const std::string& content) {

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "answers.h"
+#include "answers/lint.h"
 #include "fixture.h"
 #include "location_cases.h"
 

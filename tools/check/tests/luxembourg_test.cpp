@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "fixture.h"
+#include "run_check.h"
 
 namespace {
 
@@ -203,4 +204,22 @@ TEST(Luxembourg, TheExampleDrawsItsProfileAndRefusesAProjectedRaster) {
     EXPECT_EQ(WEXITSTATUS(status), 2);
     std::string err = slurp(dir + "/run.err");
     EXPECT_NE(err.find("meuse.tif is in a projected coordinate system"), std::string::npos) << err;
+}
+
+// One run opens each of its inputs once: the configuration, the list, the DEM, the
+// map (for its places and for the picture) and the map list (for the places of its
+// maps and the picture's choice).
+TEST(Luxembourg, CoverageWithAPictureOpensEachInputOnce) {
+    std::string dem = terra_dem();
+    if (dem.empty()) GTEST_SKIP() << "r-cran-terra cannot be downloaded here (apt-get download r-cran-terra)";
+    std::filesystem::copy(SAMPLE_DATA "/luxembourg", test_dir() + "luxembourg-once", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(dem, test_dir() + "luxembourg-once/elev.tif");
+    std::map<std::string, int> opened;
+    run_result r;
+    if (!files_opened("luxembourg-once", "coverage LUXnode --radius 10 --png c.png", opened, r))
+        GTEST_SKIP() << "strace cannot be run here";
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const char* input : {"plan.ini", "luxembourg.lst", "elev.tif", "luxembourg.map", "maplist.usa"})
+        EXPECT_EQ(opened[input], 1) << input;
+    for (const auto& [name, count] : opened) EXPECT_EQ(count, 1) << name;
 }

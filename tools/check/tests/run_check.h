@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "scratch_dir.h"
@@ -27,4 +29,23 @@ inline run_result run_in(const std::string& dir, const std::string& command_line
 
 inline run_result check(const std::string& dir, const std::string& arguments) {
     return run_in(dir, "'" CHECK "' " + arguments);
+}
+
+// The files of the working directory (named without a leading "/") that a run of the
+// planner in dir opens, with how many times each, as strace sees the run; the
+// directory itself and the temporary files of replacements left out. False when
+// strace cannot be run here.
+inline bool files_opened(const std::string& dir, const std::string& arguments, std::map<std::string, int>& opened,
+                         run_result& result) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) return false;
+    result = run_in(dir, "strace -f -qq -e trace=open,openat -o trace.txt '" CHECK "' " + arguments);
+    std::istringstream lines(slurp(test_dir() + dir + "/trace.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        size_t quote = line.find('"');
+        if (quote == std::string::npos || line.find("= -1") != std::string::npos) continue;
+        std::string name = line.substr(quote + 1, line.find('"', quote + 1) - quote - 1);
+        if (name.empty() || name[0] == '/' || name == "." || name.find(".packetplan-tmp") != std::string::npos) continue;
+        ++opened[name];
+    }
+    return true;
 }

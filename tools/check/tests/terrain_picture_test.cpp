@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/screen.h"
-#include "terrain_picture.h"
+#include "forms/profile_picture.h"
 
 namespace {
 

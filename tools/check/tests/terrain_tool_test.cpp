@@ -11,6 +11,7 @@
 #include <set>
 
 #include "dem_fixture.h"
+#include "fixture.h"
 #include "json_answer.h"
 
 namespace {

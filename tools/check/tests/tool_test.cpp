@@ -441,3 +441,16 @@ TEST(CheckTool, PicturesOfTheFindings) {
 }
 
 }  // namespace
+
+// One run opens each of its inputs once: the configuration, the list, the map list
+// (for the picture's choice) and the map it chooses, whose header and drawing come
+// from one opening.
+TEST(CheckTool, ClashesWithAPictureOpenEachInputOnce) {
+    std::string dir = sample_dir("sample-once");
+    std::map<std::string, int> opened;
+    run_result r;
+    if (!files_opened(dir, "clashes --png c.png", opened, r)) GTEST_SKIP() << "strace cannot be run here";
+    EXPECT_EQ(r.status, 1) << r.err;
+    for (const char* input : {"plan.ini", "twometer.pln", "maplist.usa", "neweng.map"}) EXPECT_EQ(opened[input], 1) << input;
+    for (const auto& [name, count] : opened) EXPECT_EQ(count, 1) << name;
+}

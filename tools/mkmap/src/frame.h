@@ -5,8 +5,9 @@
 
 #include "lines.h"
 
-// Miles in a degree of latitude (mean Earth radius 3958.8 miles). Boxes and radii are
-// worked out in these real miles.
+// Miles in a degree of latitude, as the map maker has always rounded it (the Earth of
+// geo/distance.h gives 69.0934), so that the maps it writes stay as they were. Boxes
+// and radii are worked out in these miles.
 const double miles_per_degree = 69.09;
 
 struct map_frame {

@@ -2,11 +2,11 @@
 #include "options.h"
 
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
-#include "core/number_text.h"
-#include "platform/command_line.h"
 #include "geo/coordinate_text.h"
+#include "platform/command_line.h"
 
 const char* const usage_text = R"(Usage: packetplan-mkmap --centre LAT,LON --radius MILES [--scale N | --fit WxH]
                         --output NAME.map [layers] [--places FILE]... [options]
@@ -69,24 +69,18 @@ See packetplan-mkmap(1).
 
 namespace {
 
-// The options that take a value.
-const char* const option_names[] = {"--centre", "--center", "--radius", "--scale", "--fit", "--output", "-o",
-                                    "--coast", "--rivers", "--counties", "--states", "--borders", "--colour",
-                                    "--color", "--levels", "--places", "--own-regions", "--points",
-                                    "--min-feature", "--heading", "--map-list"};
-
-bool parse_int(const std::string& text, int low, int high, int& value) {
-    int32_t v;
-    if (!whole_integer(text.c_str(), v) || v < low || v > high) return false;
-    value = v;
-    return true;
+// A whole number from low to high, read as every count of a command line is.
+bool whole_in(const std::string& text, int low, int high, int& value) {
+    option_declaration count{.name = "", .value_name = "", .kind = option_count, .help = "", .low = static_cast<double>(low),
+                             .high = static_cast<double>(high)};
+    std::string ignored;
+    return read_count(count, text, value, ignored);
 }
 
 bool parse_range(const std::string& text, int& low, int& high) {
     size_t dash = text.find('-');
-    if (dash == std::string::npos) return parse_int(text, 0, 15, low) && parse_int(text, 0, 15, high);
-    return parse_int(text.substr(0, dash), 0, 15, low) && parse_int(text.substr(dash + 1), 0, 15, high) &&
-           low <= high;
+    if (dash == std::string::npos) return whole_in(text, 0, 15, low) && whole_in(text, 0, 15, high);
+    return whole_in(text.substr(0, dash), 0, 15, low) && whole_in(text.substr(dash + 1), 0, 15, high) && low <= high;
 }
 
 std::vector<std::string> split_commas(const std::string& text) {
@@ -98,118 +92,139 @@ std::vector<std::string> split_commas(const std::string& text) {
     return parts;
 }
 
-layer_request& layer_of(mkmap_options& options, const std::string& name) {
-    for (layer_request& layer : options.layers)
-        if (layer.name == name) return layer;
-    const layer_style* style = find_layer_style(name);
-    layer_request layer;
-    layer.name = name;
-    layer.colour = style->colour;
-    layer.min_level = style->min_level;
-    layer.max_level = style->max_level;
-    options.layers.push_back(layer);
-    return options.layers.back();
+// What the command line gives before it is checked: the centre as written, the
+// layers' sources, and their colours and levels as LAYER=VALUE.
+struct mkmap_words {
+    std::string centre, fit, own_regions;
+    std::string sources[std::size(layer_styles)];  // in the order of layer_styles
+    std::vector<std::string> colours, levels;
+};
+
+// Every option of the map maker, bound to the fields it fills; --center and -o are
+// the same options under another name. The usage text above is their help.
+std::vector<option_declaration> mkmap_declarations(mkmap_options& o, mkmap_words& w) {
+    std::vector<option_declaration> options = {
+        {.name = "--centre", .value_name = "LAT,LON", .kind = option_location, .help = "",
+         .expected = "LAT,LON such as 42.3,71.8 or 48.85N,2.35E", .text_value = &w.centre},
+        {.name = "--center", .value_name = "LAT,LON", .kind = option_location, .help = "",
+         .expected = "LAT,LON such as 42.3,71.8 or 48.85N,2.35E", .text_value = &w.centre},
+        {.name = "--radius", .value_name = "MILES", .kind = option_miles, .help = "", .low = 1, .high = 6000,
+         .whole = true, .whole_value = &o.radius_miles},
+        {.name = "--scale", .value_name = "N", .kind = option_count, .help = "", .low = 1, .high = 32767,
+         .expected = "map pixels per degree, 1 to 32767", .whole_value = &o.scale},
+        {.name = "--fit", .value_name = "WxH", .kind = option_text, .help = "", .text_value = &w.fit},
+        {.name = "--output", .value_name = "NAME.map", .kind = option_file, .help = "", .text_value = &o.output},
+        {.name = "-o", .value_name = "NAME.map", .kind = option_file, .help = "", .text_value = &o.output},
+        {.name = "--colour", .value_name = "LAYER=N", .kind = option_text, .help = "", .texts = &w.colours},
+        {.name = "--color", .value_name = "LAYER=N", .kind = option_text, .help = "", .texts = &w.colours},
+        {.name = "--levels", .value_name = "LAYER=A-B", .kind = option_text, .help = "", .texts = &w.levels},
+        {.name = "--places", .value_name = "FILE", .kind = option_file, .help = "", .texts = &o.place_files},
+        {.name = "--own-regions", .value_name = "LIST", .kind = option_text, .help = "", .text_value = &w.own_regions},
+        {.name = "--points", .value_name = "N", .kind = option_count, .help = "", .low = 1, .high = 4000,
+         .fallback = 4000, .has_fallback = true,
+         .expected = "1 to 4000 (the program draws at most 4000 point lines)", .whole_value = &o.points},
+        {.name = "--min-feature", .value_name = "PX", .kind = option_number, .help = "", .low = 0, .high = INFINITY,
+         .fallback = 3, .has_fallback = true, .expected = "map pixels, 0 or more", .number_value = &o.min_feature},
+        {.name = "--heading", .value_name = "TEXT", .kind = option_text, .help = "",
+         .fallback_text = "Map made by packetplan-mkmap", .text_value = &o.heading},
+        {.name = "--map-list", .value_name = "FILE", .kind = option_file, .help = "", .text_value = &o.map_list},
+    };
+    static const std::vector<std::string> layer_options = [] {
+        std::vector<std::string> names;
+        for (const layer_style& style : layer_styles) names.push_back(std::string("--") + style.name);
+        return names;
+    }();
+    for (size_t i = 0; i < layer_options.size(); ++i)
+        options.push_back({.name = layer_options[i].c_str(), .value_name = "FILE", .kind = option_file, .help = "",
+                           .text_value = &w.sources[i]});
+    return options;
+}
+
+// The layers whose sources are given, in the order of layer_styles, with their
+// colours and levels; false with the mistake.
+bool take_layers(const mkmap_words& w, mkmap_options& options, std::string& error) {
+    options.layers.clear();
+    for (size_t i = 0; i < std::size(w.sources); ++i) {
+        if (w.sources[i].empty()) continue;
+        const layer_style& style = layer_styles[i];
+        options.layers.push_back({style.name, w.sources[i], style.colour, style.min_level, style.max_level});
+    }
+    for (bool colour : {true, false})
+        for (const std::string& setting : colour ? w.colours : w.levels) {
+            size_t eq = setting.find('=');
+            std::string name = setting.substr(0, eq == std::string::npos ? 0 : eq), value = setting.substr(eq + 1);
+            const char* option = colour ? "--colour" : "--levels";
+            if (eq == std::string::npos || !find_layer_style(name)) {
+                error = "bad value \"" + setting + "\" for " + option +
+                        ": expected LAYER=VALUE with LAYER one of coast, rivers, counties, states, borders";
+                return false;
+            }
+            layer_request* layer = nullptr;
+            for (layer_request& l : options.layers)
+                if (l.name == name) layer = &l;
+            if (!layer) {
+                error = "the " + name + " layer is given a " + (colour ? "colour" : "level") + " but no source file";
+                return false;
+            }
+            bool ok = colour ? whole_in(value, 0, 15, layer->colour) : parse_range(value, layer->min_level, layer->max_level);
+            if (!ok) {
+                error = "bad value \"" + value + "\" for the " + name + " layer: expected " +
+                        (colour ? "a palette colour from 0 to 15" : "levels A-B from 0 to 15");
+                return false;
+            }
+        }
+    return true;
+}
+
+// The centre, the screen to fit and the own regions, read from their words.
+bool take_words(const mkmap_words& w, mkmap_options& options, bool& have_centre, std::string& error) {
+    have_centre = !w.centre.empty();
+    double lon_west = 0;
+    if (have_centre && (!parse_lat_lon(w.centre, options.centre_lat, lon_west) || std::fabs(lon_west) > 360)) {
+        error = "bad value \"" + w.centre + "\" for --centre: expected LAT,LON such as 42.3,71.8 or 48.85N,2.35E";
+        return false;
+    }
+    // nearer a pole the map's one scale for both axes stretches east-west past use
+    if (have_centre && std::fabs(options.centre_lat) > 85) {
+        error = "bad value \"" + w.centre +
+                "\" for --centre: a map's centre lies at most 85 degrees from the equator (85S to 85N)";
+        return false;
+    }
+    if (have_centre) options.centre_lon = -lon_west;
+    size_t x = w.fit.find('x');
+    if (!w.fit.empty() && (x == std::string::npos || !whole_in(w.fit.substr(0, x), 16, 100000, options.fit_width) ||
+                           !whole_in(w.fit.substr(x + 1), 16, 100000, options.fit_height))) {
+        error = "bad value \"" + w.fit + "\" for --fit: expected WIDTHxHEIGHT in pixels such as 640x480";
+        return false;
+    }
+    options.own_regions = split_commas(w.own_regions);
+    return true;
 }
 
 }  // namespace
 
 bool parse_options(const std::vector<std::string>& words, mkmap_options& options, std::string& error) {
-    bool have_centre = false;
-    struct layer_setting {
-        std::string layer, value;
-        bool colour;
+    mkmap_words w;
+    std::vector<option_declaration> declared = mkmap_declarations(options, w);
+    std::vector<const option_declaration*> given;
+    auto plain = [](const std::string& word, std::string& why) {
+        why = "unexpected word \"" + word + "\" (options begin with --; see --help)";
+        return false;
     };
-    std::vector<layer_setting> settings;
-    for (size_t i = 0; i < words.size();) {
-        const std::string& word = words[i];
-        std::string value;
-        switch (read_command_word(words, i, word.rfind("-", 0) == 0, option_names, value, error)) {
-            case word_help:
-                options.help = true;
-                return true;
-            case word_version:
-                options.version = true;
-                return true;
-            case word_plain:
-                error = "unexpected word \"" + word + "\" (options begin with --; see --help)";
-                return false;
-            case word_mistake:
-                return false;
-            case word_option:
-                break;
-        }
-        auto bad = [&](const std::string& expected) {
-            error = "bad value \"" + value + "\" for " + word + ": " + expected;
+    switch (read_command_line(words, declared, [](const std::string&) { return false; }, plain, given, error)) {
+        case line_help:
+            options.help = true;
+            return true;
+        case line_version:
+            options.version = true;
+            return true;
+        case line_mistake:
             return false;
-        };
-        if (word == "--centre" || word == "--center") {
-            std::vector<std::string> parts = split_commas(value);
-            double lon_west;
-            if (parts.size() != 2 || !parse_coordinate(parts[0], false, options.centre_lat) ||
-                !parse_coordinate(parts[1], true, lon_west) || std::fabs(lon_west) > 360)
-                return bad("expected LAT,LON such as 42.3,71.8 or 48.85N,2.35E");
-            // nearer a pole the map's one scale for both axes stretches east-west past use
-            if (std::fabs(options.centre_lat) > 85)
-                return bad("a map's centre lies at most 85 degrees from the equator (85S to 85N)");
-            options.centre_lon = -lon_west;
-            have_centre = true;
-        } else if (word == "--radius") {
-            if (!parse_int(value, 1, 6000, options.radius_miles)) return bad("expected whole miles from 1 to 6000");
-        } else if (word == "--scale") {
-            if (!parse_int(value, 1, 32767, options.scale)) return bad("expected map pixels per degree, 1 to 32767");
-        } else if (word == "--fit") {
-            size_t x = value.find('x');
-            if (x == std::string::npos || !parse_int(value.substr(0, x), 16, 100000, options.fit_width) ||
-                !parse_int(value.substr(x + 1), 16, 100000, options.fit_height))
-                return bad("expected WIDTHxHEIGHT in pixels such as 640x480");
-        } else if (word == "--output" || word == "-o") {
-            options.output = value;
-        } else if (find_layer_style(word.substr(2)) && word.rfind("--", 0) == 0) {
-            layer_of(options, word.substr(2)).path = value;
-        } else if (word == "--colour" || word == "--color" || word == "--levels") {
-            size_t eq = value.find('=');
-            std::string layer = value.substr(0, eq == std::string::npos ? 0 : eq);
-            if (eq == std::string::npos || !find_layer_style(layer))
-                return bad("expected LAYER=VALUE with LAYER one of coast, rivers, counties, states, borders");
-            settings.push_back({layer, value.substr(eq + 1), word != "--levels"});
-        } else if (word == "--places") {
-            options.place_files.push_back(value);
-        } else if (word == "--own-regions") {
-            options.own_regions = split_commas(value);
-        } else if (word == "--points") {
-            if (!parse_int(value, 1, 4000, options.points))
-                return bad("expected 1 to 4000 (the program draws at most 4000 point lines)");
-        } else if (word == "--min-feature") {
-            if (!whole_decimal(value.c_str(), options.min_feature) || !(options.min_feature >= 0))
-                return bad("expected map pixels, 0 or more");
-        } else if (word == "--heading") {
-            options.heading = value;
-        } else if (word == "--map-list") {
-            options.map_list = value;
-        }
+        case line_read:
+            break;
     }
-    for (const layer_setting& s : settings) {
-        bool present = false;
-        for (layer_request& layer : options.layers) {
-            if (layer.name != s.layer) continue;
-            present = true;
-            bool ok = s.colour ? parse_int(s.value, 0, 15, layer.colour) : parse_range(s.value, layer.min_level, layer.max_level);
-            if (!ok) {
-                error = "bad value \"" + s.value + "\" for the " + s.layer + " layer: expected " +
-                        (s.colour ? "a palette colour from 0 to 15" : "levels A-B from 0 to 15");
-                return false;
-            }
-        }
-        if (!present) {
-            error = "the " + s.layer + " layer is given a " + (s.colour ? "colour" : "level") + " but no source file";
-            return false;
-        }
-    }
-    std::vector<layer_request> ordered;
-    for (const layer_style& style : layer_styles)
-        for (const layer_request& layer : options.layers)
-            if (layer.name == style.name) ordered.push_back(layer);
-    options.layers = ordered;
+    bool have_centre = false;
+    if (!take_words(w, options, have_centre, error) || !take_layers(w, options, error)) return false;
     if (!have_centre) error = "--centre LAT,LON is missing (see --help)";
     else if (options.radius_miles == 0) error = "--radius MILES is missing (see --help)";
     else if (options.output.empty()) error = "--output NAME.map is missing (see --help)";

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "core/number_text.h"
+#include "core/text.h"
 #include "geo/coordinate_text.h"
 #include "draw/cp437.h"
 #include "progress.h"
@@ -53,13 +54,6 @@ std::vector<std::string> split(const std::string& line, char separator) {
         if (at == std::string::npos) return fields;
         start = at + 1;
     }
-}
-
-std::string trim(const std::string& s) {
-    size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return "";
-    size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
 }
 
 bool parse_number(const std::string& text, double& value) {

@@ -36,11 +36,13 @@ bool decode_arc(const json& topology, const json& arc, degree_line& line) {
     bool quantized = topology.contains("transform");
     double sx = 1, sy = 1, tx = 0, ty = 0;
     if (quantized) {
-        const json& t = topology["transform"];
-        sx = t["scale"][0].get<double>();
-        sy = t["scale"][1].get<double>();
-        tx = t["translate"][0].get<double>();
-        ty = t["translate"][1].get<double>();
+        // at(), as the transform may lack a part: a missing one is an error of the
+        // file, not a read of nothing.
+        const json& t = topology.at("transform");
+        sx = t.at("scale").at(0).get<double>();
+        sy = t.at("scale").at(1).get<double>();
+        tx = t.at("translate").at(0).get<double>();
+        ty = t.at("translate").at(1).get<double>();
     }
     double x = 0, y = 0;
     for (const json& position : arc) {

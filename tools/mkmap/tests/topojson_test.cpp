@@ -91,6 +91,16 @@ TEST(read_topojson, asks_which_object_when_it_cannot_tell) {
     std::ofstream(broken) << "{\"type\": \"Topology\", \"objects\": {\"a\": {\"arcs\": [[7]]}}, \"arcs\": []}";
     EXPECT_FALSE(read_topojson(broken, {"a"}, arc_choice::outline, "", lines, error));
     EXPECT_NE(error.find("names arc 7"), std::string::npos) << error;
+    // A transform without its translation (or its scale) is an error of the file.
+    for (const char* transform : {"{\"scale\": [0.5, 0.5]}", "{\"translate\": [1, 2]}", "{\"scale\": [0.5]}"}) {
+        SCOPED_TRACE(transform);
+        std::ofstream(broken) << "{\"type\": \"Topology\", \"transform\": " << transform
+                              << ", \"objects\": {\"a\": {\"arcs\": [[0]]}}, \"arcs\": [[[1, 2], [3, 4]]]}";
+        lines.clear();
+        EXPECT_FALSE(read_topojson(broken, {"a"}, arc_choice::outline, "", lines, error));
+        EXPECT_NE(error.find("cannot read the TopoJSON file"), std::string::npos) << error;
+        EXPECT_TRUE(lines.empty());
+    }
 }
 
 TEST(read_layer, takes_the_object_after_a_hash_and_joins_the_arcs) {

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "radio/link_figures.h"
+
+#include <cmath>
+
+#include "radio/loss.h"
+#include "radio/units.h"
+
+int clear_height_ft(const path_profile& p, bool at_b) {
+    // The clearance of every point grows with either antenna, so the heights that
+    // clear the path are all those from the smallest one up: found by halving.
+    path_profile trial = p;
+    double& antenna = at_b ? trial.antenna_b_m : trial.antenna_a_m;
+    auto clears = [&](int feet) {
+        antenna = feet * metres_per_foot;
+        double ratio = clearance_of(trial).ratio;
+        return std::isnan(ratio) || ratio >= 0.6;
+    };
+    if (!clears(clear_height_limit_ft)) return -1;
+    int low = 0, high = clear_height_limit_ft;  // high clears
+    if (clears(low)) return low;
+    while (high - low > 1) {
+        int mid = (low + high) / 2;
+        (clears(mid) ? high : low) = mid;
+    }
+    return high;
+}
+
+link_figures judge_profile(const path_profile& p, const radio_budget& budget, bool heights) {
+    link_figures f;
+    f.clearance = clearance_of(p);
+    f.verdict = std::isnan(f.clearance.ratio) ? verdict_clear : verdict_of(f.clearance.ratio);
+    f.free_space_db = free_space_loss_db(p.frequency_mhz, p.distance_m.back());
+    f.diffraction_db = bullington_loss_db(p);
+    f.path_loss_db = f.free_space_db + f.diffraction_db;
+    f.margin_db = margin_db(budget, f.path_loss_db);
+    if (heights) {
+        f.clear_height_a_ft = clear_height_ft(p, false);
+        f.clear_height_b_ft = clear_height_ft(p, true);
+    }
+    return f;
+}

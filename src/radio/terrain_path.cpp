@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "radio/terrain_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "radio/great_circle.h"
+#include "radio/loss.h"
+
+namespace {
+
+const double finest_step_degrees = 3.0 / 3600;
+// The shore of the Dead Sea: no land lies lower.
+const double lowest_land_m = -430;
+
+}  // namespace
+
+size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b) {
+    double spacing = finest_step_degrees;
+    for (lat_lon end : {a, b}) {
+        double s = dem_spacing_degrees(dem, end);
+        if (s > 0 && s < spacing) spacing = s;
+    }
+    return path_steps(great_circle_miles(a, b) * metres_per_mile, spacing * M_PI / 180 * earth_radius_m);
+}
+
+bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, path_profile& profile,
+                  terrain_link& link, std::vector<lat_lon>* points) {
+    link.distance_miles = great_circle_miles(a.at, b.at);
+    size_t steps = profile_steps(*cursor.dem, a.at, b.at);
+    std::vector<lat_lon> at = great_circle_points(a.at, b.at, steps);
+    double length = link.distance_miles * metres_per_mile;
+    profile.distance_m.resize(steps + 1);
+    profile.ground_m.resize(steps + 1);
+    profile.antenna_a_m = a.antenna_ft * metres_per_foot;
+    profile.antenna_b_m = b.antenna_ft * metres_per_foot;
+    profile.frequency_mhz = frequency_mhz;
+    profile.k = k;
+    link.samples = static_cast<int>(steps + 1);
+    link.void_samples = 0;
+    std::vector<size_t> unfilled;
+    for (size_t i = 0; i <= steps; ++i) {
+        profile.distance_m[i] = length * static_cast<double>(i) / steps;
+        dem_answer answer = dem_height(cursor, at[i], profile.ground_m[i]);
+        if (answer == dem_uncovered) {
+            link.figures.verdict = verdict_no_terrain;
+            link.uncovered = true;
+            link.uncovered_at = at[i];
+            link.uncovered_miles = profile.distance_m[i] / metres_per_mile;
+            return false;
+        }
+        if (answer != dem_found) ++link.void_samples;
+        if (answer == dem_void) unfilled.push_back(i);
+    }
+    if (link.void_samples > most_voids * link.samples || unfilled.size() == steps + 1) {
+        link.figures.verdict = verdict_no_terrain;
+        return false;
+    }
+    // Samples with only voids around take their height from the path's nearest
+    // samples with one, on either side.
+    for (size_t i : unfilled) {
+        size_t before = i, after = i;
+        auto known = [&](size_t j) { return !std::binary_search(unfilled.begin(), unfilled.end(), j); };
+        while (before > 0 && !known(before)) --before;
+        while (after < steps && !known(after)) ++after;
+        bool has_before = known(before), has_after = known(after);
+        double t = has_before && has_after ? (profile.distance_m[i] - profile.distance_m[before]) /
+                                                 (profile.distance_m[after] - profile.distance_m[before])
+                                           : 0;
+        profile.ground_m[i] = !has_before ? profile.ground_m[after]
+                              : !has_after
+                                  ? profile.ground_m[before]
+                                  : profile.ground_m[before] + t * (profile.ground_m[after] - profile.ground_m[before]);
+    }
+    if (points) *points = std::move(at);
+    link.ground_a_ft = feet_of(profile.ground_m.front());
+    link.ground_b_ft = feet_of(profile.ground_m.back());
+    return true;
+}
+
+terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz,
+                        const terrain_settings& settings, bool heights, path_profile* kept,
+                        std::vector<lat_lon>* points) {
+    terrain_link link;
+    path_profile own;
+    path_profile& profile = kept ? *kept : own;
+    std::vector<lat_lon> at;
+    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, profile, link, &at)) return link;
+    link.figures = judge_profile(profile, settings.budget, heights);
+    size_t w = link.figures.clearance.worst;
+    if (!std::isnan(link.figures.clearance.ratio)) {
+        link.worst_at = at[w];
+        link.worst_miles = profile.distance_m[w] / metres_per_mile;
+        link.worst_ground_ft = feet_of(profile.ground_m[w]);
+        link.worst_clearance_ft = feet_of(link.figures.clearance.clearance_m);
+    } else {
+        link.worst_at = a.at;
+        link.worst_ground_ft = link.ground_a_ft;
+        link.worst_clearance_ft = feet_of(link.figures.clearance.clearance_m);
+    }
+    if (points) *points = std::move(at);
+    return link;
+}
+
+double least_path_loss_db(const dem_set& dem, path_end a, double ground_a_m, path_end b, double ground_b_m,
+                          double frequency_mhz, double k) {
+    size_t steps = profile_steps(dem, a.at, b.at);
+    double length = great_circle_miles(a.at, b.at) * metres_per_mile;
+    path_profile p;
+    p.distance_m.resize(steps + 1);
+    p.ground_m.assign(steps + 1, lowest_land_m);
+    for (size_t i = 0; i <= steps; ++i) p.distance_m[i] = length * static_cast<double>(i) / steps;
+    p.ground_m.front() = ground_a_m;
+    p.ground_m.back() = ground_b_m;
+    p.antenna_a_m = a.antenna_ft * metres_per_foot;
+    p.antenna_b_m = b.antenna_ft * metres_per_foot;
+    p.frequency_mhz = frequency_mhz;
+    p.k = k;
+    return free_space_loss_db(frequency_mhz, length) + bullington_loss_db(p);
+}

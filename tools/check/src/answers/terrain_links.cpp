@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "answers/terrain_links.h"
+
+#include "answers/terrain_paths.h"
+#include "radio/for_each_path.h"
+
+terrain_link_report judge_named_links(const server_set& set, const dem_set& dem, const terrain_settings& settings) {
+    const auto& s = set.servers;
+    terrain_link_report links;
+    links.report = find_links(set);
+    const std::vector<named_link>& named = links.report.links;
+    links.terrain.resize(named.size());
+    for_each_path(dem, named.size(), [&](size_t i, dem_cursor& cursor) {
+        const named_link& l = named[i];
+        if (l.status == link_no_position) return;
+        links.terrain[i] = judge_link(cursor, end_of(s[l.a]), end_of(s[l.b]),
+                                      path_frequency_mhz(settings, s[l.a].channel_hz, s[l.b].channel_hz), settings, true);
+    });
+    links.findings = !links.report.one_sided.empty();
+    for (size_t i = 0; i < named.size(); ++i) {
+        if (named[i].status == link_no_position) continue;
+        links.findings = links.findings || is_finding(links.terrain[i]);
+        ++links.verdicts[links.terrain[i].figures.verdict];
+    }
+    return links;
+}
+
+std::vector<std::pair<size_t, size_t>> finding_ends(const terrain_link_report& links) {
+    std::vector<std::pair<size_t, size_t>> ends;
+    for (size_t i = 0; i < links.report.links.size(); ++i)
+        if (links.report.links[i].status != link_no_position && is_finding(links.terrain[i]))
+            ends.push_back({links.report.links[i].a, links.report.links[i].b});
+    return ends;
+}

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "answers/terrain_reach.h"
+
+#include <cstdio>
+
+#include "answers/terrain_paths.h"
+#include "radio/budget.h"
+#include "radio/for_each_path.h"
+
+bool terrain_reach(const server_set& set, const dem_set& dem, const terrain_settings& settings, lat_lon at,
+                   int height_ft, std::vector<char>& heard, std::string& error) {
+    const auto& s = set.servers;
+    dem_cursor cursor(dem);
+    double ground = 0;
+    if (!dem_ground(cursor, at, ground)) {
+        char text[120];
+        snprintf(text, sizeof text, "the new server's site %.4f,%.4f lies outside every DEM", at.lat, at.lon);
+        error = text;
+        return false;
+    }
+    std::vector<double> grounds = site_grounds(dem, set);
+    path_end here{at, static_cast<double>(height_ft)};
+    auto horizons_reach = [&](size_t i) {
+        return great_circle_miles(at, s[i].at) <= radio_horizon(height_ft) + s[i].radius_miles;
+    };
+    heard.assign(s.size(), 0);
+    for_each_path(dem, s.size(), [&](size_t i, dem_cursor& c) {
+        if (!s[i].placed) return;
+        double mhz = path_frequency_mhz(settings, s[i].channel_hz, 0);
+        if (std::isnan(grounds[i])) {
+            heard[i] = horizons_reach(i);
+            return;
+        }
+        if (margin_db(settings.budget, least_path_loss_db(dem, here, ground, end_of(s[i]), grounds[i], mhz, settings.k)) < 0)
+            return;
+        terrain_link link = judge_link(c, here, end_of(s[i]), mhz, settings, false);
+        heard[i] = judged(link) ? link.figures.margin_db >= 0 : horizons_reach(i);
+    });
+    return true;
+}

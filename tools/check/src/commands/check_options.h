@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line of packetplan-check: the record its words fill, and every option
+// declared once, bound to a field of the record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/command_line.h"
+#include "radio/terrain_path.h"
+
+struct check_options {
+    std::string command;
+    std::vector<std::string> operands;  // the command's words: LOCATION, A B or SITE
+    std::string list;      // empty: the list the program would load
+    std::string config;    // empty: plan.ini when there is one
+    std::string format;    // empty: the command's first form
+    std::string channels;  // another channel plan
+    double spacing_khz = 10;
+    bool spacing_given = false;
+    int height_ft = 50;
+    bool height_given = false;  // coverage: --height in place of the records' antennas
+    std::string output;  // export
+    std::string png;
+    std::string centre;  // --png: the picture's centre, a LOCATION; empty: the findings' middle
+    std::string zoom;    // --png: screen pixels per map pixel, 0.25 to 8; empty: as the findings need
+    std::string map;     // --png: the map drawn; empty: the map of the configuration
+    std::vector<std::string> dems;
+    terrain_settings settings;               // --k, --freq and the budget
+    int height_a_ft = -1, height_b_ft = -1;  // profile's --height-a, --height-b; -1: the record's
+    int count = 5;                           // relay's --count
+    double channel_mhz = 0;                  // coverage --channel
+    bool channel_given = false;
+    double radius_miles = 0;  // coverage --radius; 0: where the free-space margin runs out, at most 100
+    int rx_height_ft = 30;    // coverage --rx-height
+    std::string kml, geotiff;
+};
+
+// Every option of the planner, in the order of --help, bound to the fields of options.
+std::vector<option_declaration> check_option_declarations(check_options& options);

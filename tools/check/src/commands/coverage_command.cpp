@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command coverage: SITE or --channel MHZ over the DEM, as text, CSV or JSON and as
+// the files asked for: a picture, a KML overlay of it and a GeoTIFF.
+#include <filesystem>
+
+#include "answers/coverage.h"
+#include "commands/commands.h"
+#include "commands/exit_status.h"
+#include "forms/coverage_form.h"
+#include "forms/coverage_geotiff.h"
+#include "forms/coverage_kml.h"
+#include "forms/coverage_picture.h"
+
+namespace {
+
+// What the coverage's grid cost, on the standard error stream.
+void tell_grid(const check_run& run, const coverage_area& area) {
+    if (area.refined > 1)
+        fprintf(run.err, "packetplan-check: the DEM's cells are coarser than 3\": each is judged in %d by %d parts\n",
+                area.refined, area.refined);
+    int f = area.coarser;
+    if (f > 1)
+        fprintf(run.err,
+                "packetplan-check: the area would hold %.1f million cells: every %d%s cell each way is judged, %.1f\" apart\n",
+                area.area_cells / 1e6, f, f == 2 ? "nd" : f == 3 ? "rd" : "th", area.grid.step_lat * 3600);
+}
+
+// The picture, the KML and the GeoTIFF asked for; the KML's overlay is the picture:
+// --png's, else one written beside the KML. False with a message.
+bool write_files(const check_run& run, const coverage_area& area, std::string& error) {
+    const check_options& o = run.options;
+    const check_inputs& in = run.inputs;
+    std::string image = o.png;
+    if (image.empty() && !o.kml.empty()) image = std::filesystem::path(o.kml).replace_extension(".png").string();
+    if (o.png.empty() && !image.empty() && !in.have_config) {
+        error = "--kml needs a configuration (plan.ini or --config FILE) for the map of its picture";
+        return false;
+    }
+    coverage_picture picture{&area, &in.set, in.have_config, &in.maps, &o.settings.budget};
+    picture_box box{};
+    return (image.empty() || draw_coverage(picture, image, box, error)) &&
+           (o.kml.empty() || write_coverage_kml(area, in.set, box, o.kml, image, error)) &&
+           (o.geotiff.empty() || write_coverage_geotiff(area, o.settings, o.geotiff, error));
+}
+
+}  // namespace
+
+int coverage_command(const check_run& run) {
+    const check_options& o = run.options;
+    const check_inputs& in = run.inputs;
+    coverage_request request;
+    request.site = o.operands.empty() ? "" : o.operands[0];
+    request.channel = o.channel_given;
+    request.channel_mhz = o.channel_mhz;
+    request.height_ft = o.height_given ? o.height_ft : -1;
+    request.rx_height_ft = o.rx_height_ft;
+    request.radius_miles = o.radius_miles;
+    request.settings = o.settings;
+    coverage_area area;
+    std::string error;
+    if (!answer_coverage(in.set, in.have_config, in.dem, in.maps, request, area, error)) return run_failed(run, error);
+    tell_grid(run, area);
+    if (!write_files(run, area, error)) return run_failed(run, error);
+    write_coverage(area, in.set, run.format, run.out);
+    return area.collisions.empty() ? status_clean : status_findings;
+}

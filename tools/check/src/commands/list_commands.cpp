@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The commands of the list: lint, clashes, links, channel and export; over the
+// terrain when the run has a DEM.
+#include "answers/channel_ranking.h"
+#include "answers/clashes.h"
+#include "answers/lint.h"
+#include "answers/terrain_clashes.h"
+#include "answers/terrain_links.h"
+#include "answers/terrain_reach.h"
+#include "commands/commands.h"
+#include "commands/exit_status.h"
+#include "core/number_text.h"
+#include "forms/export.h"
+#include "forms/list_forms.h"
+#include "forms/map_picture.h"
+#include "forms/terrain_forms.h"
+#include "inputs/sites.h"
+
+namespace {
+
+// The picture's view of the command line: its centre, zoom and map; false with a
+// message when the centre is no LOCATION.
+bool view_of(const check_run& run, picture_view& view, std::string& error) {
+    const check_options& o = run.options;
+    view.zoom = o.zoom.empty() ? 0 : leading_decimal(o.zoom.c_str());
+    view.map = o.map;
+    view.have_centre = !o.centre.empty();
+    if (view.have_centre && !parse_location(o.centre, run.inputs.have_config, view.centre, error)) {
+        error = "--centre: " + error;
+        return false;
+    }
+    return true;
+}
+
+// The pairs of an answer drawn over the map, when a picture is asked for; legend names
+// what a line means (null: no legend and no scale bar).
+bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t>>& pairs, const char* legend,
+                std::string& error) {
+    if (run.options.png.empty()) return true;
+    picture_view view;
+    return view_of(run, view, error) && draw_pairs_picture(run.inputs.set, pairs, view, legend, run.inputs.have_config,
+                                                           run.inputs.maps, run.options.png, error);
+}
+
+}  // namespace
+
+int lint_command(const check_run& run) {
+    const check_inputs& in = run.inputs;
+    lint_report report = lint_answer(in.set, in.have_dem ? &in.dem : nullptr);
+    write_lint(report, in.set.path, run.format, run.out);
+    return report.errors ? status_findings : status_clean;
+}
+
+int clashes_command(const check_run& run) {
+    const check_inputs& in = run.inputs;
+    std::string error;
+    if (in.have_dem) {
+        terrain_clash_report report = find_terrain_clashes(in.set, in.dem, run.options.settings);
+        std::vector<std::pair<size_t, size_t>> pairs;
+        for (size_t k : report.clashes) pairs.push_back({report.pairs[k].a, report.pairs[k].b});
+        if (!draw_pairs(run, pairs, nullptr, error)) return run_failed(run, error);
+        write_terrain_clashes(in.set, report, run.format, run.out);
+        return report.clashes.empty() ? status_clean : status_findings;
+    }
+    if (!run.options.png.empty()) {
+        std::vector<std::pair<size_t, size_t>> pairs;
+        for_each_clash(in.set, [&](const clash& c) { pairs.push_back({c.a, c.b}); });
+        if (!draw_pairs(run, pairs, "line: a clash, same or neighbour channel in reach", error))
+            return run_failed(run, error);
+    }
+    return write_clashes(in.set, run.format, run.out) == 0 ? status_clean : status_findings;
+}
+
+int links_command(const check_run& run) {
+    const check_inputs& in = run.inputs;
+    std::string error;
+    if (in.have_dem) {
+        terrain_link_report links = judge_named_links(in.set, in.dem, run.options.settings);
+        if (!draw_pairs(run, finding_ends(links), nullptr, error)) return run_failed(run, error);
+        write_terrain_links(in.set, links, run.format, run.out);
+        return links.findings ? status_findings : status_clean;
+    }
+    link_report report = find_links(in.set);
+    std::vector<std::pair<size_t, size_t>> pairs;
+    bool found = !report.one_sided.empty();
+    for (const named_link& l : report.links)
+        if (l.status == link_out_of_reach) {
+            pairs.push_back({l.a, l.b});
+            found = true;
+        }
+    if (!draw_pairs(run, pairs, "line: a link out of reach", error)) return run_failed(run, error);
+    write_links(in.set, report, run.format, run.out);
+    return found ? status_findings : status_clean;
+}
+
+int channel_command(const check_run& run) {
+    const check_inputs& in = run.inputs;
+    channel_answer answer{{}, run.options.height_ft, in.have_dem, {}};
+    std::string error;
+    if (!parse_location(run.options.operands[0], in.have_config, answer.at, error)) return run_failed(run, error);
+    if (in.have_dem) {
+        std::vector<char> heard;
+        if (!terrain_reach(in.set, in.dem, run.options.settings, answer.at, answer.height_ft, heard, error))
+            return run_failed(run, error);
+        answer.ranking = rank_channels(in.set, answer.at, answer.height_ft, [&](size_t i) { return heard[i] != 0; });
+    } else {
+        answer.ranking = rank_channels(in.set, answer.at, answer.height_ft);
+    }
+    write_channel(in.set, answer, run.format, run.out);
+    return status_clean;
+}
+
+int export_command(const check_run& run) {
+    std::string error;
+    if (!export_servers(run.inputs.set, find_links(run.inputs.set), run.format, run.options.output, run.out, error))
+        return run_failed(run, error);
+    return status_clean;
+}

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "commands/run_check.h"
+
+#include "commands/check_line.h"
+#include "commands/check_run.h"
+#include "commands/command_table.h"
+#include "commands/exit_status.h"
+#include "core/state.h"
+
+namespace {
+
+// What the row needs read for this command line: the map list only when a picture is
+// drawn on a map that the command line does not name or frame itself.
+input_needs needs_for(const command_row& row, const check_options& options) {
+    input_needs needs = row.needs;
+    bool picture = !options.png.empty() || !options.kml.empty();
+    bool framed = !options.map.empty() || !options.centre.empty() || !options.zoom.empty();
+    needs.map_list = needs.map_list && picture && !framed;
+    return needs;
+}
+
+}  // namespace
+
+int run_failed(const check_run& run, const std::string& message) {
+    fprintf(run.err, "packetplan-check: %s\n", message.c_str());
+    return status_bad;
+}
+
+int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
+    check_options options;
+    std::string error;
+    switch (read_check_line(words, options, error)) {
+        case line_help:
+            fputs(check_usage().c_str(), out);
+            return status_clean;
+        case line_version:
+            print_version("packetplan-check", out);
+            return status_clean;
+        case line_mistake:
+            return report_usage_mistake("packetplan-check", error, err);
+        case line_read:
+            break;
+    }
+    const command_row& row = *find_command(options.command);
+    state = program_state();
+    check_inputs inputs;
+    input_options reading{options.command, options.list,          options.config, options.channels,
+                          options.spacing_khz, options.spacing_given, options.dems};
+    if (!read_check_inputs(reading, needs_for(row, options), inputs, error)) {
+        fprintf(err, "packetplan-check: %s\n", error.c_str());
+        return status_bad;
+    }
+    check_run run{options, inputs, options.format.empty() ? row.formats[0] : options.format, out, err};
+    return row.run(run);
+}

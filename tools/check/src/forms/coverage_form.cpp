@@ -1,0 +1,197 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/coverage_form.h"
+
+#include <cmath>
+
+#include "forms/output.h"
+#include "inputs/channel_plan.h"
+
+namespace {
+
+std::string lat_lon_json(lat_lon at) {
+    char text[80];
+    snprintf(text, sizeof text, "\"lat\": %.4f, \"lon\": %.4f", at.lat, at.lon);
+    return text;
+}
+
+std::string margin_text(double margin) { return std::isnan(margin) ? "null" : fixed(margin, 1); }
+
+void coverage_json(const coverage_area& area, const server_set& set, FILE* out) {
+    std::string json = "{";
+    if (!area.channel)
+        json += "\"site\": {\"alias\": " + json_string(area.site.name) + ", " + lat_lon_json(area.site.at) +
+                ", \"ground_ft\": " + fixed(area.ground_ft, 1) + ", \"height_ft\": " + std::to_string(area.site.height_ft) +
+                "}, ";
+    json += "\"radius_miles\": " + miles_text(area.radius_miles) + ", \"cells\": " + std::to_string(area.cells_judged) +
+            ", \"area_sq_miles\": {\"clear\": " + fixed(area.sq_miles[0], 2) + ", \"marginal\": " +
+            fixed(area.sq_miles[1], 2) + ", \"obstructed\": " + fixed(area.sq_miles[2], 2) + "},\n\"places\": [";
+    for (size_t i = 0; i < area.places.size(); ++i) {
+        const coverage_place& p = area.places[i];
+        json += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(p.name) + ", " + lat_lon_json(p.at) +
+                ", \"verdict\": \"" + verdict_name(p.verdict) + "\", \"margin_db\": " +
+                margin_text(p.verdict == verdict_no_terrain ? NAN : p.margin_db);
+        if (area.channel)
+            json += ", \"server\": " +
+                    (p.server < 0 ? std::string("null") : json_string(set.servers[area.servers[p.server].record].alias()));
+        json += "}";
+    }
+    json += area.places.empty() ? "]" : "\n]";
+    if (area.channel) {
+        json += ",\n\"servers\": [";
+        for (size_t i = 0; i < area.servers.size(); ++i) {
+            const coverage_server& s = area.servers[i];
+            const server& record = set.servers[s.record];
+            json += std::string(i ? ",\n  " : "\n  ") + "{\"alias\": " + json_string(record.alias()) + ", \"channel\": " +
+                    json_string(channel_text(record.channel_hz)) + ", \"relation\": \"" +
+                    (s.same ? "same" : "neighbour") + "\", " + lat_lon_json(record.at) + ", \"ground_ft\": " +
+                    fixed(s.ground_ft, 1) + ", \"height_ft\": " + std::to_string(s.height_ft) +
+                    ", \"heard_sq_miles\": " + fixed(s.heard_sq_miles, 2) + ", \"served_sq_miles\": " +
+                    fixed(s.served_sq_miles, 2) + "}";
+        }
+        json += area.servers.empty() ? "],\n\"collisions\": [" : "\n],\n\"collisions\": [";
+        for (size_t i = 0; i < area.collisions.size(); ++i) {
+            const coverage_collision& c = area.collisions[i];
+            json += std::string(i ? ",\n  " : "\n  ") + "{\"a\": " + json_string(set.servers[area.servers[c.a].record].alias()) +
+                    ", \"b\": " + json_string(set.servers[area.servers[c.b].record].alias()) +
+                    ", \"area_sq_miles\": " + fixed(c.sq_miles, 2) + ", \"places\": [";
+            for (size_t k = 0; k < c.places.size(); ++k) {
+                const coverage_place& p = area.places[c.places[k]];
+                json += std::string(k ? ", " : "") + "{\"name\": " + json_string(p.name) + ", " + lat_lon_json(p.at) +
+                        ", \"margin_a_db\": " + margin_text(p.margins[c.a]) + ", \"margin_b_db\": " +
+                        margin_text(p.margins[c.b]) + "}";
+            }
+            json += "]}";
+        }
+        json += area.collisions.empty() ? "]" : "\n]";
+    }
+    json += "}\n";
+    fputs(json.c_str(), out);
+}
+
+void coverage_csv(const coverage_area& area, const server_set& set, FILE* out) {
+    // One table: a row for the area, then a row for each place, server and collision.
+    size_t rows = 2 + area.places.size() + area.servers.size() + area.collisions.size();
+    auto alias = [&](size_t s) { return set.servers[area.servers[s].record].alias(); };
+    print_csv(out, rows, [&](size_t r, std::vector<std::string>& cells) {
+        if (r == 0) {
+            cells = {"row",        "alias",      "lat",        "lon",          "ground_ft",   "height_ft",
+                     "radius_miles", "cells",    "clear_sq_miles", "marginal_sq_miles", "obstructed_sq_miles",
+                     "name",       "verdict",    "margin_db",  "server",       "b",           "area_sq_miles",
+                     "places"};
+            return;
+        }
+        cells.assign(18, "");
+        char lat[24], lon[24];
+        auto at = [&](lat_lon p) {
+            snprintf(lat, sizeof lat, "%.4f", p.lat);
+            snprintf(lon, sizeof lon, "%.4f", p.lon);
+            cells[2] = lat;
+            cells[3] = lon;
+        };
+        if (r == 1) {
+            cells[0] = area.channel ? "channel" : "site";
+            if (area.channel) {
+                cells[1] = channel_text(area.channel_hz);
+            } else {
+                cells[1] = area.site.name;
+                at(area.site.at);
+                cells[4] = fixed(area.ground_ft, 1);
+                cells[5] = std::to_string(area.site.height_ft);
+            }
+            cells[6] = miles_text(area.radius_miles);
+            cells[7] = std::to_string(area.cells_judged);
+            for (int v = 0; v < 3; ++v) cells[8 + v] = fixed(area.sq_miles[v], 2);
+            return;
+        }
+        size_t i = r - 2;
+        if (i < area.places.size()) {
+            const coverage_place& p = area.places[i];
+            cells[0] = "place";
+            at(p.at);
+            cells[11] = p.name;
+            cells[12] = verdict_name(p.verdict);
+            if (p.verdict != verdict_no_terrain) cells[13] = fixed(p.margin_db, 1);
+            if (p.server >= 0) cells[14] = alias(p.server);
+            return;
+        }
+        i -= area.places.size();
+        if (i < area.servers.size()) {
+            const coverage_server& s = area.servers[i];
+            cells[0] = s.same ? "server" : "neighbour";
+            cells[1] = alias(i);
+            at(set.servers[s.record].at);
+            cells[4] = fixed(s.ground_ft, 1);
+            cells[5] = std::to_string(s.height_ft);
+            cells[16] = fixed(s.heard_sq_miles, 2);
+            return;
+        }
+        const coverage_collision& c = area.collisions[i - area.servers.size()];
+        cells[0] = "collision";
+        cells[14] = alias(c.a);
+        cells[15] = alias(c.b);
+        cells[16] = fixed(c.sq_miles, 2);
+        for (size_t k = 0; k < c.places.size(); ++k) cells[17] += (k ? " " : "") + area.places[c.places[k]].name;
+    });
+}
+
+void coverage_text(const coverage_area& area, const server_set& set, FILE* out) {
+    if (area.channel)
+        fprintf(out, "Coverage of %s MHz: %zu servers, receivers %d ft, %s MHz, radius %s miles\n",
+                channel_text(area.channel_hz).c_str(), area.servers.size(), area.rx_height_ft,
+                fixed(area.frequency_mhz, 4).c_str(), miles_text(area.radius_miles).c_str());
+    else
+        fprintf(out, "Coverage of %s (%.4f,%.4f): antenna %d ft on ground of %s ft, receivers %d ft, %s MHz, radius %s miles\n",
+                area.site.name.c_str(), area.site.at.lat, area.site.at.lon, area.site.height_ft,
+                fixed(area.ground_ft, 0).c_str(), area.rx_height_ft, fixed(area.frequency_mhz, 4).c_str(),
+                miles_text(area.radius_miles).c_str());
+    fprintf(out, "%ld cells: clear %s sq miles, marginal %s sq miles, obstructed %s sq miles\n", area.cells_judged,
+            fixed(area.sq_miles[0], 2).c_str(), fixed(area.sq_miles[1], 2).c_str(), fixed(area.sq_miles[2], 2).c_str());
+    auto alias = [&](size_t s) { return set.servers[area.servers[s].record].alias(); };
+    if (!area.places.empty()) {
+        fputs("\n", out);
+        print_columns(out, area.places.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
+            if (r == 0) {
+                cells = {"PLACE", "LAT", "LON", "VERDICT", "MARGIN"};
+                if (area.channel) cells.push_back("SERVER");
+                return;
+            }
+            const coverage_place& p = area.places[r - 1];
+            char lat[24], lon[24];
+            snprintf(lat, sizeof lat, "%.4f", p.at.lat);
+            snprintf(lon, sizeof lon, "%.4f", p.at.lon);
+            cells = {utf8_of(p.name), lat, lon, verdict_name(p.verdict),
+                     p.verdict == verdict_no_terrain ? "-" : fixed(p.margin_db, 1)};
+            if (area.channel) cells.push_back(p.server < 0 ? "-" : alias(p.server));
+        });
+    }
+    if (!area.channel) return;
+    fputs("\n", out);
+    print_columns(out, area.servers.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
+        if (r == 0) {
+            cells = {"SERVER", "CHANNEL", "RELATION", "HEARD SQ MI", "SERVED SQ MI"};
+            return;
+        }
+        const coverage_server& s = area.servers[r - 1];
+        cells = {alias(r - 1), channel_text(set.servers[s.record].channel_hz), s.same ? "same" : "neighbour",
+                 fixed(s.heard_sq_miles, 2), fixed(s.served_sq_miles, 2)};
+    });
+    for (const coverage_collision& c : area.collisions) {
+        std::string names;
+        for (size_t k : c.places) names += (names.empty() ? "" : ", ") + utf8_of(area.places[k].name);
+        fprintf(out, "collision: %s and %s do not hear each other and are both heard over %s sq miles%s%s\n",
+                alias(c.a).c_str(), alias(c.b).c_str(), fixed(c.sq_miles, 2).c_str(), names.empty() ? "" : ": ",
+                names.c_str());
+    }
+    fprintf(out, "%zu collision areas\n", area.collisions.size());
+}
+
+}  // namespace
+
+void write_coverage(const coverage_area& area, const server_set& set, const std::string& format, FILE* out) {
+    if (format == "json")
+        coverage_json(area, set, out);
+    else if (format == "csv")
+        coverage_csv(area, set, out);
+    else
+        coverage_text(area, set, out);
+}

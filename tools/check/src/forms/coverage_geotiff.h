@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The coverage as a GeoTIFF in the grid of its judged cells: band 1 the clearance
+// ratio, band 2 the path loss in dB, band 3 the margin in dB, float32 with NaN where
+// there are none; the metadata names the site, height, frequency, k and budget.
+#pragma once
+
+#include <string>
+
+#include "answers/coverage.h"
+
+// Written whole through GDAL (radio/geotiff.h), or not at all; false with a message.
+bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& settings, const std::string& path,
+                            std::string& error);

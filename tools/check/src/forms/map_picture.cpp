@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/map_picture.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "core/state.h"
+#include "core/text.h"
+#include "geo/geo.h"
+#include "map/map_draw.h"
+#include "map/map_list.h"
+#include "platform/files.h"
+#include "platform/graphics.h"
+#include "platform/snapshot.h"
+#include "program/startup.h"
+#include "program/status.h"
+#include "servers/symbols.h"
+
+namespace {
+
+const int finding_colour = 12;
+
+// The servers drawn from their records, as the program draws its own.
+void draw_all_servers(const server_set& set) {
+    for (const server& s : set.servers)
+        if (s.placed) draw_server_symbol({s.at, s.field(0), s.alias(), s.field(2), s.marks, s.grey, s.height_ft});
+}
+
+view_point on_screen(const server& s) { return position_on_screen(s.at); }
+
+void join(const server& a, const server& b) {
+    view_point from = on_screen(a), to = on_screen(b);
+    move_to(from.x, from.y);
+    line_to(to.x, to.y);
+}
+
+// The rectangle of degrees that holds some positions; south above north while it
+// holds none. Longitudes are counted from the first position's, the shorter way
+// round, so that an extent across the date line is as narrow as it really is.
+struct extent {
+    double south = 90, north = -90, east = 1e9, west = -1e9;  // west positive
+};
+
+bool holds_none(const extent& e) { return e.south > e.north; }
+
+void extend(extent& e, lat_lon at) {
+    double lon = holds_none(e) ? at.lon : e.east + within_half_turn(at.lon - e.east);
+    e.south = std::min(e.south, at.lat), e.north = std::max(e.north, at.lat);
+    e.east = std::min(e.east, lon), e.west = std::max(e.west, lon);
+}
+
+// The positions shown, or every placed server when there is none.
+extent extent_of(const server_set& set, const std::vector<lat_lon>& shown) {
+    extent e;
+    for (lat_lon at : shown) extend(e, at);
+    if (holds_none(e))
+        for (const server& s : set.servers)
+            if (s.placed) extend(e, s.at);
+    return e;
+}
+
+// The closest of the program's zooms at which the extent, with a margin of a tenth of
+// the screen on every side, fits the screen.
+float zoom_for(const extent& e) {
+    double wide = (e.west - e.east) * state.map_scale, high = (e.north - e.south) * state.map_scale;
+    double need = std::max(wide / (0.8 * (state.screen_maxx + 1)), high / (0.8 * (state.screen_maxy + 1)));
+    float zoom = state.zoom_min;
+    while (zoom < need && zoom < state.zoom_max) zoom *= 2;
+    return zoom;
+}
+
+lat_lon middle_of(const extent& e) { return {(e.south + e.north) / 2, (e.east + e.west) / 2}; }
+
+// The smallest map of the map list that holds the extent, when the list names one.
+// False, with the reason, when the map list exists but cannot be read: the picture is
+// then not drawn on another map behind the user's back.
+bool choose_map_for(const extent& e, const map_inputs& maps, std::string& error) {
+    if (maps.list_error) {
+        error = std::string("cannot read the map list ") + state.map_list_path + ": " + strerror(maps.list_error);
+        return false;
+    }
+    lat_lon middle = middle_of(e);
+    double radius = 0;
+    for (double lat : {e.south, e.north})
+        for (double lon : {e.east, e.west}) {
+            state.work_lat = static_cast<float>(lat);
+            state.work_lon = static_cast<float>(lon);
+            distance_miles_to(static_cast<float>(middle.lat), static_cast<float>(middle.lon));
+            radius = std::max(radius, state.distance_miles);
+        }
+    char name[20];
+    if (smallest_map_holding(maps.entries, static_cast<float>(middle.lat), static_cast<float>(middle.lon), 1.1 * radius,
+                             name))
+        use_listed_map(name);
+    return true;
+}
+
+// Puts the position at the screen centre, as recentring on it would.
+void centre_on(lat_lon at) {
+    view_point centre = latlon_to_view(static_cast<float>(at.lat), static_cast<float>(at.lon));
+    recentre_view(centre.x, centre.y);
+    state.centre_on_home = 0;
+}
+
+// What each colour of the picture means, on the top rows, each in its colour.
+void draw_legend(const char* line) {
+    struct entry {
+        int colour;
+        const char* text;
+    } entries[] = {
+        {finding_colour, line},
+        {14, "server"},
+        {7, "not yet on the air (*)"},
+        {12, "home and its coverage"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        set_text_position(1 + i / 2, i % 2 ? 52 : 1);
+        int previous = set_text_color(entries[i].colour);
+        out_text(entries[i].text);
+        set_text_color(previous);
+    }
+}
+
+// The program's bottom rows, the map's name and the scale bar; its other rows are the
+// viewer's and are blanked again, as is the legend's second row.
+void draw_scale_bar() {
+    char blanks[256];
+    format_text(blanks, "%*s", static_cast<int>(state.text_cols), "");
+    show_status();
+    for (int row : {1, 2, static_cast<int>(state.text_rows)}) {
+        set_text_position(row, 1);
+        out_text(blanks);
+    }
+}
+
+// The map to draw: the open file of one the run has read, else opened here; null with
+// a message when it cannot be read.
+FILE* map_to_draw(const picture_view& view, const map_inputs& maps, bool& owned, std::string& error) {
+    owned = false;
+    if (FILE* read = file_of_map(maps, state.map_path)) return read;
+    FILE* map = open_data_file(state.map_path, "r");
+    if (!map)
+        error = std::string("cannot read the map ") + state.map_path + (view.map.empty() ? " of the configuration: " : ": ") +
+                strerror(errno);
+    owned = map != nullptr;
+    return map;
+}
+
+}  // namespace
+
+bool draw_map_picture(const server_set& set, const std::vector<lat_lon>& shown, const picture_view& view,
+                      bool have_config, const map_inputs& maps, std::string& error) {
+    if (!have_config) {
+        error = "--png needs a configuration (plan.ini or --config FILE) to find the map and home";
+        return false;
+    }
+    if (view.map.size() >= sizeof state.map_path) {
+        error = "the --map name " + view.map + " is longer than " + std::to_string(sizeof state.map_path - 1) + " characters";
+        return false;
+    }
+    if (!view.map.empty()) copy_text(state.map_path, view.map.c_str());
+    extent e = extent_of(set, shown);
+    if (view.map.empty() && !view.have_centre && !view.zoom && !holds_none(e) && !choose_map_for(e, maps, error))
+        return false;
+    bool owned = false;
+    FILE* map = map_to_draw(view, maps, owned, error);
+    if (!map) return false;
+    if (!set_graphics_mode()) {
+        if (owned) fclose(map);
+        error = "cannot draw the picture: the program's font cannot be read";
+        return false;
+    }
+    state.map_file = map;
+    measure_screen();
+    place_start_view();
+    state.zoom = view.zoom ? static_cast<float>(1 / view.zoom) : 1.0f;
+    state.centre_on_home = 1;
+    state.off_map_acknowledged = 1;  // a home off the map is simply not drawn
+    load_map_header();  // for the zoom and the centre
+    if (!view.zoom && !holds_none(e)) state.zoom = zoom_for(e);
+    if (view.have_centre)
+        centre_on(view.centre);
+    else if (!holds_none(e))
+        centre_on(middle_of(e));
+    clear_screen(0);
+    load_and_draw_map();
+    draw_all_servers(set);
+    draw_home_and_circles();
+    if (owned) fclose(state.map_file);
+    state.map_file = nullptr;
+    return true;
+}
+
+view_point position_on_screen(lat_lon at) {
+    state.work_lat = static_cast<float>(at.lat);
+    state.work_lon = static_cast<float>(at.lon);
+    return work_position_on_screen();
+}
+
+bool write_picture(const std::string& path, std::string& error) {
+    if (int failed = write_screen_png(path)) {
+        error = "cannot write the picture " + path + ": " + file_error_text(failed);
+        return false;
+    }
+    return true;
+}
+
+bool draw_pairs_picture(const server_set& set, const std::vector<std::pair<size_t, size_t>>& pairs,
+                        const picture_view& view, const char* legend, bool have_config, const map_inputs& maps,
+                        const std::string& path, std::string& error) {
+    std::vector<lat_lon> ends;
+    for (const auto& [a, b] : pairs) ends.push_back(set.servers[a].at), ends.push_back(set.servers[b].at);
+    if (!draw_map_picture(set, ends, view, have_config, maps, error)) return false;
+    int previous = set_color(finding_colour);
+    for (const auto& [a, b] : pairs) join(set.servers[a], set.servers[b]);
+    set_color(previous);
+    if (legend) {
+        draw_scale_bar();
+        draw_legend(legend);
+    }
+    return write_picture(path, error);
+}

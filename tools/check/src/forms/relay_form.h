@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The forms of relay A B: the best places with their two links, as text, CSV or JSON;
+// without a DEM the links by the radio horizons.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "answers/relay.h"
+
+void write_relay(const relay_answer& answer, const std::string& format, FILE* out);

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A terrain link's figures as the answers write them: the JSON object "terrain", the
+// CSV columns and the text columns, all with the same figures and decimals.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "radio/terrain_path.h"
+
+// {"verdict": ..., "clearance_ratio": ..., "worst": {...}, ..., "samples": N}; figures the
+// link does not have (no_terrain, heights not searched) are null.
+std::string terrain_json(const terrain_link& link, bool heights);
+
+// The names of the CSV columns of terrain_cells, and the cells themselves.
+std::vector<std::string> terrain_csv_names();
+void terrain_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells);
+
+// The text columns: VERDICT RATIO LOSS MARGIN CLEAR-A CLEAR-B.
+std::vector<std::string> terrain_text_names();
+void terrain_text_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells);
+
+// A clear height in a column ("57", ">1000") or in a sentence ("57 ft", "more than
+// 1000 ft").
+std::string clear_height_text(int feet, bool text);
+
+// The first uncovered point of a no_terrain link, as a message: "the DEM does not
+// cover 49.8123,-6.0123, 3.21 miles from A" or "more than 5 % of its samples are voids".
+std::string no_terrain_reason(const terrain_link& link);
