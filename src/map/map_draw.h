@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "geo/geo.h"
 
 // Opens (or rewinds) map_file, reads its header, applies a pending zoom step, places
 // home, recentres on it when asked, and draws the polylines and the place names. Ends
@@ -27,3 +30,11 @@ bool read_place_line(char* line, const char*& name, double (&values)[3]);
 // Calls place(name, {lat, lon, size}) for each place line of a map file's text, in
 // order, as the drawing finds them after the polylines.
 void for_each_map_place(const std::string& text, const std::function<void(const char*, const double (&)[3])>& place);
+
+// Calls polyline(colour, points) for each polyline of a map file's text, in order, with
+// its palette colour and its points in degrees (north, west positive) where the map's
+// header places their pixels, as far as the drawing reads them (4000 point lines). A
+// point of the blank form stands in the view's pan, not at a place: the polyline is
+// broken there. A part of fewer than two points is passed over.
+void for_each_map_polyline(const std::string& text,
+                           const std::function<void(int, const std::vector<lat_lon>&)>& polyline);
