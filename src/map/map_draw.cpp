@@ -31,13 +31,15 @@ using map_line = char[line_size];
 std::string map_text;
 text_in_memory map_lines = {nullptr, nullptr};
 
-// The next line of the map without its line end; false at the end of the file.
-bool next_line(map_line& line) {
+// The next line of a map's text without its line end; false at the end of the file.
+bool next_line_in(text_in_memory& text, map_line& line) {
     int n;
-    if (!read_text_line(map_lines, line, line_size, &n)) return false;
+    if (!read_text_line(text, line, line_size, &n)) return false;
     if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
     return true;
 }
+
+bool next_line(map_line& line) { return next_line_in(map_lines, line); }
 
 bool is_end_marker(const char* line) { return strncmp(line, " 0,", 3) == 0 || strncmp(line, "0,-", 3) == 0; }
 
@@ -315,12 +317,7 @@ bool read_place_line(char* line, const char*& name, double (&values)[3]) {
 void for_each_map_place(const std::string& text, const std::function<void(const char*, const double (&)[3])>& place) {
     text_in_memory lines = {text.data(), text.data() + text.size()};
     map_line line;
-    auto next = [&] {
-        int n;
-        if (!read_text_line(lines, line, line_size, &n)) return false;
-        if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
-        return true;
-    };
+    auto next = [&] { return next_line_in(lines, line); };
     for (int header = 0; header < 10; ++header)
         if (!next()) return;
     do {
@@ -333,19 +330,24 @@ void for_each_map_place(const std::string& text, const std::function<void(const 
         if (read_place_line(line, name, values)) place(name, values);
 }
 
+bool read_map_header(const std::string& text, map_header& header) {
+    text_in_memory lines = {text.data(), text.data() + text.size()};
+    auto next = [&](map_line& line) { return next_line_in(lines, line); };
+    return read_header_lines(next, {header.ref_lat, header.ref_lon, header.scale, header.centre_lat, header.centre_lon,
+                                    header.radius_miles});
+}
+
 void for_each_map_polyline(const std::string& text,
                            const std::function<void(int, const std::vector<lat_lon>&)>& polyline) {
     text_in_memory lines = {text.data(), text.data() + text.size()};
-    auto next = [&](map_line& line) {
-        int n;
-        if (!read_text_line(lines, line, line_size, &n)) return false;
-        if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
-        return true;
-    };
-    float ref_lat = 0, ref_lon = 0, centre_lat = 0, centre_lon = 0;
-    int16_t scale = 0, radius = 0;
+    auto next = [&](map_line& line) { return next_line_in(lines, line); };
+    map_header header;
     map_line line;
-    if (!read_header_lines(next, {ref_lat, ref_lon, scale, centre_lat, centre_lon, radius}) || scale == 0) return;
+    if (!read_header_lines(next, {header.ref_lat, header.ref_lon, header.scale, header.centre_lat, header.centre_lon,
+                                  header.radius_miles}) ||
+        header.scale == 0)
+        return;
+    double ref_lat = header.ref_lat, ref_lon = header.ref_lon, scale = header.scale;
     if (!next(line) || !next(line)) return;  // line 9, and line 10: the first colour line
     int colour = leading_integer(line);
     std::vector<lat_lon> points;
@@ -365,7 +367,7 @@ void for_each_map_polyline(const std::string& text,
         int32_t x, y;
         point_form form = read_point_line(line, x, y);
         if (form == point_form::comma)
-            points.push_back({ref_lat - static_cast<double>(y) / scale, ref_lon - static_cast<double>(x) / scale});
+            points.push_back({ref_lat - y / scale, ref_lon - x / scale});
         else if (form == point_form::blank)
             hand_on();  // it stands in the pan, not at a place: the line is broken there
     }

@@ -31,6 +31,18 @@ bool read_place_line(char* line, const char*& name, double (&values)[3]);
 // order, as the drawing finds them after the polylines.
 void for_each_map_place(const std::string& text, const std::function<void(const char*, const double (&)[3])>& place);
 
+// Header lines 1 to 6 of a map file.
+struct map_header {
+    float ref_lat = 0, ref_lon = 0;  // of map pixel (0, 0), west positive
+    int16_t scale = 0;               // map pixels per degree
+    float centre_lat = 0, centre_lon = 0;
+    int16_t radius_miles = 0;
+};
+
+// The header of a map file's text, as the drawing reads it; false when the text ends
+// before line 8.
+bool read_map_header(const std::string& text, map_header& header);
+
 // Calls polyline(colour, points) for each polyline of a map file's text, in order, with
 // its palette colour and its points in degrees (north, west positive) where the map's
 // header places their pixels, as far as the drawing reads them (4000 point lines). A

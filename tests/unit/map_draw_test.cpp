@@ -299,6 +299,16 @@ TEST(map_polylines, are_read_in_degrees_as_the_drawing_reads_them) {
                           [&](int, const std::vector<lat_lon>&) { ++calls; });
     for_each_map_polyline("43.0\n72.0\n200\n42.354\n", [&](int, const std::vector<lat_lon>&) { ++calls; });
     EXPECT_EQ(calls, 0) << "a map without a scale places nothing; a short header holds no line";
+
+    map_header header;
+    ASSERT_TRUE(read_map_header("50.842857\r\n79.73\r\n70\r\n44.0\r\n70.6\r\n250\r\n0\r\nNew England\r\n", header));
+    EXPECT_FLOAT_EQ(header.ref_lat, 50.842857f);
+    EXPECT_FLOAT_EQ(header.ref_lon, 79.73f);
+    EXPECT_EQ(header.scale, 70);
+    EXPECT_FLOAT_EQ(header.centre_lat, 44.0f);
+    EXPECT_FLOAT_EQ(header.centre_lon, 70.6f);
+    EXPECT_EQ(header.radius_miles, 250);
+    EXPECT_FALSE(read_map_header("50.8\n79.7\n70\n44.0\n70.6\n250\n0\n", header)) << "no line 8";
 }
 
 TEST_F(map_draw_test, names_need_half_the_threshold_which_follows_the_zoom) {
