@@ -19,6 +19,7 @@
 #include "map/map_draw.h"
 #include "options.h"
 #include "output.h"
+#include "page_export.h"
 #include "pairs.h"
 #include "picture.h"
 #include "platform/command_line.h"
@@ -40,6 +41,8 @@ Commands:
   relay A B [--height FT] [--count N] [--png FILE]
                                   the best places for a relay between A and B
   export [--format geojson|kml|csv] [--output FILE]   servers and links for GIS tools
+  export --format html [--output FILE]
+                                  the network as a web page: the map, servers, links
   coverage SITE --dem PATH [--radius MILES] [--height FT] [--rx-height FT]
            [--png FILE] [--kml FILE] [--geotiff FILE]   where SITE is heard over the terrain
   coverage --channel MHZ --dem PATH [the same options]  a channel's servers and collision areas
@@ -52,7 +55,9 @@ Options:
   --list FILE       the server list (default: the one packetplan would load, named
                     after the map of plan.ini, else twometer.pln)
   --config FILE     the configuration (default: plan.ini, when there is one)
-  --format F        text (default), csv or json; for export geojson (default), kml or csv
+  --format F        text (default), csv or json; for export geojson (default), kml,
+                    csv or html (one page that opens from a file, with Leaflet
+                    from the Debian package libjs-leaflet inside)
   --channels FILE   another channel plan than the program's 48 or the channels= file
                     of the configuration: one channel in MHz a line (144 to 148),
                     "reserved" after one never suggested, spacing=KHZ, # comments
@@ -474,6 +479,8 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     if (!read_server_set(list, set, error)) return bad(err, error);
 
     std::string format = options.format.empty() ? (options.command == "export" ? "geojson" : "text") : options.format;
+    if (options.command == "export" && format == "html")
+        return export_network_page(set, have_config ? state.map_path : "", options.output, out, err);
     if (options.command == "export") return export_servers(set, format, options.output, out, err);
 
     // The terrain: the DEMs of --dem, else those of plan.ini's dem= lines.

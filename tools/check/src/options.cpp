@@ -136,10 +136,10 @@ bool parse_check_options(const std::vector<std::string>& words, check_options& o
     }
     const std::string& format = options.format;
     bool exporting = options.command == "export";
-    if (!format.empty() && !(exporting ? format == "geojson" || format == "kml" || format == "csv"
+    if (!format.empty() && !(exporting ? format == "geojson" || format == "kml" || format == "csv" || format == "html"
                                        : format == "text" || format == "csv" || format == "json")) {
         error = "bad value \"" + format + "\" for --format: expected " +
-                (exporting ? "geojson, kml or csv" : "text, csv or json");
+                (exporting ? "geojson, kml, csv or html" : "text, csv or json");
         return false;
     }
     if (!options.output.empty() && !exporting) {

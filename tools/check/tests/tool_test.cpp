@@ -52,7 +52,7 @@ TEST(CheckTool, HelpVersionAndMistakes) {
         {"", "no command"},
         {"explain", "unknown command \"explain\""},
         {"lint --format xml", "expected text, csv or json"},
-        {"export --format json", "expected geojson, kml or csv"},
+        {"export --format json", "expected geojson, kml, csv or html"},
         {"channel", "channel needs a LOCATION"},
         {"channel FN42ab --height -5", "bad value \"-5\" for --height: expected whole feet from 0 to 32767"},
         {"channel FN42ab --height tall", "expected whole feet"},
