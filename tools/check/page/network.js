@@ -117,7 +117,7 @@
     return html + '</div>';
   }
 
-  var serverLayer = L.layerGroup(), radius = touch ? 7 : 6;
+  var serverLayer = L.layerGroup(), serverMarkers = [], radius = touch ? 7 : 6;
   servers.forEach(function (s, i) {
     var colour = serverKeys[s[9]].colour;
     var style = s[8]
@@ -125,9 +125,9 @@
       : {color: ground, weight: 1.5, fillColor: colour, fillOpacity: 1};
     style.renderer = serverRenderer;
     style.radius = radius;
-    L.circleMarker(at[i], style)
+    serverMarkers.push(L.circleMarker(at[i], style)
       .bindPopup(function () { return serverPopup(i); }, {maxWidth: phone ? 260 : 340, autoPanPadding: [20, 20]})
-      .addTo(serverLayer);
+      .addTo(serverLayer));
   });
 
   // The links, each the map's straight line from one end to the other.
@@ -144,12 +144,12 @@
       .addTo(linkLayer);
   });
 
-  // What the page shows first: the servers (else the map's lines, else the coverage).
+  // What the page shows first: the servers and the coverage (else the map's lines).
   function boundsOf() {
     var bounds = L.latLngBounds([]);
     at.forEach(function (p) { bounds.extend(p); });
+    if (coverageBounds) bounds.extend(coverageBounds);
     if (!bounds.isValid()) mapLayer.eachLayer(function (line) { bounds.extend(line.getBounds()); });
-    if (!bounds.isValid() && coverageBounds) bounds = coverageBounds;
     return bounds;
   }
 
@@ -176,7 +176,7 @@
         var from = Math.min(rows - 1, Math.max(0, Math.floor((c.north - lat) / (c.north - c.south) * rows)));
         draw.drawImage(picture, 0, from, picture.width, 1, 0, row, picture.width, 1);
       }
-      L.imageOverlay(canvas.toDataURL('image/png'), coverageBounds, {pane: 'pp-coverage', opacity: 0.6})
+      L.imageOverlay(canvas.toDataURL('image/png'), coverageBounds, {pane: 'pp-coverage', opacity: 0.6, className: 'pp-coverage'})
         .addTo(coverageLayer);
       done();
     };
@@ -189,8 +189,10 @@
   var labelBox = L.DomUtil.create('div', 'pp-labels', map.getPane('pp-labels'));
   var measure = document.createElement('canvas').getContext('2d');
   var fontFamily = window.getComputedStyle(map.getContainer()).fontFamily;
+  var labelRects = [];  // where the names stand, in the view's pixels
   function placeLabels() {
     labelBox.innerHTML = '';
+    labelRects = [];
     var size = map.getSize(), taken = {}, cell = 40;
     function cellsOf(r, each) {
       for (var x = Math.floor(r[0] / cell); x <= Math.floor(r[2] / cell); ++x)
@@ -212,6 +214,7 @@
         var x = point.x + sides[i][0](w), y = point.y + sides[i][1](h), r = [x, y, x + w, y + h];
         if (!free(r)) continue;
         take(r);
+        labelRects.push(r);
         var label = L.DomUtil.create('div', 'pp-label ' + className, labelBox);
         label.textContent = name;
         if (colour) label.style.color = colour;
@@ -333,8 +336,9 @@
   function fit() {
     if (bounds.isValid() && bounds.getNorthEast().equals(bounds.getSouthWest()))
       map.setView(bounds.getCenter(), 11, {animate: false});
-    else if (bounds.isValid())
-      map.fitBounds(bounds, {paddingTopLeft: [30, phone ? 70 : 80], paddingBottomRight: [30, 30], maxZoom: 13, animate: false});
+    else if (bounds.isValid())  // clear of the title and, on a wide screen, of the legend
+      map.fitBounds(bounds, {paddingTopLeft: [40, phone ? 70 : 90], paddingBottomRight: [map.getSize().x > 900 ? 220 : 30, 40],
+        maxZoom: 13, animate: false});
     else
       map.setView([0, middle], 2, {animate: false});
   }
@@ -343,6 +347,14 @@
     map.getContainer().addEventListener(name, function () { moved = true; }, {passive: true});
   });
   map.on('resize', function () { if (!moved) fit(); });
+  // network.html#ALIAS opens on that server's record.
+  var wanted = decodeURIComponent(window.location.hash.slice(1));
+  servers.forEach(function (s, i) {
+    if (!wanted || s[0] !== wanted) return;
+    moved = true;
+    map.setView(at[i], Math.max(map.getZoom(), 9), {animate: false});
+    serverMarkers[i].openPopup();
+  });
   map.on('moveend zoomend overlayadd overlayremove', placeLabels);
   placeLabels();
 
@@ -352,8 +364,9 @@
     var size = map.getSize();
     return p.x > 120 && p.x < size.x - 300 && p.y > 140 && p.y < size.y - 60;
   }
-  function clearOfServers(p) {
-    return at.every(function (q) { return map.latLngToContainerPoint(q).distanceTo(p) > radius + 4; });
+  function clearOfServersAndNames(p) {
+    return at.every(function (q) { return map.latLngToContainerPoint(q).distanceTo(p) > radius + 4; }) &&
+      labelRects.every(function (r) { return p.x < r[0] - 3 || p.x > r[2] + 3 || p.y < r[1] - 3 || p.y > r[3] + 3; });
   }
   function done() {
     waiting -= 1;
@@ -370,9 +383,11 @@
     }
     for (i = links.length - 1; i >= 0 && !linkAt; --i) {
       var a = map.latLngToContainerPoint(linkEnds[i][0]), b = map.latLngToContainerPoint(linkEnds[i][1]);
-      var m = L.point(Math.round((a.x + b.x) / 2), Math.round((a.y + b.y) / 2));
-      if (a.distanceTo(b) > 40 && inClearView(m) && clearOfServers(m) && topmostLink(i, m))
-        linkAt = m.x + ',' + m.y + ',' + linkKeys[links[i][4]].colour;
+      for (var part = 1; part < 8 && !linkAt && a.distanceTo(b) > 40; ++part) {
+        var m = L.point(Math.round(a.x + (b.x - a.x) * part / 8), Math.round(a.y + (b.y - a.y) * part / 8));
+        if (inClearView(m) && clearOfServersAndNames(m) && topmostLink(i, m))
+          linkAt = m.x + ',' + m.y + ',' + linkKeys[links[i][4]].colour;
+      }
     }
     var view = map.getBounds();
     body.setAttribute('data-server-at', serverAt);
@@ -380,6 +395,11 @@
     body.setAttribute('data-view', [view.getSouth(), view.getWest(), view.getNorth(), view.getEast()]
       .map(function (v) { return v.toFixed(3); }).join(','));
     body.setAttribute('data-size', map.getSize().x + 'x' + map.getSize().y);
+    if (coverageBounds) {
+      var nw = map.latLngToContainerPoint(coverageBounds.getNorthWest());
+      var se = map.latLngToContainerPoint(coverageBounds.getSouthEast());
+      body.setAttribute('data-coverage-box', [nw.x, nw.y, se.x, se.y].map(Math.round).join(','));
+    }
     body.setAttribute('data-legend', legendBox && legendBox.classList.contains('pp-collapsed') ? 'collapsed' : 'open');
     body.setAttribute('data-drawn', 'servers=' + servers.length + ' links=' + links.length + ' lines=' +
       mapLines.length + ' labels=' + labelBox.childNodes.length + ' coverage=' + (coverageLayer ? 1 : 0));
