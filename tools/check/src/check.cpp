@@ -102,11 +102,13 @@ int bad(FILE* err, const std::string& message) {
 bool read_configuration(const check_options& options, bool& have_config, std::vector<std::string>& dems,
                         std::string& error) {
     std::string path = options.config.empty() ? "plan.ini" : options.config;
-    FILE* file = open_data_file(path.c_str(), "r");
+    int reason = 0;
+    FILE* file = open_data_file(path.c_str(), "r", &reason);
     have_config = file != nullptr;
     if (!file) {
-        if (options.config.empty()) return true;
-        error = "cannot read the configuration " + path + ": " + strerror(errno);
+        // No plan.ini is none; one that is there but cannot be read is not taken as none.
+        if (options.config.empty() && reason == ENOENT) return true;
+        error = "cannot read the configuration " + path + ": " + strerror(reason);
         return false;
     }
     std::vector<config_setting> settings;

@@ -105,6 +105,17 @@ TEST(CheckTool, BadInputIsAClearMessageAndStatus2) {
     }
 }
 
+// No plan.ini is no configuration; a plan.ini that is there but cannot be read (a
+// link into a loop) is not taken as none, which would lose its map and its plan.
+TEST(CheckTool, APlanIniThatCannotBeReadIsNotTakenAsNone) {
+    write_file("unread/twometer.pln", "145.01 AAABBS Boston [FN42li]\n");
+    EXPECT_EQ(check("unread", "lint").status, 0);
+    std::filesystem::create_symlink("plan.ini", test_dir() + "unread/plan.ini");
+    run_result r = check("unread", "lint");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "packetplan-check: cannot read the configuration plan.ini: Too many levels of symbolic links\n");
+}
+
 // The plan of the configuration's channels= line, used without options; --channels
 // overrides it, --spacing its spacing; reserved channels are never suggested.
 TEST(CheckTool, TheConfigurationNamesTheRegionsPlan) {
