@@ -312,7 +312,7 @@
   }
   var legendBox = null;
   if (legend) {
-    box('bottomright', 'pp-legend', '<button type="button" aria-expanded="false">Legend</button>' +
+    box('bottomright', 'pp-legend', '<button type="button" aria-expanded="' + !phone + '">Legend</button>' +
       '<div class="pp-legend-body">' + legend + '</div>');
     legendBox = document.querySelector('.pp-legend');
     if (phone) legendBox.classList.add('pp-collapsed');
@@ -355,7 +355,7 @@
     map.setView(at[i], Math.max(map.getZoom(), 9), {animate: false});
     serverMarkers[i].openPopup();
   });
-  map.on('moveend zoomend overlayadd overlayremove', placeLabels);
+  map.on('moveend overlayadd overlayremove', placeLabels);
   placeLabels();
 
   // For whoever checks the page: what was drawn, and where a server and a link stand
@@ -364,9 +364,21 @@
     var size = map.getSize();
     return p.x > 120 && p.x < size.x - 300 && p.y > 140 && p.y < size.y - 60;
   }
-  function clearOfServersAndNames(p) {
-    return at.every(function (q) { return map.latLngToContainerPoint(q).distanceTo(p) > radius + 4; }) &&
-      labelRects.every(function (r) { return p.x < r[0] - 3 || p.x > r[2] + 3 || p.y < r[1] - 3 || p.y > r[3] + 3; });
+  // The servers by the 20-pixel cell they stand in, so that the search below does not
+  // go through all of them for every point it tries.
+  function serverCells() {
+    var cells = {};
+    at.forEach(function (q) {
+      var p = map.latLngToContainerPoint(q), key = Math.floor(p.x / 20) + ',' + Math.floor(p.y / 20);
+      (cells[key] = cells[key] || []).push(p);
+    });
+    return cells;
+  }
+  function clearOfServersAndNames(p, cells) {
+    for (var x = Math.floor(p.x / 20) - 1; x <= Math.floor(p.x / 20) + 1; ++x)
+      for (var y = Math.floor(p.y / 20) - 1; y <= Math.floor(p.y / 20) + 1; ++y)
+        if ((cells[x + ',' + y] || []).some(function (q) { return q.distanceTo(p) <= radius + 4; })) return false;
+    return labelRects.every(function (r) { return p.x < r[0] - 3 || p.x > r[2] + 3 || p.y < r[1] - 3 || p.y > r[3] + 3; });
   }
   function done() {
     waiting -= 1;
@@ -381,11 +393,13 @@
       if (inClearView(p) && servers[i][8] === 0) serverAt = Math.round(p.x) + ',' + Math.round(p.y) + ',' +
         serverKeys[servers[i][9]].colour;
     }
-    for (i = links.length - 1; i >= 0 && !linkAt; --i) {
+    // the last links first, as they lie on top; a few hundred tried at most
+    var cells = serverCells();
+    for (i = links.length - 1; i >= 0 && i >= links.length - 300 && !linkAt; --i) {
       var a = map.latLngToContainerPoint(linkEnds[i][0]), b = map.latLngToContainerPoint(linkEnds[i][1]);
       for (var part = 1; part < 8 && !linkAt && a.distanceTo(b) > 40; ++part) {
         var m = L.point(Math.round(a.x + (b.x - a.x) * part / 8), Math.round(a.y + (b.y - a.y) * part / 8));
-        if (inClearView(m) && clearOfServersAndNames(m) && topmostLink(i, m))
+        if (inClearView(m) && clearOfServersAndNames(m, cells) && topmostLink(i, m))
           linkAt = m.x + ',' + m.y + ',' + linkKeys[links[i][4]].colour;
       }
     }
