@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/number_text.h"
 #include "core/numbers.h"
@@ -30,13 +31,15 @@ using map_line = char[line_size];
 std::string map_text;
 text_in_memory map_lines = {nullptr, nullptr};
 
-// The next line of the map without its line end; false at the end of the file.
-bool next_line(map_line& line) {
+// The next line of a map's text without its line end; false at the end of the file.
+bool next_line_in(text_in_memory& text, map_line& line) {
     int n;
-    if (!read_text_line(map_lines, line, line_size, &n)) return false;
+    if (!read_text_line(text, line, line_size, &n)) return false;
     if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
     return true;
 }
+
+bool next_line(map_line& line) { return next_line_in(map_lines, line); }
 
 bool is_end_marker(const char* line) { return strncmp(line, " 0,", 3) == 0 || strncmp(line, "0,-", 3) == 0; }
 
@@ -60,23 +63,39 @@ void open_map() {
     map_lines = {map_text.data(), map_text.data() + map_text.size()};
 }
 
-// Header lines 1 to 8; each field is set as its line is read, so that a short file
-// leaves the fields it did not reach as they were.
-bool read_header() {
+// The fields of header lines 1 to 6.
+struct header_fields {
+    float& ref_lat;
+    float& ref_lon;
+    int16_t& scale;
+    float& centre_lat;
+    float& centre_lon;
+    int16_t& radius;
+};
+
+// Header lines 1 to 8, each line taken by next; each field is set as its line is read,
+// so that a short file leaves the fields it did not reach as they were.
+template <class line_reader>
+bool read_header_lines(line_reader&& next, header_fields fields) {
     map_line line;
-    if (!next_line(line)) return false;
-    state.map_ref_lat = static_cast<float>(leading_decimal(line));
-    if (!next_line(line)) return false;
-    state.map_ref_lon = static_cast<float>(leading_decimal(line));
-    if (!next_line(line)) return false;
-    state.map_scale = leading_int16(line);
-    if (!next_line(line)) return false;
-    state.map_center_lat = static_cast<float>(leading_decimal(line));
-    if (!next_line(line)) return false;
-    state.map_center_lon = static_cast<float>(leading_decimal(line));
-    if (!next_line(line)) return false;
-    state.map_radius_miles = leading_int16(line);
-    return next_line(line) && next_line(line);  // line 7 and line 8 are not used
+    if (!next(line)) return false;
+    fields.ref_lat = static_cast<float>(leading_decimal(line));
+    if (!next(line)) return false;
+    fields.ref_lon = static_cast<float>(leading_decimal(line));
+    if (!next(line)) return false;
+    fields.scale = leading_int16(line);
+    if (!next(line)) return false;
+    fields.centre_lat = static_cast<float>(leading_decimal(line));
+    if (!next(line)) return false;
+    fields.centre_lon = static_cast<float>(leading_decimal(line));
+    if (!next(line)) return false;
+    fields.radius = leading_int16(line);
+    return next(line) && next(line);  // line 7 and line 8 are not used
+}
+
+bool read_header() {
+    return read_header_lines(next_line, {state.map_ref_lat, state.map_ref_lon, state.map_scale, state.map_center_lat,
+                                         state.map_center_lon, state.map_radius_miles});
 }
 
 void apply_zoom_step() {
@@ -149,31 +168,38 @@ struct pen_state {
     zoom_divisor zoom{state.zoom};  // the zoom of this drawing
 };
 
-// A point line in the comma form (map pixels) or the blank form (offset by half the
-// pan): joined to the previous point when it lies strictly inside the screen.
-void draw_point(const char* line, pen_state& pen) {
+// The two forms of a point line: x, a comma and y in map pixels, or x, a blank and y
+// offset by half the pan; a line with neither holds no coordinates.
+enum class point_form { comma, blank, none };
+
+point_form read_point_line(const char* line, int32_t& x, int32_t& y) {
     // The x number holds no comma, so a comma right behind it is the line's first.
     const char* x_end;
-    int32_t x = leading_integer(line, 10, &x_end);
+    x = leading_integer(line, 10, &x_end);
     const char* comma = *x_end == ',' ? x_end : nullptr;
     const char* blank = nullptr;
     for (const char* p = line; *p && !comma; ++p) {
         if (*p == ',') comma = p;
         if (*p == ' ' && !blank) blank = p;
     }
+    if (!comma && !blank) return point_form::none;
+    y = leading_integer(comma ? comma + 1 : blank + 1);
+    return comma ? point_form::comma : point_form::blank;
+}
+
+// A point line in the comma form (map pixels) or the blank form (offset by half the
+// pan): joined to the previous point when it lies strictly inside the screen.
+void draw_point(const char* line, pen_state& pen) {
+    int32_t x, y;
+    point_form form = read_point_line(line, x, y);
+    if (form == point_form::none) return;  // no coordinates on the line: nothing to draw
     double pan_x = state.pan_x, pan_y = state.pan_y;
-    const char* y_text;
-    if (comma) {
-        y_text = comma + 1;
-    } else if (blank) {
-        y_text = blank + 1;
+    if (form == point_form::blank) {
         pan_x = trunc32(state.pan_x / 2.0);
         pan_y = trunc32(state.pan_y / 2.0);
-    } else {
-        return;  // no coordinates on the line: nothing to draw
     }
     int32_t vx = trunc32(pen.zoom.divide(x - pan_x));
-    int32_t vy = trunc32(pen.zoom.divide(leading_integer(y_text) - pan_y));
+    int32_t vy = trunc32(pen.zoom.divide(y - pan_y));
     int32_t half_x = state.screen_maxx / 2, half_y = state.screen_maxy / 2;
     if (pen.down && -half_x < vx && vx < half_x && -half_y < vy && vy < half_y) {
         line_to(vx, vy);
@@ -291,12 +317,7 @@ bool read_place_line(char* line, const char*& name, double (&values)[3]) {
 void for_each_map_place(const std::string& text, const std::function<void(const char*, const double (&)[3])>& place) {
     text_in_memory lines = {text.data(), text.data() + text.size()};
     map_line line;
-    auto next = [&] {
-        int n;
-        if (!read_text_line(lines, line, line_size, &n)) return false;
-        if (n > 0 && line[n - 1] == '\n') line[n - 1] = '\0';
-        return true;
-    };
+    auto next = [&] { return next_line_in(lines, line); };
     for (int header = 0; header < 10; ++header)
         if (!next()) return;
     do {
@@ -307,6 +328,50 @@ void for_each_map_place(const std::string& text, const std::function<void(const 
     double values[3];
     while (next())
         if (read_place_line(line, name, values)) place(name, values);
+}
+
+bool read_map_header(const std::string& text, map_header& header) {
+    text_in_memory lines = {text.data(), text.data() + text.size()};
+    auto next = [&](map_line& line) { return next_line_in(lines, line); };
+    return read_header_lines(next, {header.ref_lat, header.ref_lon, header.scale, header.centre_lat, header.centre_lon,
+                                    header.radius_miles});
+}
+
+void for_each_map_polyline(const std::string& text,
+                           const std::function<void(int, const std::vector<lat_lon>&)>& polyline) {
+    text_in_memory lines = {text.data(), text.data() + text.size()};
+    auto next = [&](map_line& line) { return next_line_in(lines, line); };
+    map_header header;
+    map_line line;
+    if (!read_header_lines(next, {header.ref_lat, header.ref_lon, header.scale, header.centre_lat, header.centre_lon,
+                                  header.radius_miles}) ||
+        header.scale == 0)
+        return;
+    double ref_lat = header.ref_lat, ref_lon = header.ref_lon, scale = header.scale;
+    if (!next(line) || !next(line)) return;  // line 9, and line 10: the first colour line
+    int colour = leading_integer(line);
+    std::vector<lat_lon> points;
+    auto hand_on = [&] {
+        if (points.size() >= 2) polyline(colour, points);
+        points.clear();
+    };
+    for (int counted = 0; counted < point_limit;) {
+        if (!next(line) || is_end_marker(line)) break;
+        if (is_separator(line)) {
+            hand_on();
+            if (!next(line)) return;
+            colour = leading_integer(line);
+            continue;
+        }
+        ++counted;
+        int32_t x, y;
+        point_form form = read_point_line(line, x, y);
+        if (form == point_form::comma)
+            points.push_back({ref_lat - y / scale, ref_lon - x / scale});
+        else if (form == point_form::blank)
+            hand_on();  // it stands in the pan, not at a place: the line is broken there
+    }
+    hand_on();
 }
 
 int16_t base_place_threshold(int16_t radius_miles) {

@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         {"lint"}, {"clashes"}, {"links"}, {"channel", "FN42ab"}, {"channel", "42.36,71.06", "--height", "200"},
         {"export"}};
     static const char* const formats[] = {"text", "csv", "json"};
-    static const char* const exports[] = {"geojson", "kml", "csv"};
+    static const char* const exports[] = {"geojson", "kml", "csv", "html"};
     size_t command = input.ConsumeIntegralInRange<size_t>(0, commands.size() - 1);
-    size_t format = input.ConsumeIntegralInRange<size_t>(0, 2);
+    size_t format = input.ConsumeIntegralInRange<size_t>(0, commands[command][0] == "export" ? 3 : 2);
     fuzz_reset();
     fuzz_write("twometer.pln", input.ConsumeRemainingBytesAsString());
     std::vector<std::string> words = {"--format", commands[command][0] == "export" ? exports[format] : formats[format]};

@@ -24,6 +24,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 grep -q "console-data" <<<"$depends" || fail "Depends lacks console-data"
 grep -q "libsdl2" <<<"$depends" || fail "Depends lacks the SDL library the program links"
 grep -q "libgdal" <<<"$depends" || fail "Depends lacks GDAL, which packetplan-check loads"
+grep -q "libjs-leaflet" <<<"$depends" || fail "Depends lacks libjs-leaflet, which packetplan-check's web page carries"
 # Read once: grep -q leaving a pipe early would fail the pipeline under pipefail.
 description=$(dpkg-deb -f "$deb" Description)
 for program in packetplan-check packetplan-mkmap packetplan-headless; do
@@ -58,6 +59,12 @@ cmp -s "$usr/share/packetplan/neweng.map" "$scratch/home/packetplan/neweng.map" 
   fail "the working directory is not filled from the unpacked sample data"
 grep -q "Map is neweng.map" "$scratch/snaps/map.txt" 2>/dev/null || fail "the unpacked program does not show the first map"
 "$usr/bin/packetplan-mkmap" --help >"$scratch/log" 2>&1 || fail "the unpacked packetplan-mkmap --help: $(cat "$scratch/log")"
+# The unpacked planner writes the network's page with its own script inside.
+(cd "$scratch/home/packetplan" && "$usr/bin/packetplan-check" export --format html --output network.html) \
+  >"$scratch/log" 2>&1 || fail "the unpacked packetplan-check export --format html: $(cat "$scratch/log")"
+grep -q 'id="network-data"' "$scratch/home/packetplan/network.html" 2>/dev/null &&
+  grep -q "window.L = exports" "$scratch/home/packetplan/network.html" ||
+  fail "the unpacked packetplan-check's page lacks its data or Leaflet"
 
 desktop-file-validate "$usr/share/applications/io.github.packetplan.packetplan.desktop" >"$scratch/log" 2>&1
 [ $? -eq 0 ] && [ ! -s "$scratch/log" ] || fail "desktop-file-validate: $(cat "$scratch/log")"

@@ -153,6 +153,16 @@ TEST_F(companions, the_planners_export_is_old_or_new_after_any_fault) {
         {"network.kml"}, 0);
 }
 
+TEST_F(companions, the_planners_web_page_is_old_or_new_after_any_fault) {
+    every_fault_leaves_old_or_new(
+        CHECK, {"export", "--format", "html", "--output", "network.html"},
+        [&] {
+            lay_out_sample();
+            spill(work / "network.html", "the page of last week");
+        },
+        {"network.html"}, 0);
+}
+
 TEST_F(companions, the_map_makers_map_and_list_are_old_or_new_after_any_fault) {
     every_fault_leaves_old_or_new(
         MKMAP, {"--centre", "42.5,71.5", "--radius", "60", "-o", "hills.map", "--counties", "counties.json",
@@ -279,7 +289,7 @@ TEST_F(companions, a_failed_write_to_the_standard_output_is_status_2_and_one_lin
     for (const char* format : {"text", "csv", "json"})
         for (std::vector<std::string> command : {std::vector<std::string>{"lint"}, {"clashes"}, {"links"}, {"channel", "home"}})
             runs.push_back({"--format", format, command[0], command.back()});
-    for (const char* format : {"geojson", "kml", "csv"}) runs.push_back({"--format", format, "export"});
+    for (const char* format : {"geojson", "kml", "csv", "html"}) runs.push_back({"--format", format, "export"});
     for (std::vector<std::string>& arguments : runs) {
         if (arguments.size() == 4 && arguments[2] == arguments[3]) arguments.pop_back();
         std::string shown;

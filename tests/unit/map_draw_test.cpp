@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/text.h"
 #include "map/map_draw.h"
@@ -237,6 +241,74 @@ TEST_F(map_draw_test, drawing_stops_after_4000_points_and_the_names_still_follow
     EXPECT_EQ(count_pixels(14), 1);
     EXPECT_EQ(count_pixels(11), 0);
     EXPECT_NE(all_rows().find("Town"), std::string::npos);
+}
+
+// The polylines read apart from the drawing, for the planner's web page: each part in
+// degrees where the header puts its pixels (43 N, 72 W, 200 pixels a degree), cut where
+// the drawing has no place for a point, and no further than the drawing reads.
+TEST(map_polylines, are_read_in_degrees_as_the_drawing_reads_them) {
+    struct part {
+        int colour;
+        std::vector<std::pair<int, int>> pixels;
+    };
+    std::vector<std::string> long_line;
+    for (int i = 0; i < 4000; ++i) long_line.push_back(std::to_string(i) + ",7");
+    long_line.push_back("100,100");  // the 4001st point line: past what the drawing reads
+    long_line.push_back("0,-1");
+    struct {
+        const char* what;
+        std::vector<std::string> body;
+        std::vector<part> parts;
+    } cases[] = {
+        {"the example map",
+         {"100, 50", "120, 60", "0,0", "11 ,", "10, 10", "20, 20", "0,-1", "places", "Alpha,42.4,71.1,100"},
+         {{14, {{100, 50}, {120, 60}}}, {11, {{10, 10}, {20, 20}}}}},
+        {"a blank-form point breaks the line", {"0,0 ", "10,0", "35 12", "20,0", "30,-5", "0,-1"},
+         {{14, {{0, 0}, {10, 0}}}, {14, {{20, 0}, {30, -5}}}}},
+        {"a single point is no line; a line without coordinates is passed over",
+         {"5,5", "0,0", "11 ,", "1,1", "", "2,2", "0,-1"}, {{11, {{1, 1}, {2, 2}}}}},
+        {"the end of the file after a separator", {"0,0 ", "10,0", "0,0"}, {{14, {{0, 0}, {10, 0}}}}},
+        {"no end marker", {"0,0 ", "10,0", "0,0", "9 ,", "3,4", "5,6"}, {{14, {{0, 0}, {10, 0}}}, {9, {{3, 4}, {5, 6}}}}},
+        {"4000 point lines", long_line, {{14, {}}}},
+    };
+    for (int i = 0; i < 4000; ++i) cases[5].parts[0].pixels.push_back({i, 7});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = "43.0\n72.0\n200\n42.354\n71.042\n60\n0\ntest map\n0,0\n14 ,\n";
+        for (const std::string& line : c.body) text += line + "\n";
+        std::vector<part> read;
+        for_each_map_polyline(text, [&](int colour, const std::vector<lat_lon>& points) {
+            part p{colour, {}};
+            for (lat_lon at : points) {
+                // back to the pixel it came from
+                p.pixels.push_back({static_cast<int>(std::lround((72.0 - at.lon) * 200)),
+                                    static_cast<int>(std::lround((43.0 - at.lat) * 200))});
+                EXPECT_NEAR(at.lat, 43.0 - p.pixels.back().second / 200.0, 1e-12);
+                EXPECT_NEAR(at.lon, 72.0 - p.pixels.back().first / 200.0, 1e-12);
+            }
+            read.push_back(p);
+        });
+        ASSERT_EQ(read.size(), c.parts.size());
+        for (size_t k = 0; k < read.size(); ++k) {
+            EXPECT_EQ(read[k].colour, c.parts[k].colour) << "part " << k;
+            EXPECT_EQ(read[k].pixels, c.parts[k].pixels) << "part " << k;
+        }
+    }
+    int calls = 0;
+    for_each_map_polyline("43.0\n72.0\n0\n42.354\n71.042\n60\n0\nno scale\n0,0\n14 ,\n0,0 \n5,5\n0,-1\n",
+                          [&](int, const std::vector<lat_lon>&) { ++calls; });
+    for_each_map_polyline("43.0\n72.0\n200\n42.354\n", [&](int, const std::vector<lat_lon>&) { ++calls; });
+    EXPECT_EQ(calls, 0) << "a map without a scale places nothing; a short header holds no line";
+
+    map_header header;
+    ASSERT_TRUE(read_map_header("50.842857\r\n79.73\r\n70\r\n44.0\r\n70.6\r\n250\r\n0\r\nNew England\r\n", header));
+    EXPECT_FLOAT_EQ(header.ref_lat, 50.842857f);
+    EXPECT_FLOAT_EQ(header.ref_lon, 79.73f);
+    EXPECT_EQ(header.scale, 70);
+    EXPECT_FLOAT_EQ(header.centre_lat, 44.0f);
+    EXPECT_FLOAT_EQ(header.centre_lon, 70.6f);
+    EXPECT_EQ(header.radius_miles, 250);
+    EXPECT_FALSE(read_map_header("50.8\n79.7\n70\n44.0\n70.6\n250\n0\n", header)) << "no line 8";
 }
 
 TEST_F(map_draw_test, names_need_half_the_threshold_which_follows_the_zoom) {

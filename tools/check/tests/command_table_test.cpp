@@ -177,7 +177,7 @@ TEST(CommandTable, TheCommandLineIsCheckedByTheRows) {
         {{"coverage", "--channel", "145.01"}, ""},
         {{"coverage", "X", "--channel", "145.01"}, "coverage takes a SITE or --channel MHZ, not both"},
         {{"lint", "--format", "geojson"}, "bad value \"geojson\" for --format: expected text, csv or json"},
-        {{"export", "--format", "json"}, "bad value \"json\" for --format: expected geojson, kml or csv"},
+        {{"export", "--format", "json"}, "bad value \"json\" for --format: expected geojson, kml, csv or html"},
         {{"lint", "--png", "x.png"}, "--png belongs to clashes, links, profile, relay and coverage (see --help)"},
         {{"lint", "--height", "40"}, "--height belongs to channel, relay and coverage (see --help)"},
         {{"links", "--count", "3"}, "--count belongs to relay (see --help)"},

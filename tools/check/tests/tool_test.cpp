@@ -52,7 +52,7 @@ TEST(CheckTool, HelpVersionAndMistakes) {
         {"", "no command"},
         {"explain", "unknown command \"explain\""},
         {"lint --format xml", "expected text, csv or json"},
-        {"export --format json", "expected geojson, kml or csv"},
+        {"export --format json", "expected geojson, kml, csv or html"},
         {"channel", "channel needs a LOCATION"},
         {"channel FN42ab --height -5", "bad value \"-5\" for --height: expected whole feet from 0 to 32767"},
         {"channel FN42ab --height tall", "expected whole feet"},
@@ -103,6 +103,17 @@ TEST(CheckTool, BadInputIsAClearMessageAndStatus2) {
         EXPECT_EQ(lines_of(r.err), 1);
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
     }
+}
+
+// No plan.ini is no configuration; a plan.ini that is there but cannot be read (a
+// link into a loop) is not taken as none, which would lose its map and its plan.
+TEST(CheckTool, APlanIniThatCannotBeReadIsNotTakenAsNone) {
+    write_file("unread/twometer.pln", "145.01 AAABBS Boston [FN42li]\n");
+    EXPECT_EQ(check("unread", "lint").status, 0);
+    std::filesystem::create_symlink("plan.ini", test_dir() + "unread/plan.ini");
+    run_result r = check("unread", "lint");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "packetplan-check: cannot read the configuration plan.ini: Too many levels of symbolic links\n");
 }
 
 // The plan of the configuration's channels= line, used without options; --channels

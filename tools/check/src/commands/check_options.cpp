@@ -19,7 +19,10 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
         {.name = "--config", .value_name = "FILE", .kind = option_file,
          .help = "the configuration (default: plan.ini, when there is one)", .text_value = &o.config},
         {.name = "--format", .value_name = "F", .kind = option_text,
-         .help = "text (default), csv or json; for export geojson (default), kml or csv", .text_value = &o.format},
+         .help = "text (default), csv or json; for export geojson (default), kml,\n"
+                 "csv or html (one page that opens from a file, with Leaflet\n"
+                 "from the Debian package libjs-leaflet inside)",
+         .text_value = &o.format},
         {.name = "--channels", .value_name = "FILE", .kind = option_file,
          .help = "another channel plan than the program's 48 or the channels= file\n"
                  "of the configuration: one channel in MHz a line (144 to 148),\n"

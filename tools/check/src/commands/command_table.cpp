@@ -14,7 +14,7 @@ const char* const relay_options[] = {"--height", "--count", "--png"};
 const char* const coverage_options[] = {"--channel", "--radius", "--height", "--rx-height", "--png", "--kml", "--geotiff"};
 const char* const export_options[] = {"--output"};
 const char* const answer_formats[] = {"text", "csv", "json"};
-const char* const export_formats[] = {"geojson", "kml", "csv"};
+const char* const export_formats[] = {"geojson", "kml", "csv", "html"};
 
 const char* const two_sites = "two sites A and B: aliases of the list or LOCATIONs";
 
@@ -88,7 +88,8 @@ const command_row rows[] = {
      .options = export_options,
      .formats = export_formats,
      .run = export_command,
-     .forms = {{{"export [--format geojson|kml|csv] [--output FILE]", "servers and links for GIS tools"}, {}}}},
+     .forms = {{{"export [--format geojson|kml|csv] [--output FILE]", "servers and links for GIS tools"},
+                {"export --format html [--output FILE]", "the network as a web page: the map, servers, links"}}}},
 };
 
 // Words listed as a sentence: "a", "a and b", "a, b and c"; "or" in place of "and".

@@ -10,10 +10,13 @@
 #include "commands/commands.h"
 #include "commands/exit_status.h"
 #include "core/number_text.h"
+#include "core/state.h"
 #include "forms/export.h"
 #include "forms/list_forms.h"
 #include "forms/map_picture.h"
+#include "forms/network_page_export.h"
 #include "forms/terrain_forms.h"
+#include "inputs/map_inputs.h"
 #include "inputs/sites.h"
 
 namespace {
@@ -112,6 +115,13 @@ int channel_command(const check_run& run) {
 
 int export_command(const check_run& run) {
     std::string error;
+    if (run.format == "html") {
+        std::string map_text;
+        if (run.inputs.have_config && !read_map_text(map_text, error)) return run_failed(run, error);
+        network_page page = network_page_of(run.inputs.set, find_links(run.inputs.set),
+                                            run.inputs.have_config ? state.map_path : "", map_text);
+        return write_network_page(page, run.options.output, run.out, run.err) ? status_clean : status_bad;
+    }
     if (!export_servers(run.inputs.set, find_links(run.inputs.set), run.format, run.options.output, run.out, error))
         return run_failed(run, error);
     return status_clean;

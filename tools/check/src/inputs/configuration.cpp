@@ -27,11 +27,13 @@ std::vector<std::string> config_dem_paths(const std::vector<config_setting>& set
 
 bool read_configuration(const std::string& path, bool required, bool& have_config, std::vector<std::string>& dems,
                         std::string& error) {
-    FILE* file = open_data_file(path.c_str(), "r");
+    int reason = 0;
+    FILE* file = open_data_file(path.c_str(), "r", &reason);
     have_config = file != nullptr;
     if (!file) {
-        if (!required) return true;
-        error = "cannot read the configuration " + path + ": " + strerror(errno);
+        // No plan.ini is none; one that is there but cannot be read is not taken as none.
+        if (!required && reason == ENOENT) return true;
+        error = "cannot read the configuration " + path + ": " + strerror(reason);
         return false;
     }
     std::vector<config_setting> settings;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "core/state.h"
 #include "geo/distance.h"
@@ -58,4 +59,11 @@ void read_map_places(map_inputs& maps) {
 FILE* file_of_map(const map_inputs& maps, const char* path) {
     const map_file* map = find_map(maps, path);
     return map ? map->file.get() : nullptr;
+}
+
+bool read_map_text(std::string& text, std::string& error) {
+    int reason = 0;
+    if (read_whole_file(state.map_path, text, &reason)) return true;
+    error = std::string("cannot read the map ") + state.map_path + " of the configuration: " + strerror(reason);
+    return false;
 }

@@ -49,6 +49,10 @@ void read_map_list_entries(map_inputs& maps);
 // cannot be read gives none.
 void read_map_places(map_inputs& maps);
 
+// The text of the configuration's map (state.map_path) for a form that holds the whole
+// map, as the web page does; false with a message naming the map when it cannot be read.
+bool read_map_text(std::string& text, std::string& error);
+
 // The file of a map read for the run under the name the program gives it, or the same
 // file under another name; null when it was not read.
 FILE* file_of_map(const map_inputs& maps, const char* path);

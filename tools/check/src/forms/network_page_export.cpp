@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "forms/network_page_export.h"
+
+#include <iterator>
+
+#include "draw/target.h"
+#include "files/server_record.h"
+#include "forms/export.h"
+#include "geo/distance.h"
+#include "inputs/channel_plan.h"
+#include "map/map_draw.h"
+
+namespace {
+
+// East positive, as the page has positions.
+page_point page_point_of(lat_lon at) { return {at.lat, -at.lon}; }
+
+// The servers' colours by kind: the first kind a record has, in the order kind_name
+// names them; "other" for none.
+const struct {
+    unsigned mark;
+    const char* word;
+    uint32_t rgb;
+    const char* label;
+} server_kinds[] = {
+    {kind_bbs, "BBS", 0xF59E0B, "BBS"},
+    {kind_node, "node", 0x3B82F6, "node"},
+    {kind_switch, "switch", 0xA855F7, "switch"},
+    {kind_yccc, "YCCC", 0xEC4899, "YCCC cluster"},
+    {kind_lighthouse, "lighthouse", 0xFEF08A, "lighthouse"},
+    {0, "other", 0x14B8A6, "other"},
+};
+const size_t kind_count = sizeof server_kinds / sizeof server_kinds[0];
+
+size_t kind_key(unsigned marks) {
+    for (size_t k = 0; k + 1 < kind_count; ++k)
+        if (marks & server_kinds[k].mark) return k;
+    return kind_count - 1;
+}
+
+// The links' colours by status, in the order of link_status.
+const page_key link_status_keys[] = {
+    {"ok", 0x4ADE80, "in reach"},
+    {"out_of_reach", 0xEF4444, "out of reach"},
+    {"no_position", 0x94A3B8, "no position for the link plot"},
+};
+
+// The names of the program's 16 colours, for the legend of the map's lines.
+const char* const colour_names[16] = {"black",     "blue",       "green",       "cyan",         "red",
+                                      "magenta",   "brown",      "light grey",  "dark grey",    "light blue",
+                                      "light green", "light cyan", "light red", "light magenta", "yellow",
+                                      "white"};
+
+void add_map(const std::string& map_name, const std::string& text, network_page& page) {
+    map_header header;
+    if (!read_map_header(text, header)) return;
+    page.map_name = map_name;
+    // The program names a place at zoom Z (Z map pixels a screen pixel, so scale / Z
+    // screen pixels a degree) when its size is half of Z times the radius's threshold.
+    page.place_size_scale = base_place_threshold(header.radius_miles) * static_cast<double>(header.scale) / 2;
+    int key_of_colour[16];
+    for (int& k : key_of_colour) k = -1;
+    for_each_map_polyline(text, [&](int colour, const std::vector<lat_lon>& points) {
+        int index = palette_index(colour);
+        if (key_of_colour[index] < 0) {
+            key_of_colour[index] = static_cast<int>(page.line_keys.size());
+            page.line_keys.push_back({"colour " + std::to_string(index), palette_rgb[index],
+                                      std::string("colour ") + std::to_string(index) + ", " + colour_names[index]});
+        }
+        page_line line;
+        line.key = static_cast<size_t>(key_of_colour[index]);
+        for (lat_lon at : points) line.points.push_back(page_point_of(at));
+        page.lines.push_back(std::move(line));
+    });
+    for_each_map_place(text, [&](const char* name, const double (&values)[3]) {
+        page.places.push_back({name, page_point_of({values[0], values[1]}), values[2]});
+    });
+}
+
+}  // namespace
+
+network_page network_page_of(const server_set& set, const link_report& report, const std::string& map_name,
+                             const std::string& map_text) {
+    network_page page;
+    size_t slash = set.path.find_last_of('/');
+    page.title = "Packet network: " + (slash == std::string::npos ? set.path : set.path.substr(slash + 1));
+    if (!map_text.empty()) add_map(map_name, map_text, page);
+    for (const auto& k : server_kinds) page.server_keys.push_back({k.word, k.rgb, k.label});
+    page.link_keys.assign(std::begin(link_status_keys), std::end(link_status_keys));
+
+    std::vector<size_t> page_index(set.servers.size());
+    for (size_t i = 0; i < set.servers.size(); ++i) {
+        const server& s = set.servers[i];
+        if (!s.placed) continue;
+        page_index[i] = page.servers.size();
+        page_server p;
+        p.alias = s.alias();
+        p.kind = kind_name(s.marks);
+        p.channel = channel_text(s.channel_hz);
+        p.place = std::string(s.field(2));
+        p.location = std::string(s.field(3));
+        p.height_ft = s.height_ft;
+        p.at = page_point_of(s.at);
+        p.grey = s.grey;
+        p.key = kind_key(s.marks);
+        page.servers.push_back(std::move(p));
+    }
+    for (const named_link& l : report.links) {
+        const server &a = set.servers[l.a], &b = set.servers[l.b];
+        if (!a.placed || !b.placed) continue;
+        page.links.push_back({l.name, page_index[l.a], page_index[l.b], great_circle_miles(a.at, b.at),
+                              static_cast<size_t>(l.status)});
+    }
+    return page;
+}
