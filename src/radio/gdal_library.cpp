@@ -54,7 +54,10 @@ void load() {
                take(handle, "OSRExportToWkt", g.OSRExportToWkt) &&
                take(handle, "OSRDestroySpatialReference", g.OSRDestroySpatialReference) &&
                take(handle, "VSIGetMemFileBuffer", g.VSIGetMemFileBuffer) && take(handle, "VSIFree", g.VSIFree) &&
-               take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg);
+               take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg) &&
+               take(handle, "GDALDEMProcessingOptionsNew", g.GDALDEMProcessingOptionsNew) &&
+               take(handle, "GDALDEMProcessingOptionsFree", g.GDALDEMProcessingOptionsFree) &&
+               take(handle, "GDALDEMProcessing", g.GDALDEMProcessing);
     if (!all) return;
     g.GDALAllRegister();
     g.CPLSetErrorHandler(g.CPLQuietErrorHandler);

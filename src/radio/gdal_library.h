@@ -9,6 +9,7 @@
 #include <cpl_string.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
+#include <gdal_utils.h>
 #include <ogr_srs_api.h>
 
 #include <string>
@@ -50,6 +51,10 @@ struct gdal_library {
     decltype(&::VSIGetMemFileBuffer) VSIGetMemFileBuffer;
     decltype(&::VSIFree) VSIFree;
     decltype(&::CPLGetLastErrorMsg) CPLGetLastErrorMsg;
+    // the shaded relief of relief.h
+    decltype(&::GDALDEMProcessingOptionsNew) GDALDEMProcessingOptionsNew;
+    decltype(&::GDALDEMProcessingOptionsFree) GDALDEMProcessingOptionsFree;
+    decltype(&::GDALDEMProcessing) GDALDEMProcessing;
 };
 
 // The library, loaded (once, from any thread) with its drivers registered, its
