@@ -32,11 +32,7 @@ bool write_files(const check_run& run, const coverage_area& area, std::string& e
     const check_inputs& in = run.inputs;
     std::string image = o.png;
     if (image.empty() && !o.kml.empty()) image = std::filesystem::path(o.kml).replace_extension(".png").string();
-    if (o.png.empty() && !image.empty() && !in.have_config) {
-        error = "--kml needs a configuration (plan.ini or --config FILE) for the map of its picture";
-        return false;
-    }
-    coverage_picture picture{&area, &in.set, in.have_config, &in.maps, &o.settings.budget};
+    coverage_picture picture{&area, &in.set, in.have_config, &in.maps, &o.settings.budget, &in.dem};
     picture_box box{};
     return (image.empty() || draw_coverage(picture, image, box, error)) &&
            (o.kml.empty() || write_coverage_kml(area, in.set, box, o.kml, image, error)) &&

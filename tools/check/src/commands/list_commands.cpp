@@ -35,14 +35,15 @@ bool view_of(const check_run& run, picture_view& view, std::string& error) {
     return true;
 }
 
-// The pairs of an answer drawn over the map, when a picture is asked for; legend names
-// what a line means (null: no legend and no scale bar).
+// The pairs of an answer drawn over the map (over the relief with a DEM), when a
+// picture is asked for; legend names what a line means.
 bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t>>& pairs, const char* legend,
                 std::string& error) {
     if (run.options.png.empty()) return true;
     picture_view view;
-    return view_of(run, view, error) && draw_pairs_picture(run.inputs.set, pairs, view, legend, run.inputs.have_config,
-                                                           run.inputs.maps, run.options.png, error);
+    const check_inputs& in = run.inputs;
+    return view_of(run, view, error) && draw_pairs_picture(in.set, pairs, view, legend, in.have_config, in.maps,
+                                                           in.have_dem ? &in.dem : nullptr, run.options.png, error);
 }
 
 }  // namespace
@@ -61,7 +62,7 @@ int clashes_command(const check_run& run) {
         terrain_clash_report report = find_terrain_clashes(in.set, in.dem, run.options.settings);
         std::vector<std::pair<size_t, size_t>> pairs;
         for (size_t k : report.clashes) pairs.push_back({report.pairs[k].a, report.pairs[k].b});
-        if (!draw_pairs(run, pairs, nullptr, error)) return run_failed(run, error);
+        if (!draw_pairs(run, pairs, "line: a clash, in reach over the terrain", error)) return run_failed(run, error);
         write_terrain_clashes(in.set, report, run.format, run.out);
         return report.clashes.empty() ? status_clean : status_findings;
     }
@@ -79,7 +80,8 @@ int links_command(const check_run& run) {
     std::string error;
     if (in.have_dem) {
         terrain_link_report links = judge_named_links(in.set, in.dem, run.options.settings);
-        if (!draw_pairs(run, finding_ends(links), nullptr, error)) return run_failed(run, error);
+        if (!draw_pairs(run, finding_ends(links), "line: a link obstructed or without margin", error))
+            return run_failed(run, error);
         write_terrain_links(in.set, links, run.format, run.out);
         return links.findings ? status_findings : status_clean;
     }

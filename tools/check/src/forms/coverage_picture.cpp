@@ -31,17 +31,14 @@ const band bands[] = {{20, 10, 2, "margin 20 dB or more"},
 // The servers' colours with --channel, in turn.
 const int server_colours[] = {9, 10, 11, 13, 14, 12, 3, 2, 5, 6};
 const int hatch_colour = 15, site_colour = 15;
+// The coverage over the relief: enough to read its colours, not so much that the
+// ground is hidden.
+const double cell_opacity = 0.55;
 
 int band_colour(double margin, bool in_sight) {
     for (const band& b : bands)
         if (margin >= b.from_db) return in_sight ? b.colour : b.beyond;
     return 0;
-}
-
-void point(int x, int y, int colour) {
-    set_color(colour);
-    move_to(x, y);
-    line_to(x, y);
 }
 
 void text_at(int row, int col, const std::string& text, int colour) {
@@ -65,40 +62,39 @@ bool cell_of(const coverage_cells& cells, const coverage_grid& grid, lat_lon at,
 
 
 
-// The cells under the map's lines and names: each pixel the map left blank takes the
-// colour of its cell.
-void paint_cells(const coverage_picture& picture, const std::vector<uint8_t>& map, int w, int h) {
+// The cells laid over the relief, translucent, each pixel in its cell's colour; the
+// collision areas' hatching opaque. The map's lines and names come over them.
+void paint_cells(const coverage_picture& picture, true_picture& out) {
     const coverage_area& area = *picture.area;
     const coverage_grid& grid = area.grid;
     int ox = state.screen_maxx / 2, oy = state.screen_maxy / 2;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
             lat_lon at = view_to_latlon(x - ox, y - oy);
-            int colour = map[static_cast<size_t>(y) * w + x];
             size_t i;
-            if (colour == 0 && cell_of(area.cells, grid, at, i) && !std::isnan(area.cells.loss[i])) {
-                double margin = margin_db(*picture.budget, area.cells.loss[i]);
-                if (!area.channel) {
-                    colour = band_colour(margin, cell_verdict(area.cells.ratio[i], area.cells.loss[i]) != verdict_obstructed);
-                } else if (margin >= 0 && area.best[i] >= 0) {
-                    colour = server_colours[area.best[i] % std::size(server_colours)];
-                    int column, row;
-                    area.cells.place(i, column, row);
-                    if ((x + y) % 6 == 0)
-                        for (const coverage_collision& c : area.collisions)
-                            if (area.servers[c.a].hears(column, row) && area.servers[c.b].hears(column, row))
-                                colour = hatch_colour;
-                }
+            if (!cell_of(area.cells, grid, at, i) || std::isnan(area.cells.loss[i])) continue;
+            double margin = margin_db(*picture.budget, area.cells.loss[i]);
+            int colour = 0;
+            double opacity = cell_opacity;
+            if (!area.channel) {
+                colour = band_colour(margin, cell_verdict(area.cells.ratio[i], area.cells.loss[i]) != verdict_obstructed);
+            } else if (margin >= 0 && area.best[i] >= 0) {
+                colour = server_colours[area.best[i] % std::size(server_colours)];
+                int column, row;
+                area.cells.place(i, column, row);
+                if ((x + y) % 6 == 0)
+                    for (const coverage_collision& c : area.collisions)
+                        if (area.servers[c.a].hears(column, row) && area.servers[c.b].hears(column, row))
+                            colour = hatch_colour, opacity = 1;
             }
-            if (colour) point(x - ox, y - oy, colour);
+            if (colour) blend(out, x, y, palette_rgb[colour], opacity);
         }
 }
 
 // The sites ringed; the servers of the list are labelled by their own drawing, a
 // LOCATION here.
-void mark_sites(const coverage_picture& picture) {
+void mark_sites(const coverage_picture& picture, picture_labels& labels) {
     const coverage_area& area = *picture.area;
-    int ox = state.screen_maxx / 2, oy = state.screen_maxy / 2;
     auto mark = [&](lat_lon at, int colour) {
         view_point v = position_on_screen(at);
         set_color(colour);
@@ -112,13 +108,14 @@ void mark_sites(const coverage_picture& picture) {
                  area.servers[s].same ? server_colours[s % std::size(server_colours)] : 7);
     } else {
         view_point v = mark(area.site.at, site_colour);
-        if (area.site.channel_hz == 0) text_at((v.y + oy) / 16, (v.x + ox) / 8 + 1, area.site.name, site_colour);
+        if (area.site.channel_hz == 0) add_own_label(labels, area.site.name, site_colour, v.x, v.y);
     }
 }
 
-// The title and the legend: each line of the legend written out to its width, over
-// whatever the map wrote there.
-void draw_legend(const coverage_picture& picture) {
+// The title and the legend: each line of the legend written out to its width; over
+// the relief, its grey and its black too. Their cells are kept from the labels, the
+// title's row whole.
+void draw_legend(const coverage_picture& picture, bool relief, picture_labels& labels) {
     const coverage_area& area = *picture.area;
     char title[160];
     if (area.channel)
@@ -148,6 +145,12 @@ void draw_legend(const coverage_picture& picture) {
                        server_colours[s % std::size(server_colours)]);
         legend(row++, 0, "/ collision", hatch_colour);
     }
+    if (relief) {
+        legend(row++, 0, "over the ground, shaded in grey", 7);
+        legend(row++, 0, "black: no terrain in the DEM", 7);
+    }
+    reserve_cells(labels, 0, 0, 0, labels.cols - 1);
+    reserve_cells(labels, 1, 0, row - 1, static_cast<int>(legend_width));
 }
 
 // The scale bar: 200 pixels along the bottom, measured along its own parallel.
@@ -170,25 +173,23 @@ void draw_scale(int h) {
 bool draw_coverage(const coverage_picture& picture, const std::string& path, picture_box& box, std::string& error) {
     const coverage_grid& grid = picture.area->grid;
     // The whole grid in sight (the radius around the site, or around every server of
-    // the channel), on the smallest map of the map list that holds it.
+    // the channel), on the smallest map of the map list that holds it; without a
+    // configuration, over the relief alone.
     std::vector<lat_lon> corners = {coverage_cell_at(grid, 0, 0), coverage_cell_at(grid, grid.columns - 1, grid.rows - 1)};
-    if (!draw_map_picture(*picture.set, corners, picture_view{}, picture.have_config, *picture.maps, error)) return false;
+    picture_view view;
+    view.home_circle = false;  // it would read as the coverage's edge
+    view.map_optional = true;
+    layered_picture out;
+    out.dem = picture.dem;
+    if (!draw_map_picture(*picture.set, corners, view, picture.have_config, *picture.maps, out, error)) return false;
     video_config screen = get_video_config();
     int w = screen.pixels_x, h = screen.pixels_y, ox = state.screen_maxx / 2, oy = state.screen_maxy / 2;
-    std::vector<uint8_t> map(static_cast<size_t>(w) * h);
-    copy_screen_into(map.data(), w, h, 0, 0);
-    clear_screen(0);
-    paint_cells(picture, map, w, h);
-    mark_sites(picture);
-    draw_legend(picture);
+    paint_cells(picture, out.picture);
+    begin_overlay(out);
+    mark_sites(picture, out.labels);
+    draw_legend(picture, out.picture.relief, out.labels);
     draw_scale(h);
     lat_lon top_left = view_to_latlon(-ox - 0.5, -oy - 0.5), bottom_right = view_to_latlon(w - ox - 0.5, h - oy - 0.5);
     box = {top_left.lat, bottom_right.lat, -bottom_right.lon, -top_left.lon};
-    std::string bytes;
-    int failure = encode_screen_png(bytes) ? replace_file_content(path.c_str(), bytes) : 0;
-    if (bytes.empty() || failure) {
-        error = "cannot write the picture " + path + (failure ? std::string(": ") + file_error_text(failure) : "");
-        return false;
-    }
-    return true;
+    return finish_picture(out, path, error);
 }
