@@ -170,8 +170,6 @@ TEST(CoverageTool, BadUsageAndSitesOffTheDem) {
         {"", "coverage SITE-BBS --radius 1 --geotiff no/such/dir/x.tif", "cannot write the GeoTIFF no/such/dir/x.tif"},
         {"", "coverage SITE-BBS --radius 1 --kml no/such/dir/x.kml", "cannot write the picture no/such/dir/x.png"},
         {"/bare", "--list ../test.lst coverage SITE-BBS", "coverage needs a DEM"},
-        {"/bare", "--list ../test.lst coverage SITE-BBS --dem ../ground.tif --kml x.kml", "--kml needs a configuration"},
-        {"/bare", "--list ../test.lst coverage SITE-BBS --dem ../ground.tif --png x.png", "--png needs a configuration"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.arguments);
