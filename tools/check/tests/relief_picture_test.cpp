@@ -116,22 +116,24 @@ TEST(ReliefPicture, ACoveragePictureNeedsNoMap) {
 }
 
 TEST(ReliefPicture, ACoveragePictureDrawsNoHomeCircle) {
-    // Home stands near the site, its circle of 1.4 miles inside the picture of a
-    // 2-mile radius: only the home marker (two rings of 5 pixels) is drawn in its
-    // colour (12); the legend's rows left aside.
+    // The coverage of home (the centre of its subsquare, 0.0625 N 10.0417 W), home's
+    // circle of 1.4 miles inside the picture of a 2-mile radius: only the home marker
+    // (two rings of 5 pixels) is drawn in its colour (12), beside the legend's.
     std::string dir = "relief-home";
     write_ridge(dir);
     write_map(dir);
-    run_result r = check(dir, "coverage SITE-BBS --radius 2 --png home.png");
+    run_result r = check(dir, "coverage 0.0625,10.0417 --radius 2 --png home.png");
     ASSERT_EQ(r.status, 0) << r.err;
     picture p = read_png(test_dir() + dir + "/home.png");
     ASSERT_EQ(p.rgb.size(), 640u * 480u);
     int left = 640, right = -1, top = 480, bottom = -1;
-    for (int y = 8 * 16; y < 480; ++y)
+    for (int y = 16; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (p.at(x, y) == 0xFF5555)
+            if (p.at(x, y) == 0xFF5555 && !(x < 41 * 8 && y < 13 * 16))  // the legend's box aside
                 left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
     ASSERT_GE(right, 0) << "no home marker";
     EXPECT_LE(right - left, 10);
     EXPECT_LE(bottom - top, 10);
+    EXPECT_NEAR((left + right) / 2, 319, 2);
+    EXPECT_NEAR((top + bottom) / 2, 239, 2);
 }

@@ -112,10 +112,10 @@ void mark_sites(const coverage_picture& picture, picture_labels& labels) {
     }
 }
 
-// The title and the legend: each line of the legend written out to its width; over
-// the relief, its grey and its black too. Their cells are kept from the labels, the
+// The title and the legend of every colour drawn: each line of the legend written out
+// to its width; over the relief, its grey and its black too. Their cells are kept from the labels, the
 // title's row whole.
-void draw_legend(const coverage_picture& picture, bool relief, picture_labels& labels) {
+void draw_legend(const coverage_picture& picture, bool relief, bool have_map, picture_labels& labels) {
     const coverage_area& area = *picture.area;
     char title[160];
     if (area.channel)
@@ -145,6 +145,9 @@ void draw_legend(const coverage_picture& picture, bool relief, picture_labels& l
                        server_colours[s % std::size(server_colours)]);
         legend(row++, 0, "/ collision", hatch_colour);
     }
+    if (!area.channel) legend(row++, 0, "o the site", site_colour);
+    legend(row++, 0, "\xDB server, grey: not yet on the air", 14);
+    if (have_map) legend(row++, 0, "o home", 12);
     if (relief) {
         legend(row++, 0, "over the ground, shaded in grey", 7);
         legend(row++, 0, "black: no terrain in the DEM", 7);
@@ -187,7 +190,7 @@ bool draw_coverage(const coverage_picture& picture, const std::string& path, pic
     paint_cells(picture, out.picture);
     begin_overlay(out);
     mark_sites(picture, out.labels);
-    draw_legend(picture, out.picture.relief, out.labels);
+    draw_legend(picture, out.picture.relief, out.have_map, out.labels);
     draw_scale(h);
     lat_lon top_left = view_to_latlon(-ox - 0.5, -oy - 0.5), bottom_right = view_to_latlon(w - ox - 0.5, h - oy - 0.5);
     box = {top_left.lat, bottom_right.lat, -bottom_right.lon, -top_left.lon};

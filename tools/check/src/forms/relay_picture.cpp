@@ -72,6 +72,8 @@ void mark_places(const relay_answer& answer, picture_labels& labels) {
         }
 }
 
+// The legend of every colour drawn, on the last two rows: the bands; the marks, and
+// over the relief its grey and black.
 void draw_legend(bool relief) {
     video_config screen = get_video_config();
     set_text_window(1, 1, screen.text_rows, screen.text_cols);
@@ -80,11 +82,17 @@ void draw_legend(bool relief) {
         set_text_color(shown.colour);
         out_text((std::string("\xDB ") + shown.name + (&shown == &bands[4] ? "" : "  ")).c_str());
     }
-    if (relief) {
-        set_text_position(screen.text_rows - 1, 1);
-        set_text_color(7);
-        out_text("over the ground shaded in grey; black: no terrain in the DEM");
-    }
+    struct entry {
+        int colour;
+        const char* text;
+    } marks[] = {{13, "o best places  "}, {15, "line: A to B  "}, {14, "server  "}, {12, "home  "},
+                 {7, "grey: the ground  "}, {7, "black: no terrain"}};
+    set_text_position(screen.text_rows - 1, 1);
+    for (const entry& e : marks)
+        if (relief || e.colour != 7) {
+            set_text_color(e.colour);
+            out_text(e.text);
+        }
 }
 
 }  // namespace
@@ -104,5 +112,7 @@ bool draw_relay_picture(const server_set& set, const relay_answer& answer, bool 
     begin_overlay(out);
     mark_places(answer, out.labels);
     draw_legend(out.picture.relief);
+    // the legend's rows kept whole, so that no name reads as theirs
+    reserve_cells(out.labels, out.labels.rows - 2, 0, out.labels.rows - 1, out.labels.cols - 1);
     return finish_picture(out, path, error);
 }
