@@ -20,7 +20,11 @@ namespace {
 
 // Samples nearer a terminal than 15 times its antenna's height stand under the antenna, not
 // in its foreground (NTIA Report 82-100, section 5.3).
-size_t foot_of(double antenna_m, double step_m) { return static_cast<size_t>(std::ceil(15 * antenna_m / step_m)); }
+// (Held to a billion, past any profile, so that two of them add without overflow.)
+size_t foot_of(double antenna_m, double step_m) {
+    double feet = std::ceil(15 * antenna_m / step_m);
+    return feet < 1e9 ? static_cast<size_t>(feet) : size_t{1000000000};
+}
 
 // The effective height: the antenna's height above its foreground's least-squares line
 // carried back under it, never less than its structural height.

@@ -211,6 +211,10 @@ TEST(itm_geometry, delta_h_reads_the_terrain_between_the_samples) {
     itm_path_geometry g = itm_geometry(z, 100, 5, 5, {301, true}, scratch);
     ASSERT_EQ(g.error, itm_ok);
     EXPECT_NEAR(g.delta_h_m * (1 - 0.8 * std::exp(-10e3 / 50e3)), 8, 1e-9);
+    // Antennas whose feet meet leave the whole profile, however tall they are.
+    double whole = itm_geometry(z, 100, 1000, 1000, {301, true}, scratch).delta_h_m;
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(itm_geometry(z, 100, 1e300, 1e300, {301, true}, scratch).delta_h_m, whole);
     // Level ground has none.
     std::vector<double> flat(50, 120);
     EXPECT_EQ(itm_geometry(flat, 100, 5, 5, {301, true}, scratch).delta_h_m, 0);
