@@ -209,14 +209,17 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     job.radius_m = area.radius_miles * metres_per_mile;
     std::vector<lat_lon> at;
     for (const path_end& e : ends) at.push_back(e.at);
-    if (!coverage_grid_around(dem, at, job.radius_m, area.grid, area.refined)) {
+    // The grid of a radius of 100 miles at 3" stays within the time and memory the
+    // answer may take; a larger area is judged on every f-th cell.
+    grid_cost cost;
+    if (!coverage_grid_around(dem, at, job.radius_m, most_cells, area.grid, cost)) {
         error = "no DEM covers the site";
         return false;
     }
-    // The grid of a radius of 100 miles at 3" stays within the time and memory the
-    // answer may take; a larger area is judged on every f-th cell.
-    area.area_cells = static_cast<double>(area.grid.columns) * area.grid.rows;
-    area.coarser = coarsen_grid(area.grid, most_cells);
+    area.refined = cost.refined;
+    area.merged = cost.merged;
+    area.area_cells = cost.area_cells;
+    area.coarser = cost.coarser;
     for (const map_place& place : maps.places) {
         coverage_place p;
         p.name = place.name;
