@@ -228,7 +228,7 @@ bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double e
         lat_lon to = great_circle_point(job.site.at, end, length_m / end_m);
         terrain_link link;
         r.points.clear();
-        if (read_profile(cursor, job.site, {to, job.rx_ft}, job.frequency_mhz, job.settings.k, job.settings.max_voids,
+        if (read_profile(cursor, job.site, {to, job.rx_ft}, job.frequency_mhz, job.settings.k, job.settings.max_voids_pct,
                          r.profile, link, &r.points)) {
             r.cells.clear();
             r.void_cells.clear();
@@ -434,7 +434,7 @@ void judge_ray(const sweep_plan& plan, dem_cursor& cursor, size_t e, const std::
         dem_answer answer = dem_height(cursor, m.at, ground);
         if (answer == dem_uncovered) continue;
         if (answer == dem_void || answer == dem_unreadable) ground = r.profile.ground_m[last];
-        if (!r.cells.empty() && r.void_cells[last] > job.settings.max_voids * r.cells[last]) continue;
+        if (!r.cells.empty() && r.void_cells[last] * 100.0 > job.settings.max_voids_pct * r.cells[last]) continue;
         cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
         cells.ratio[m.index] = static_cast<float>(f.ratio);
         cells.loss[m.index] = static_cast<float>(f.loss);

@@ -47,7 +47,7 @@ size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b) {
     return path_steps(great_circle_miles(a, b) * metres_per_mile, spacing * M_PI / 180 * earth_radius_m);
 }
 
-bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids,
+bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids_pct,
                   path_profile& profile, terrain_link& link, std::vector<lat_lon>* points) {
     link.distance_miles = great_circle_miles(a.at, b.at);
     size_t steps = profile_steps(*cursor.dem, a.at, b.at);
@@ -61,7 +61,7 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
     profile.k = k;
     link.samples = static_cast<int>(steps + 1);
     link.void_samples = 0;
-    link.max_voids = max_voids;
+    link.max_voids_pct = max_voids_pct;
     std::vector<size_t> unfilled;
     for (size_t i = 0; i <= steps; ++i) {
         profile.distance_m[i] = length * static_cast<double>(i) / steps;
@@ -80,12 +80,13 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
         if (answer == dem_void || answer == dem_unreadable) unfilled.push_back(i);
     }
     if (unfilled.size() == steps + 1) {
+        count_cells(cursor, at, link);
         link.figures.verdict = verdict_no_terrain;
         link.too_many_voids = true;
         return false;
     }
     if (link.void_samples) count_cells(cursor, at, link);
-    link.too_many_voids = link.void_cells > max_voids * link.cells;
+    link.too_many_voids = link.void_cells * 100.0 > max_voids_pct * link.cells;
     // Samples with only voids around take their height from the path's nearest
     // samples with one, on either side.
     for (size_t i : unfilled) {
@@ -115,9 +116,12 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
     path_profile own;
     path_profile& profile = kept ? *kept : own;
     std::vector<lat_lon> at;
-    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, settings.max_voids, profile, link, &at)) return link;
+    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, settings.max_voids_pct, profile, link, &at)) return link;
     link.figures = judge_profile(profile, settings.budget, heights);
-    if (link.too_many_voids) link.figures.verdict = verdict_no_terrain;
+    if (link.too_many_voids) {
+        link.figures.verdict = verdict_no_terrain;
+        link.figured_over_voids = true;
+    }
     size_t w = link.figures.clearance.worst;
     if (!std::isnan(link.figures.clearance.ratio)) {
         link.worst_at = at[w];

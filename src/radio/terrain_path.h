@@ -8,9 +8,9 @@
 #include "radio/dem.h"
 #include "radio/link_figures.h"
 
-// A link's profile is no_terrain, by default, when more than this share of the DEM's
-// cells it crosses are voids.
-constexpr double default_max_voids = 0.05;
+// A link's profile is no_terrain, by default, when more than this per cent of the
+// DEM's cells it crosses are voids.
+constexpr double default_max_voids_pct = 5;
 
 // How every path is judged: the effective Earth radius factor, a frequency for every
 // path (0: each link's own), the budget and the share of void cells a path may cross.
@@ -18,7 +18,7 @@ struct terrain_settings {
     double k = default_k_factor;
     double frequency_mhz = 0;
     radio_budget budget;
-    double max_voids = default_max_voids;
+    double max_voids_pct = default_max_voids_pct;
 };
 
 // One end of a path: its position and its antenna above the ground.
@@ -35,10 +35,12 @@ struct terrain_link {
     double worst_miles = 0, worst_ground_ft = 0, worst_clearance_ft = 0;
     int void_samples = 0, samples = 0;
     // The DEM's cells the profile was interpolated from, and the voids among them;
-    // more voids than max_voids of them make it no_terrain, its figures still found.
+    // more voids than max_voids_pct per cent of them make it no_terrain, its figures
+    // still found.
     int void_cells = 0, cells = 0;
-    double max_voids = default_max_voids;
+    double max_voids_pct = default_max_voids_pct;
     bool too_many_voids = false;
+    bool figured_over_voids = false;  // no_terrain for its voids, its figures found all the same
     size_t void_first = 0, void_last = 0;  // the samples from the first to the last that touched a void
     bool uncovered = false;  // no_terrain because a point lies outside the DEM
     lat_lon uncovered_at{};  // the first such point from A
@@ -49,9 +51,9 @@ struct terrain_link {
 // coarser than 3", no finer than 1"); points gets the samples' positions when given.
 // The link's sample and cell counts are set in link, and its no_terrain verdict with
 // the first uncovered point; false when the DEM does not give the path (a point
-// outside it, or voids only). A profile with more than max_voids of its cells void
-// is read whole, its voids filled, and marked too_many_voids.
-bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids,
+// outside it, or voids only). A profile with more than max_voids_pct per cent of its
+// cells void is read whole, its voids filled, and marked too_many_voids.
+bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids_pct,
                   path_profile& profile, terrain_link& link, std::vector<lat_lon>* points = nullptr);
 
 // The link between two ends, judged over the DEM; with heights, the antenna heights

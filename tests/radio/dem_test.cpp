@@ -133,10 +133,10 @@ TEST(TerrainDem, VoidsAreFilledAndCounted) {
         terrain_link link = judge(dem, a, b);
         EXPECT_GT(link.void_samples, 0);
         if (void_rows == 1) {
-            EXPECT_LE(link.void_cells, default_max_voids * link.cells);
+            EXPECT_LE(link.void_cells * 100.0, default_max_voids_pct * link.cells);
             EXPECT_EQ(link.figures.verdict, verdict_marginal);
         } else {
-            EXPECT_GT(link.void_cells, default_max_voids * link.cells);
+            EXPECT_GT(link.void_cells * 100.0, default_max_voids_pct * link.cells);
             EXPECT_EQ(link.figures.verdict, verdict_no_terrain);
             EXPECT_FALSE(link.uncovered);
         }

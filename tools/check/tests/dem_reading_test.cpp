@@ -195,3 +195,56 @@ TEST(DemReading, APathLeavingTheDemNamesItsFirstUncoveredSample) {
     snprintf(said, sizeof said, "the DEM does not cover 49.8542,%.4f", -lon);
     EXPECT_NE(profile.err.find(said), std::string::npos) << profile.err;
 }
+
+TEST(DemReading, VoidsAreCountedAsTheCellsUnderThePath) {
+    std::string dir = "voids";
+    write_file(dir + "/ridge.pln", ridge_list);
+    // A DEM of 30" cells; W1 to E1 runs along 49.8542 N, on the centres of row 17,
+    // over 24 columns.
+    auto with_voids = [](int first_column, int last_column) {
+        synthetic_dem d{5.85, 50.0, 1.0 / 120, 60, 36, nullptr};
+        d.height = [=](int column, int row) {
+            bool hole = column >= first_column && column <= last_column && (row == 17 || row == 18);
+            return hole ? -32768.0 : 200 + 3.0 * column;
+        };
+        return d;
+    };
+    write_dem(dir + "/one.tif", with_voids(30, 30));
+    write_dem(dir + "/many.tif", with_voids(27, 32));
+    // One void cell touches a tenth of the samples but is 1 of 48 cells: judged.
+    run_result one = check(dir, "--list ridge.pln --format json profile W1-BBS E1-BBS --dem one.tif");
+    EXPECT_NE(one.status, 2) << one.err;
+    json p = json::parse(one.out, nullptr, false);
+    ASSERT_FALSE(p.is_discarded()) << one.err;
+    EXPECT_NE(p["terrain"]["verdict"], "no_terrain");
+    EXPECT_GT(p["terrain"]["void_samples"].get<double>(), 0.05 * p["terrain"]["samples"].get<double>());
+
+    // Six void cells of 48: no_terrain, the figures and the picture all the same.
+    run_result many = check(dir, "--list ridge.pln --format json profile W1-BBS E1-BBS --dem many.tif --png p.png");
+    EXPECT_EQ(many.status, 1) << many.err;
+    EXPECT_NE(many.err.find("has no terrain: 6 of the 48 DEM cells"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find("DEM cells under it are voids, more than 5 %"), std::string::npos) << many.err;
+    json v = json::parse(many.out, nullptr, false);
+    ASSERT_FALSE(v.is_discarded()) << many.err;
+    EXPECT_EQ(v["terrain"]["verdict"], "no_terrain");
+    EXPECT_TRUE(v["terrain"]["path_loss_db"].is_number()) << many.out;
+    EXPECT_TRUE(v["terrain"]["uncovered"].is_null());
+    EXPECT_EQ(slurp(test_dir() + dir + "/p.png").substr(1, 3), "PNG");
+    run_result text = check(dir, "--list ridge.pln profile W1-BBS E1-BBS --dem many.tif");
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find("no_terrain: clearance ratio"), std::string::npos) << text.out;
+    // The links: the same verdict, with the same figures.
+    json links = parse(check(dir, "--list ridge.pln --format json links --dem many.tif"));
+    EXPECT_EQ(links["links"][1]["terrain"]["path_loss_db"], v["terrain"]["path_loss_db"]);
+
+    // --max-voids sets the share.
+    json allowed =
+        parse(check(dir, "--list ridge.pln --format json profile W1-BBS E1-BBS --dem many.tif --max-voids 40"));
+    EXPECT_NE(allowed["terrain"]["verdict"], "no_terrain");
+    EXPECT_EQ(allowed["terrain"]["path_loss_db"], v["terrain"]["path_loss_db"]);
+    run_result none = check(dir, "--list ridge.pln profile W1-BBS E1-BBS --dem one.tif --max-voids 0");
+    EXPECT_EQ(none.status, 1) << none.err;
+    run_result bad = check(dir, "--list ridge.pln profile W1-BBS E1-BBS --dem one.tif --max-voids 101");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--max-voids"), std::string::npos) << bad.err;
+}

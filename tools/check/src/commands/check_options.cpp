@@ -61,6 +61,11 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .help = "the effective Earth radius factor (default 1.333)", .low = 0.1, .high = 100,
          .fallback = default_k_factor, .has_fallback = true, .unit = "an effective Earth radius factor",
          .example = "1.33", .number_value = &o.settings.k},
+        {.name = "--max-voids", .value_name = "PCT", .kind = option_percent,
+         .help = "the most of the DEM's cells under a path that may be voids\n"
+                 "before it has no terrain (default 5)",
+         .low = 0, .high = 100, .fallback = default_max_voids_pct, .has_fallback = true, .example = "5",
+         .number_value = &o.settings.max_voids_pct},
         {.name = "--freq", .value_name = "MHZ", .kind = option_mhz,
          .help = "the frequency of every path (default: the channel of A)", .low = 1, .high = 100000,
          .example = "145.05", .number_value = &o.settings.frequency_mhz},
