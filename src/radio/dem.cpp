@@ -251,6 +251,13 @@ bool dem_ground(dem_cursor& cursor, lat_lon at, double& height_m) {
     return answer == dem_found || answer == dem_void_filled;
 }
 
+bool dem_ground_or_why(dem_cursor& cursor, lat_lon at, double& height_m, std::string& why) {
+    dem_answer answer = dem_height(cursor, at, height_m);
+    if (answer == dem_found || answer == dem_void_filled) return true;
+    why = dem_no_ground_text(*cursor.dem, at, answer);
+    return false;
+}
+
 std::string dem_no_ground_text(const dem_set& dem, lat_lon at, dem_answer answer) {
     int i = covering_raster(dem, at);
     if (answer == dem_uncovered || i < 0) return "lies outside every DEM";

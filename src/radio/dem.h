@@ -103,6 +103,10 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
 // lie around or the raster cannot be read.
 bool dem_ground(dem_cursor& cursor, lat_lon at, double& height_m);
 
+// The ground at a position, as dem_ground; where there is none, why, as
+// dem_no_ground_text says it.
+bool dem_ground_or_why(dem_cursor& cursor, lat_lon at, double& height_m, std::string& why);
+
 // Why the DEM gives no ground at a position where dem_height answered dem_void,
 // dem_unreadable or dem_uncovered, as the end of a sentence about the position: "lies
 // outside every DEM", "lies on voids of the DEM N50E005.hgt", "lies where the DEM

@@ -248,3 +248,39 @@ TEST(DemReading, VoidsAreCountedAsTheCellsUnderThePath) {
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("--max-voids"), std::string::npos) << bad.err;
 }
+
+TEST(DemReading, ASiteWithoutGroundIsToldWhy) {
+    std::string dir = "no-ground";
+    write_file(dir + "/ridge.pln", ridge_list);
+    synthetic_dem d = ridge();
+    d.height = [](int, int) { return -32768.0; };
+    write_dem(dir + "/voids.tif", d);
+    write_dem(dir + "/ridge.tif", ridge());
+    // A VRT whose cells come from a file that is gone: it opens, its cells cannot be read.
+    write_dem(dir + "/gone.tif", ridge());
+    write_file(dir + "/broken.vrt", "<VRTDataset rasterXSize=\"100\" rasterYSize=\"60\">\n <SRS>EPSG:4326</SRS>\n"
+                                    " <GeoTransform>5.85, 0.005, 0, 50, 0, -0.005</GeoTransform>\n"
+                                    " <VRTRasterBand dataType=\"Float32\" band=\"1\">\n  <SimpleSource>\n"
+                                    "   <SourceFilename relativeToVRT=\"1\">gone.tif</SourceFilename>\n"
+                                    "   <SourceBand>1</SourceBand>\n  </SimpleSource>\n </VRTRasterBand>\n"
+                                    "</VRTDataset>\n");
+    std::filesystem::remove(test_dir() + dir + "/gone.tif");
+    struct {
+        std::string arguments, message;
+    } cases[] = {
+        {"profile W1-BBS E1-BBS --dem voids.tif", "the site W1-BBS (49.8542,-6.0417) lies on voids of the DEM voids.tif"},
+        {"coverage W1-BBS --dem voids.tif", "the site W1-BBS (49.8542,-6.0417) lies on voids of the DEM voids.tif"},
+        {"relay W1-BBS E1-BBS --dem voids.tif", "lies on voids of the DEM voids.tif"},
+        {"channel 49.85N,6.0E --dem voids.tif", "lies on voids of the DEM voids.tif"},
+        {"profile W1-BBS E1-BBS --dem broken.vrt", "the site W1-BBS (49.8542,-6.0417) lies where the DEM broken.vrt "
+                                                   "cannot be read"},
+        {"profile W1-BBS 40.0N,6.0E --dem ridge.tif", "the site 40.0N,6.0E (40.0000,-6.0000) lies outside every DEM"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        run_result r = check(dir, "--list ridge.pln " + c.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}

@@ -69,8 +69,9 @@ bool channel_servers(const server_set& set, const dem_set& dem, const coverage_r
             const server& s = set.servers[i];
             if (!s.placed || relation_of(area.channel_hz, s.channel_hz) != wanted) continue;
             double ground;
-            if (!dem_ground(cursor, s.at, ground)) {
-                error = "the server " + s.alias() + " lies outside every DEM";
+            std::string why;
+            if (!dem_ground_or_why(cursor, s.at, ground, why)) {
+                error = "the server " + s.alias() + " " + why;
                 return false;
             }
             int antenna = request.height_ft >= 0 ? request.height_ft : std::max(0, s.height_ft);
@@ -91,11 +92,12 @@ bool one_site(const server_set& set, bool have_config, const dem_set& dem, const
     if (request.height_ft >= 0) area.site.height_ft = request.height_ft;
     dem_cursor cursor(dem);
     double ground;
-    if (!dem_ground(cursor, area.site.at, ground)) {
+    std::string why;
+    if (!dem_ground_or_why(cursor, area.site.at, ground, why)) {
         char text[160];
-        snprintf(text, sizeof text, "the site %s (%.4f,%.4f) lies outside every DEM", area.site.name.c_str(),
-                 area.site.at.lat, area.site.at.lon);
-        error = text;
+        snprintf(text, sizeof text, "the site %s (%.4f,%.4f) ", area.site.name.c_str(), area.site.at.lat,
+                 area.site.at.lon);
+        error = text + why;
         return false;
     }
     area.ground_ft = feet_of(ground);
