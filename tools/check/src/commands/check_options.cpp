@@ -29,9 +29,8 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
                  "\"reserved\" after one never suggested, spacing=KHZ, # comments",
          .text_value = &o.channels},
         {.name = "--spacing", .value_name = "KHZ", .kind = option_number,
-         .help = "the distance of neighbour channels (default: the plan's, or 10)", .low = 0, .high = 1000,
-         .above_low = true, .fallback = 10, .has_fallback = true,
-         .expected = "kHz such as 10 or 12.5 (more than 0, at most 1000)", .number_value = &o.spacing_khz,
+         .help = "the distance of neighbour channels (default: the plan's, or 10)", .low = 1, .high = 1000,
+         .fallback = 10, .has_fallback = true, .expected = "kHz such as 10 or 12.5 (1 to 1000)", .number_value = &o.spacing_khz,
          .given = &o.spacing_given},
         {.name = "--height", .value_name = "FT", .kind = option_feet,
          .help = "antenna height of the new server of channel or the relay\n"
