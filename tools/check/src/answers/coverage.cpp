@@ -79,7 +79,9 @@ bool channel_servers(const server_set& set, const dem_set& dem, const coverage_r
             ends.push_back({s.at, static_cast<double>(antenna)});
         }
     if (area.servers.empty() || !area.servers[0].same) {
-        error = "no server of " + set.path + " with a position is on " + channel_text(area.channel_hz) + " MHz";
+        char mhz[40];
+        snprintf(mhz, sizeof mhz, "%.2f", request.channel_mhz);
+        error = "no server of " + set.path + " with a position is on " + mhz + " MHz";
         return false;
     }
     return true;
