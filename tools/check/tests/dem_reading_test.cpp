@@ -284,3 +284,24 @@ TEST(DemReading, ASiteWithoutGroundIsToldWhy) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
+
+TEST(DemReading, UnderATightMemoryLimitTheWorkGoesOnWithFewerThreads) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+    std::string dir = "tight";
+    write_file(dir + "/ridge.pln", ridge_list);
+    write_dem(dir + "/ridge.tif", ridge());
+    // 200 MB of address space: room for the program and GDAL, not for a thread's stack
+    // of 8 MB on every core.
+    for (const char* command : {"links", "clashes", "lint", "relay W1-BBS E1-BBS", "coverage W1-BBS --radius 4",
+                                "channel JN39au", "profile W1-BBS E1-BBS"}) {
+        SCOPED_TRACE(command);
+        std::string line = std::string("'" CHECK "' --list ridge.pln --format json ") + command + " --dem ridge.tif";
+        run_result free = run_in(dir, line);
+        run_result tight = run_in(dir, "ulimit -v 200000 && " + line);
+        EXPECT_EQ(tight.status, free.status) << tight.err;
+        EXPECT_EQ(tight.out, free.out);
+        EXPECT_EQ(tight.err, free.err);
+    }
+}
