@@ -304,4 +304,11 @@ TEST(DemReading, UnderATightMemoryLimitTheWorkGoesOnWithFewerThreads) {
         EXPECT_EQ(tight.out, free.out);
         EXPECT_EQ(tight.err, free.err);
     }
+    // An answer that needs more than there is says so, and that it is the answer.
+    run_result large = run_in(dir, "ulimit -v 250000 && '" CHECK "' --list ridge.pln coverage W1-BBS --radius 1000 "
+                                   "--dem ridge.tif");
+    EXPECT_EQ(large.status, 2);
+    EXPECT_NE(large.err.find("out of memory: coverage over the DEM needs more memory than there is\n"),
+              std::string::npos)
+        << large.err;
 }
