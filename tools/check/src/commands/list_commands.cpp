@@ -36,14 +36,15 @@ bool view_of(const check_run& run, picture_view& view, std::string& error) {
 }
 
 // The pairs of an answer drawn over the map (over the relief with a DEM), when a
-// picture is asked for; legend names what a line means.
+// picture is asked for, in the colour of a finding; legend names what a line means.
 bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t>>& pairs, const char* legend,
                 std::string& error) {
     if (run.options.png.empty()) return true;
     picture_view view;
     const check_inputs& in = run.inputs;
-    return view_of(run, view, error) && draw_pairs_picture(in.set, pairs, view, legend, in.have_config, in.maps,
-                                                           in.have_dem ? &in.dem : nullptr, run.options.png, error);
+    return view_of(run, view, error) &&
+           draw_pairs_picture(in.set, finding_lines(pairs), {{finding_colour, legend}}, view, in.have_config, in.maps,
+                              in.have_dem ? &in.dem : nullptr, run.options.png, error);
 }
 
 }  // namespace

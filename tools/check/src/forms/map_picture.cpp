@@ -22,9 +22,9 @@
 #include "program/status.h"
 #include "servers/symbols.h"
 
-namespace {
-
 const int finding_colour = 12;
+
+namespace {
 
 // The servers drawn from their records, as the program draws its own.
 void draw_all_servers(const server_set& set) {
@@ -108,26 +108,20 @@ void centre_on(lat_lon at) {
     state.centre_on_home = 0;
 }
 
-// What each colour of the picture means, on the top rows, each in its colour; over
-// the relief, its black too.
-void draw_legend(const char* line, bool relief) {
-    struct entry {
-        int colour;
-        const char* text;
-    } entries[] = {
-        {finding_colour, line},
-        {14, "server"},
-        {7, "not yet on the air (*)"},
-        {12, "home and its coverage"},
-        {7, "grey: the ground, shaded"},
-        {7, "black: no terrain in the DEM"},
-    };
-    for (int i = 0; i < (relief ? 6 : 4); ++i) {
-        set_text_position(1 + i / 2, i % 2 ? 52 : 1);
+// What each colour of the picture means, on the top rows in two columns, each in its
+// colour: the lines', the servers', home's; over the relief, its grey and its black.
+// Returns the rows it takes.
+int draw_legend(const std::vector<line_meaning>& meanings, bool relief) {
+    std::vector<line_meaning> entries = meanings;
+    entries.insert(entries.end(), {{14, "server"}, {7, "not yet on the air (*)"}, {12, "home and its coverage"}});
+    if (relief) entries.insert(entries.end(), {{7, "grey: the ground, shaded"}, {7, "black: no terrain in the DEM"}});
+    for (size_t i = 0; i < entries.size(); ++i) {
+        set_text_position(static_cast<int>(1 + i / 2), i % 2 ? 52 : 1);
         int previous = set_text_color(entries[i].colour);
-        out_text(entries[i].text);
+        out_text(entries[i].text.substr(0, 50).c_str());
         set_text_color(previous);
     }
+    return static_cast<int>((entries.size() + 1) / 2);
 }
 
 // The program's bottom rows, the map's name and the scale bar; its other rows are the
@@ -270,24 +264,33 @@ view_point position_on_screen(lat_lon at) {
     return work_position_on_screen();
 }
 
-bool draw_pairs_picture(const server_set& set, const std::vector<std::pair<size_t, size_t>>& pairs,
-                        const picture_view& view, const char* legend, bool have_config, const map_inputs& maps,
-                        const dem_set* dem, const std::string& path, std::string& error) {
+bool draw_pairs_picture(const server_set& set, const std::vector<picture_line>& lines,
+                        const std::vector<line_meaning>& meanings, const picture_view& view, bool have_config,
+                        const map_inputs& maps, const dem_set* dem, const std::string& path, std::string& error) {
     std::vector<lat_lon> ends;
-    for (const auto& [a, b] : pairs) ends.push_back(set.servers[a].at), ends.push_back(set.servers[b].at);
+    for (const picture_line& l : lines) ends.push_back(set.servers[l.a].at), ends.push_back(set.servers[l.b].at);
     layered_picture out;
     out.dem = dem;
     if (!draw_map_picture(set, ends, view, have_config, maps, out, error)) return false;
     begin_overlay(out);
     draw_scale_bar();
-    draw_legend(legend, out.picture.relief);
+    int rows = draw_legend(meanings, out.picture.relief);
     // the legend's rows and the scale bar's kept whole, so that no name reads as theirs
-    reserve_cells(out.labels, 0, 0, out.picture.relief ? 2 : 1, state.text_cols - 1);
+    reserve_cells(out.labels, 0, 0, rows - 1, state.text_cols - 1);
     reserve_cells(out.labels, state.text_rows - 2, 0, state.text_rows - 2, state.text_cols - 1);
     // the lines over the labels, which do not keep clear of them
     return finish_picture(out, path, error, [&] {
         int previous = set_color(finding_colour);
-        for (const auto& [a, b] : pairs) join(set.servers[a], set.servers[b]);
+        for (const picture_line& l : lines) {
+            set_color(l.colour);
+            join(set.servers[l.a], set.servers[l.b]);
+        }
         set_color(previous);
     });
+}
+
+std::vector<picture_line> finding_lines(const std::vector<std::pair<size_t, size_t>>& pairs) {
+    std::vector<picture_line> lines;
+    for (const auto& [a, b] : pairs) lines.push_back({a, b, finding_colour});
+    return lines;
 }

@@ -60,11 +60,27 @@ bool finish_picture(layered_picture& out, const std::string& path, std::string& 
 // Where a position stands on the screen of that picture.
 view_point position_on_screen(lat_lon at);
 
-// The picture of pairs: a line in colour 12 between the two servers of each pair, over
-// the map framed to their ends (over the relief with a DEM), a legend (legend, the
-// line's meaning, on the top rows with the other colours') and the program's scale
-// bar. Written to path as a PNG; false with a message when the map or the picture
-// cannot be had.
-bool draw_pairs_picture(const server_set& set, const std::vector<std::pair<size_t, size_t>>& pairs,
-                        const picture_view& view, const char* legend, bool have_config, const map_inputs& maps,
-                        const dem_set* dem, const std::string& path, std::string& error);
+// A line of the picture of pairs: between the servers a and b, in a colour of the
+// program's sixteen.
+struct picture_line {
+    size_t a, b;
+    int colour;
+};
+
+// What lines of a colour mean, for the legend.
+struct line_meaning {
+    int colour;
+    std::string text;
+};
+
+// The picture of pairs: a line between the two servers of each, over the map framed
+// to their ends (over the relief with a DEM), a legend (the lines' meanings, on the
+// top rows with the other colours') and the program's scale bar. Written to path as a
+// PNG; false with a message when the map or the picture cannot be had.
+bool draw_pairs_picture(const server_set& set, const std::vector<picture_line>& lines,
+                        const std::vector<line_meaning>& meanings, const picture_view& view, bool have_config,
+                        const map_inputs& maps, const dem_set* dem, const std::string& path, std::string& error);
+
+// The lines of pairs in one colour: that of a finding (12).
+std::vector<picture_line> finding_lines(const std::vector<std::pair<size_t, size_t>>& pairs);
+extern const int finding_colour;
