@@ -213,5 +213,10 @@ void itm_radial_start(itm_radial& radial, double z0_m, double step_m, double ant
 // Adds the next height outward: the receiver now stands on it.
 void itm_radial_extend(itm_radial& radial, double z_m);
 
+// Puts z_m in the place of the newest height, the receiver's ground, as if it had been
+// added so (the heights between the ends, which the hull and horizon hold, stay): for a
+// receiver whose own ground differs from the profile's there. O(1).
+void itm_radial_move_end(itm_radial& radial, double z_m);
+
 // The geometry of the profile so far (at least two heights).
 itm_path_geometry itm_radial_geometry(const itm_radial& radial, itm_scratch& scratch);

@@ -55,6 +55,16 @@ void itm_radial_extend(itm_radial& radial, double z_m) {
     hull.push_back(between);
 }
 
+void itm_radial_move_end(itm_radial& radial, double z_m) {
+    size_t n = radial.heights.size() - 1;
+    if (n == 0) return;
+    double x = static_cast<double>(n) * radial.step_m, rise = z_m - radial.heights[0];
+    radial.heights[n] = z_m;
+    radial.below[n + 1] = radial.below[n] + rise;
+    radial.below_moment[n + 1] = radial.below_moment[n] + static_cast<double>(n) * rise;
+    radial.flat[n] = z_m - radial.curvature * x * x / 2;
+}
+
 itm_path_geometry itm_radial_geometry(const itm_radial& radial, itm_scratch& scratch) {
     itm_path_geometry failed;
     failed.error = check_profile(radial.heights, radial.step_m, radial.antenna_m);

@@ -43,7 +43,7 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
         profile.distance_m[i] = length * static_cast<double>(i) / steps;
         dem_answer answer = dem_height(cursor, at[i], profile.ground_m[i]);
         if (answer == dem_uncovered) {
-            link.figures.verdict = verdict_no_terrain;
+            link.figures.verdict = link_no_terrain;
             link.uncovered = true;
             link.uncovered_at = at[i];
             link.uncovered_miles = profile.distance_m[i] / metres_per_mile;
@@ -53,7 +53,7 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
         if (answer == dem_void) unfilled.push_back(i);
     }
     if (link.void_samples > most_voids * link.samples || unfilled.size() == steps + 1) {
-        link.figures.verdict = verdict_no_terrain;
+        link.figures.verdict = link_no_terrain;
         return false;
     }
     // Samples with only voids around take their height from the path's nearest
@@ -86,7 +86,7 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
     path_profile& profile = kept ? *kept : own;
     std::vector<lat_lon> at;
     if (!read_profile(cursor, a, b, frequency_mhz, settings.k, profile, link, &at)) return link;
-    link.figures = judge_profile(profile, settings.budget, heights);
+    link.figures = judge_profile(profile, settings, heights);
     size_t w = link.figures.clearance.worst;
     if (!std::isnan(link.figures.clearance.ratio)) {
         link.worst_at = at[w];

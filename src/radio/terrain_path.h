@@ -8,14 +8,6 @@
 #include "radio/dem.h"
 #include "radio/link_figures.h"
 
-// How every path is judged: the effective Earth radius factor, a frequency for every
-// path (0: each link's own) and the budget.
-struct terrain_settings {
-    double k = default_k_factor;
-    double frequency_mhz = 0;
-    radio_budget budget;
-};
-
 // A link's profile is no_terrain when more than this share of its samples are voids.
 constexpr double most_voids = 0.05;
 
