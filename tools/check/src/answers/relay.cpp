@@ -48,13 +48,10 @@ void lay_grid(const dem_set* dem, relay_answer& answer) {
         }
 }
 
-// The weaker of two links: the worse verdict, then the smaller margin.
-void score(relay_candidate& c, const terrain_link& to_a, const terrain_link& to_b) {
-    int ra = to_a.figures.verdict, rb = to_b.figures.verdict;
-    c.rank = std::max(ra, rb);
-    double ma = ra == verdict_no_terrain ? -INFINITY : to_a.figures.margin_db;
-    double mb = rb == verdict_no_terrain ? -INFINITY : to_b.figures.margin_db;
-    c.score_margin = static_cast<float>(std::min(ma, mb));
+void score(relay_candidate& c, double margin_a, double margin_b) {
+    c.judged = true;
+    c.weaker = static_cast<float>(std::min(margin_a, margin_b));
+    c.stronger = static_cast<float>(std::max(margin_a, margin_b));
 }
 
 void score_candidates(const dem_set* dem, const terrain_settings& settings, double mhz, relay_answer& answer) {
@@ -62,10 +59,13 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
     path_end end_b{answer.b.at, static_cast<double>(answer.b.height_ft)};
     if (!dem) {
         for (relay_candidate& c : answer.candidates) {
-            double slack_a = answer.reach_a + answer.relay_reach - great_circle_miles(answer.a.at, c.at);
-            double slack_b = answer.reach_b + answer.relay_reach - great_circle_miles(c.at, answer.b.at);
-            c.rank = slack_a >= 0 && slack_b >= 0 ? 0 : 2;
-            c.score_margin = static_cast<float>(std::min(slack_a, slack_b));
+            path_end relay{c.at, static_cast<double>(answer.height_ft)};
+            if (answer.by_length)
+                score(c, link_by_length(end_a, relay, mhz, settings).figures.margin_db,
+                      link_by_length(relay, end_b, mhz, settings).figures.margin_db);
+            else
+                score(c, answer.reach_a + answer.relay_reach - great_circle_miles(answer.a.at, c.at),
+                      answer.reach_b + answer.relay_reach - great_circle_miles(c.at, answer.b.at));
         }
         return;
     }
@@ -75,7 +75,10 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
         if (!dem_ground(cursor, c.at, ground)) return;
         c.ground_m = static_cast<float>(ground);
         path_end relay{c.at, static_cast<double>(answer.height_ft)};
-        score(c, judge_link(cursor, end_a, relay, mhz, settings, false), judge_link(cursor, relay, end_b, mhz, settings, false));
+        terrain_link to_a = judge_link(cursor, end_a, relay, mhz, settings, false);
+        if (!judged(to_a)) return;
+        terrain_link to_b = judge_link(cursor, relay, end_b, mhz, settings, false);
+        if (judged(to_b)) score(c, to_a.figures.margin_db, to_b.figures.margin_db);
     });
 }
 
@@ -85,12 +88,10 @@ void choose_places(const dem_set* dem, const terrain_settings& settings, double 
     const std::vector<relay_candidate>& candidates = answer.candidates;
     std::vector<size_t> order(candidates.size());
     for (size_t k = 0; k < order.size(); ++k) order[k] = k;
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        const relay_candidate &p = candidates[x], &q = candidates[y];
-        return p.rank != q.rank ? p.rank < q.rank : p.score_margin > q.score_margin;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t x, size_t y) { return ranks_before(candidates[x], candidates[y]); });
     for (size_t k : order) {
-        if (static_cast<int>(answer.best.size()) >= count || candidates[k].rank == 3) break;
+        if (static_cast<int>(answer.best.size()) >= count || !candidates[k].judged) break;
         bool apart = true;
         for (const relay_place& p : answer.best)
             apart = apart && great_circle_miles(candidates[k].at, candidates[p.candidate].at) >= apart_miles;
@@ -106,6 +107,9 @@ void choose_places(const dem_set* dem, const terrain_settings& settings, double 
         if (dem) {
             p.to_a = judge_link(cursor, end_a, relay, mhz, settings, true);
             p.to_b = judge_link(cursor, relay, end_b, mhz, settings, true);
+        } else if (answer.by_length) {
+            p.to_a = link_by_length(end_a, relay, mhz, settings);
+            p.to_b = link_by_length(relay, end_b, mhz, settings);
         }
         p.to_a_miles = great_circle_miles(answer.a.at, c.at);
         p.to_b_miles = great_circle_miles(c.at, answer.b.at);
@@ -114,13 +118,19 @@ void choose_places(const dem_set* dem, const terrain_settings& settings, double 
 
 }  // namespace
 
-bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, const terrain_settings& settings,
-                  const std::string& a, const std::string& b, int height_ft, int count, relay_answer& answer,
-                  std::string& error) {
+bool ranks_before(const relay_candidate& p, const relay_candidate& q) {
+    if (p.judged != q.judged) return p.judged;
+    return p.weaker != q.weaker ? p.weaker > q.weaker : p.stronger > q.stronger;
+}
+
+bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, bool by_length,
+                  const terrain_settings& settings, const std::string& a, const std::string& b, int height_ft, int count,
+                  relay_answer& answer, std::string& error) {
     if (!find_site(set, have_config, a, answer.a, error) || !find_site(set, have_config, b, answer.b, error)) return false;
     if (dem && !sites_on_dem(*dem, answer.a, answer.b, error)) return false;
     answer.height_ft = height_ft;
     answer.over_terrain = dem != nullptr;
+    answer.by_length = !dem && by_length;
     answer.miles = great_circle_miles(answer.a.at, answer.b.at);
     answer.relay_reach = radio_horizon(height_ft);
     answer.reach_a = radio_horizon(answer.a.height_ft);

@@ -12,6 +12,7 @@
 struct check_options {
     std::string command;
     std::vector<std::string> operands;  // the command's words: LOCATION, A B or SITE
+    std::vector<std::string> given;     // the options that stood on the line
     std::string list;      // empty: the list the program would load
     std::string config;    // empty: plan.ini when there is one
     std::string format;    // empty: the command's first form
@@ -26,7 +27,14 @@ struct check_options {
     std::string zoom;    // --png: screen pixels per map pixel, 0.25 to 8; empty: as the findings need
     std::string map;     // --png: the map drawn; empty: the map of the configuration
     std::vector<std::string> dems;
-    terrain_settings settings;               // --k, --freq and the budget
+    terrain_settings settings;               // --k, --freq, the budget and the model's inputs
+    std::string model;          // --model: itm or bullington; empty: ITM over a DEM, the horizons without one
+    std::string ground;         // --ground: a class of ground; empty: its numbers as given
+    bool permittivity_given = false, conductivity_given = false;
+    std::string polarisation;   // --polarisation: vertical or horizontal
+    std::string climate;        // --climate: a radio climate's name
+    bool time_given = false;
+    std::string time_from;  // "time=90 in plan.ini" when the configuration gave it; empty: --time
     int height_a_ft = -1, height_b_ft = -1;  // profile's --height-a, --height-b; -1: the record's
     int count = 5;                           // relay's --count
     double channel_mhz = 0;                  // coverage --channel
@@ -38,3 +46,12 @@ struct check_options {
 
 // Every option of the planner, in the order of --help, bound to the fields of options.
 std::vector<option_declaration> check_option_declarations(check_options& options);
+
+// The model's inputs of the words read into options: the model, the ground's class (its
+// numbers unless --permittivity or --conductivity give them), the polarisation and the
+// climate. False with a message when a fraction of time other than 50 % is asked for,
+// which the model cannot answer.
+bool settle_model_inputs(check_options& options, std::string& error);
+
+// The names of the radio climates as --climate takes them, by their number less one.
+extern const char* const climate_names[7];

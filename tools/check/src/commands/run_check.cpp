@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/run_check.h"
 
+#include <algorithm>
+
 #include "commands/check_line.h"
 #include "commands/check_run.h"
 #include "commands/command_table.h"
@@ -17,6 +19,26 @@ input_needs needs_for(const command_row& row, const check_options& options) {
     bool framed = !options.map.empty() || !options.centre.empty() || !options.zoom.empty();
     needs.map_list = needs.map_list && picture && !framed;
     return needs;
+}
+
+// The configuration's setting lines for the options that the command line did not give,
+// each read as its option is (the last line of a key wins), then the model's inputs
+// settled; false with a message naming the key and the configuration.
+bool take_settings(const check_inputs& inputs, check_options& options, std::string& error) {
+    std::vector<option_declaration> declared = check_option_declarations(options);
+    for (option_declaration option : declared) {
+        if (!option.setting || std::find(options.given.begin(), options.given.end(), option.name) != options.given.end())
+            continue;
+        const config_setting* last = nullptr;
+        for (const config_setting& setting : inputs.settings)
+            if (setting.key == option.setting) last = &setting;
+        if (!last) continue;
+        std::string name = std::string(option.setting) + "= in " + inputs.config_path;
+        option.name = name.c_str();
+        if (!read_option_value(option, last->value, error)) return false;
+        if (std::string(option.setting) == "time") options.time_from = "time=" + last->value + " in " + inputs.config_path;
+    }
+    return settle_model_inputs(options, error);
 }
 
 }  // namespace
@@ -47,6 +69,10 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     input_options reading{options.command, options.list,          options.config, options.channels,
                           options.spacing_khz, options.spacing_given, options.dems};
     if (!read_check_inputs(reading, needs_for(row, options), inputs, error)) {
+        fprintf(err, "packetplan-check: %s\n", error.c_str());
+        return status_bad;
+    }
+    if (!take_settings(inputs, options, error)) {
         fprintf(err, "packetplan-check: %s\n", error.c_str());
         return status_bad;
     }
