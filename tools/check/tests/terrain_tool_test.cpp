@@ -123,6 +123,19 @@ TEST(TerrainTool, LinksOverTheRidge) {
     EXPECT_EQ(deaf.status, 1) << deaf.err;
     for (const json& l : parse(deaf)["links"])
         EXPECT_EQ(l["terrain"]["verdict"], l["name"] == "N2" ? "fails" : "works");
+    // The answers are for the fractions asked: at 90 % of situations the loss is more;
+    // the ground, N0 and the climate move it too (plan.ini's keys as the options).
+    json sure = parse(check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif --confidence 90"))["links"];
+    write_file(dir + "/sea.ini", "JN39au {0/50} neweng.map\nground=sea\nrefractivity=350\nclimate=maritime-temperate-sea\n");
+    json sea = parse(check(dir, "--config sea.ini --list ridge.pln --format json links --dem dem/ridge.tif"))["links"];
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sure[i]["terrain"]["itm"]["confidence_pct"], 90);
+        EXPECT_GT(sure[i]["terrain"]["path_loss_db"].get<double>(), links[i]["terrain"]["path_loss_db"].get<double>());
+        EXPECT_NE(sea[i]["terrain"]["path_loss_db"], links[i]["terrain"]["path_loss_db"]);
+    }
+    EXPECT_NE(check(dir, "--list ridge.pln links --dem dem/ridge.tif --confidence 90").out.find(
+                  "by ITM (Longley-Rice), 50 % of the time, 90 % of situations"),
+              std::string::npos);
     // The fade margin decides between works and weak.
     json strict = parse(check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif --fade-margin 60"));
     for (const json& l : strict["links"]) EXPECT_EQ(l["terrain"]["verdict"], "weak");
@@ -381,6 +394,8 @@ TEST(TerrainTool, GdalIsLoadedOnlyForADem) {
 TEST(TerrainTool, MistakesAndBadInputAreStatus2) {
     std::string dir = ridge_dir("bad");
     write_file(dir + "/notes.txt", "not a raster\n");
+    write_file(dir + "/time.ini", "JN39au {0/50} neweng.map\ntime=95\n");
+    write_file(dir + "/n0.ini", "JN39au {0/50} neweng.map\nrefractivity=520\n");
     struct {
         std::string arguments, message;
     } cases[] = {
@@ -395,6 +410,14 @@ TEST(TerrainTool, MistakesAndBadInputAreStatus2) {
         {"links --dem", "--dem needs a value"},
         {"links --dem dem/ridge.tif --count 3", "--count belongs to relay"},
         {"channel 40.0N,6.0E --dem dem/ridge.tif", "lies outside every DEM"},
+        {"links --dem dem/ridge.tif --time 90",
+         "--time 90: the answers are for 50 % of the time only: the model has no curves"},
+        {"links --dem dem/ridge.tif --config time.ini", "time=95 in time.ini: the answers are for 50 % of the time"},
+        {"links --dem dem/ridge.tif --config n0.ini", "bad value \"520\" for refractivity= in n0.ini"},
+        {"links --dem dem/ridge.tif --n0 520", "bad value \"520\" for --n0"},
+        {"links --dem dem/ridge.tif --ground mud", "bad value \"mud\" for --ground"},
+        {"links --dem dem/ridge.tif --model egli", "bad value \"egli\" for --model"},
+        {"links --dem dem/ridge.tif --confidence 100", "bad value \"100\" for --confidence"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -1,34 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/check_options.h"
 
-#include <cstdio>
-
 namespace {
 
 const char* const zooms[] = {"0.25", "0.5", "1", "2", "4", "8"};
-const char* const models[] = {"itm", "bullington"};
-const char* const polarisations[] = {"vertical", "horizontal"};
-
-// The ground's classes and their constants, NTIA Report 82-100, Table 3.
-struct ground_class {
-    const char* name;
-    double permittivity, conductivity;
-};
-const ground_class grounds[] = {
-    {"average", 15, 0.005}, {"poor", 4, 0.001}, {"good", 25, 0.020}, {"fresh-water", 81, 0.010}, {"sea", 81, 5.0}};
-const char* const ground_names[] = {"average", "poor", "good", "fresh-water", "sea"};
 const char* const location_words =
     "a grid square (FN42ab), LAT,LON (42.36,71.06 or 48.85N,2.35E), <4221.60/07103.60> or home";
 
 }  // namespace
 
-const char* const climate_names[7] = {"equatorial",  "continental-subtropical",  "maritime-subtropical",
-                                      "desert",      "continental-temperate",   "maritime-temperate-land",
-                                      "maritime-temperate-sea"};
-
 std::vector<option_declaration> check_option_declarations(check_options& o) {
     const radio_budget budget;
-    return {
+    std::vector<option_declaration> options = {
         {.name = "--list", .value_name = "FILE", .kind = option_file,
          .help = "the server list (default: the one packetplan would load, named\n"
                  "after the map of plan.ini, else twometer.pln)",
@@ -93,51 +76,11 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
         {.name = "--sensitivity", .value_name = "DBM", .kind = option_db,
          .help = "receiver sensitivity (default -117)", .low = -200, .high = 0, .fallback = budget.sensitivity_dbm,
          .has_fallback = true, .unit = "dBm", .example = "-117", .number_value = &o.settings.budget.sensitivity_dbm},
-        {.name = "--fade-margin", .value_name = "DB", .kind = option_db,
-         .help = "the margin a link keeps to be said to work (default 10)", .low = 0, .high = 100,
-         .fallback = budget.fade_margin_db, .has_fallback = true, .example = "10", .setting = "fade_margin",
-         .number_value = &o.settings.budget.fade_margin_db},
-        {.name = "--model", .value_name = "M", .kind = option_word,
-         .help = "the model of the loss: itm (default over a DEM; without one,\n"
-                 "its area mode) or bullington (over a DEM)",
-         .words = models, .setting = "model", .text_value = &o.model},
-        {.name = "--ground", .value_name = "G", .kind = option_word,
-         .help = "ITM: the ground, average (default), poor, good, fresh-water or sea",
-         .words = ground_names, .setting = "ground", .text_value = &o.ground},
-        {.name = "--permittivity", .value_name = "E", .kind = option_number,
-         .help = "ITM: the ground's relative permittivity (default 15)", .low = 1, .high = 100,
-         .fallback = 15, .has_fallback = true, .unit = "a relative permittivity", .example = "15",
-         .setting = "permittivity", .number_value = &o.settings.itm.permittivity, .given = &o.permittivity_given},
-        {.name = "--conductivity", .value_name = "S", .kind = option_number,
-         .help = "ITM: the ground's conductivity in S/m (default 0.005)", .low = 0, .high = 100,
-         .fallback = 0.005, .has_fallback = true, .unit = "siemens per metre", .example = "0.005",
-         .setting = "conductivity", .number_value = &o.settings.itm.conductivity, .given = &o.conductivity_given},
-        {.name = "--polarisation", .value_name = "P", .kind = option_word,
-         .help = "ITM: vertical (default) or horizontal", .words = polarisations, .setting = "polarisation",
-         .text_value = &o.polarisation},
-        {.name = "--n0", .value_name = "N", .kind = option_number,
-         .help = "ITM: the surface refractivity at sea level (default 301)", .low = 250, .high = 400,
-         .fallback = 301, .has_fallback = true, .unit = "N-units", .example = "301", .setting = "refractivity",
-         .number_value = &o.settings.itm.n0},
-        {.name = "--climate", .value_name = "NAME", .kind = option_word,
-         .help = "ITM: the radio climate, continental-temperate (default),\n"
-                 "equatorial, continental-subtropical, maritime-subtropical,\n"
-                 "desert, maritime-temperate-land or maritime-temperate-sea",
-         .words = climate_names, .setting = "climate", .text_value = &o.climate},
-        {.name = "--time", .value_name = "PCT", .kind = option_percent,
-         .help = "ITM: the fraction of time the loss is not exceeded; only the\n"
-                 "median, 50 (the default), is known to the model",
-         .low = 0.1, .high = 99.9, .fallback = 50, .has_fallback = true, .example = "50", .setting = "time",
-         .number_value = &o.settings.itm.time_pct, .given = &o.time_given},
-        {.name = "--confidence", .value_name = "PCT", .kind = option_percent,
-         .help = "ITM: the fraction of situations (default 50)", .low = 0.1, .high = 99.9, .fallback = 50,
-         .has_fallback = true, .example = "90", .setting = "confidence",
-         .number_value = &o.settings.itm.confidence_pct},
-        {.name = "--delta-h", .value_name = "M", .kind = option_number,
-         .help = "ITM without a DEM: the terrain irregularity in metres\n"
-                 "(default 90, average terrain)",
-         .low = 0, .high = 5000, .fallback = 90, .has_fallback = true, .unit = "metres", .example = "90",
-         .setting = "delta_h", .number_value = &o.settings.itm.delta_h_m},
+    };
+    // the model's, after the budget's
+    std::vector<option_declaration> model = model_option_declarations(o.settings, o.model);
+    options.insert(options.end(), model.begin(), model.end());
+    options.insert(options.end(), {
         {.name = "--height-a", .value_name = "FT", .kind = option_feet,
          .help = "profile: the antenna at A in place of its record's", .low = 0, .high = 32767, .fallback = -1,
          .has_fallback = true, .whole_value = &o.height_a_ft},
@@ -162,40 +105,6 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .help = "coverage: a KML overlay of its picture, with the sites and places", .text_value = &o.kml},
         {.name = "--geotiff", .value_name = "FILE", .kind = option_file,
          .help = "coverage: the clearance ratio, path loss and margin as a GeoTIFF", .text_value = &o.geotiff},
-    };
-}
-
-namespace {
-
-// A percentage as it was likely written: 90, 99.5.
-std::string fixed_text(double value) {
-    char text[40];
-    snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-}  // namespace
-
-bool settle_model_inputs(check_options& o, std::string& error) {
-    itm_inputs& itm = o.settings.itm;
-    o.settings.model = o.model == "bullington" ? model_bullington : model_itm;
-    for (const ground_class& g : grounds)
-        if (o.ground == g.name) {
-            if (!o.permittivity_given) itm.permittivity = g.permittivity;
-            if (!o.conductivity_given) itm.conductivity = g.conductivity;
-        }
-    itm.polarisation = o.polarisation == "horizontal" ? itm_horizontal : itm_vertical;
-    for (int c = 0; c < 7; ++c)
-        if (o.climate == climate_names[c]) itm.climate = static_cast<itm_climate>(c + 1);
-    if (itm.time_pct != 50) {
-        char text[400];
-        snprintf(text, sizeof text,
-                 "%s: the answers are for 50 %% of the time only: the model has no curves of the climates' "
-                 "variability in time (V_med, sigma_T), which its published description takes from NBS "
-                 "Technical Note 101 without giving them",
-                 o.time_from.empty() ? ("--time " + fixed_text(itm.time_pct)).c_str() : o.time_from.c_str());
-        error = text;
-        return false;
-    }
-    return true;
+    });
+    return options;
 }

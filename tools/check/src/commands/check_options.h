@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "radio/model_settings.h"
 #include "radio/terrain_path.h"
 
 struct check_options {
@@ -28,13 +29,7 @@ struct check_options {
     std::string map;     // --png: the map drawn; empty: the map of the configuration
     std::vector<std::string> dems;
     terrain_settings settings;               // --k, --freq, the budget and the model's inputs
-    std::string model;          // --model: itm or bullington; empty: ITM over a DEM, the horizons without one
-    std::string ground;         // --ground: a class of ground; empty: its numbers as given
-    bool permittivity_given = false, conductivity_given = false;
-    std::string polarisation;   // --polarisation: vertical or horizontal
-    std::string climate;        // --climate: a radio climate's name
-    bool time_given = false;
-    std::string time_from;  // "time=90 in plan.ini" when the configuration gave it; empty: --time
+    model_words model;                       // the words of the model's options and setting lines
     int height_a_ft = -1, height_b_ft = -1;  // profile's --height-a, --height-b; -1: the record's
     int count = 5;                           // relay's --count
     double channel_mhz = 0;                  // coverage --channel
@@ -46,12 +41,3 @@ struct check_options {
 
 // Every option of the planner, in the order of --help, bound to the fields of options.
 std::vector<option_declaration> check_option_declarations(check_options& options);
-
-// The model's inputs of the words read into options: the model, the ground's class (its
-// numbers unless --permittivity or --conductivity give them), the polarisation and the
-// climate. False with a message when a fraction of time other than 50 % is asked for,
-// which the model cannot answer.
-bool settle_model_inputs(check_options& options, std::string& error);
-
-// The names of the radio climates as --climate takes them, by their number less one.
-extern const char* const climate_names[7];

@@ -47,7 +47,7 @@ bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t
 
 }  // namespace
 
-bool by_length(const check_run& run) { return !run.inputs.have_dem && run.options.model == "itm"; }
+bool by_length(const check_run& run) { return !run.inputs.have_dem && run.options.model.model == "itm"; }
 
 int lint_command(const check_run& run) {
     const check_inputs& in = run.inputs;

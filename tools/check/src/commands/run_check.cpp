@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/run_check.h"
 
-#include <algorithm>
-
 #include "commands/check_line.h"
 #include "commands/check_run.h"
 #include "commands/command_table.h"
@@ -21,24 +19,15 @@ input_needs needs_for(const command_row& row, const check_options& options) {
     return needs;
 }
 
-// The configuration's setting lines for the options that the command line did not give,
-// each read as its option is (the last line of a key wins), then the model's inputs
-// settled; false with a message naming the key and the configuration.
+// The configuration's setting lines for the model's options that the command line did
+// not give, then the model's inputs settled; false with a message naming the key and
+// the configuration.
 bool take_settings(const check_inputs& inputs, check_options& options, std::string& error) {
-    std::vector<option_declaration> declared = check_option_declarations(options);
-    for (option_declaration option : declared) {
-        if (!option.setting || std::find(options.given.begin(), options.given.end(), option.name) != options.given.end())
-            continue;
-        const config_setting* last = nullptr;
-        for (const config_setting& setting : inputs.settings)
-            if (setting.key == option.setting) last = &setting;
-        if (!last) continue;
-        std::string name = std::string(option.setting) + "= in " + inputs.config_path;
-        option.name = name.c_str();
-        if (!read_option_value(option, last->value, error)) return false;
-        if (std::string(option.setting) == "time") options.time_from = "time=" + last->value + " in " + inputs.config_path;
-    }
-    return settle_model_inputs(options, error);
+    std::vector<model_setting_line> lines;
+    for (const config_setting& setting : inputs.settings) lines.push_back({setting.key, setting.value});
+    return read_model_setting_lines(check_option_declarations(options), options.given, lines, inputs.config_path,
+                                    options.model, error) &&
+           settle_model_settings(options.model, options.settings, error);
 }
 
 }  // namespace
