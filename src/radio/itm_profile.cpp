@@ -30,8 +30,8 @@ double effective_height(const profile_view& profile, size_t first, size_t last, 
     return antenna_m + std::max(0.0, ground - line);
 }
 
-// The interdecile range of the residuals about the least-squares line of the whole profile:
-// their range once the highest and the lowest tenth are set aside.
+}  // namespace
+
 double interdecile_range(const profile_view& profile, double* residuals) {
     size_t count = profile.intervals + 1;
     profile_line line = line_through(profile, 0, profile.intervals);
@@ -45,10 +45,9 @@ double interdecile_range(const profile_view& profile, double* residuals) {
     return *high - lowest;
 }
 
-}  // namespace
-
 itm_path_geometry geometry_of_profile(const profile_view& profile, const profile_horizons& horizons,
-                                      const double antenna_m[2], double ns, double curvature, double* residuals) {
+                                      const double antenna_m[2], double ns, double curvature, double* residuals,
+                                      double interdecile_m) {
     itm_path_geometry g;
     size_t n = profile.intervals;
     g.distance_m = static_cast<double>(n) * profile.step_m;
@@ -62,7 +61,8 @@ itm_path_geometry geometry_of_profile(const profile_view& profile, const profile
     g.line_of_sight = horizons.line_of_sight;
 
     // delta_h(d) of the profile, made asymptotic by NTIA Report 82-100's eq. 1.
-    g.delta_h_m = interdecile_range(profile, residuals) / (1 - 0.8 * std::exp(-g.distance_m / 50e3));
+    if (std::isnan(interdecile_m)) interdecile_m = interdecile_range(profile, residuals);
+    g.delta_h_m = interdecile_m / (1 - 0.8 * std::exp(-g.distance_m / 50e3));
 
     size_t foot[2] = {foot_of(antenna_m[0], profile.step_m), foot_of(antenna_m[1], profile.step_m)};
     if (!horizons.line_of_sight) {
