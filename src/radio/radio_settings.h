@@ -27,12 +27,15 @@ struct itm_inputs {
 };
 
 // How every path is judged: the effective Earth radius factor of the clearance (and of
-// Bullington's profile), a frequency for every path (0: each link's own), the budget
-// and the model.
+// Bullington's profile), a frequency for every path (0: each link's own), the budget,
+// the model and the profiles' step.
 struct terrain_settings {
     double k = default_k_factor;
     double frequency_mhz = 0;
     radio_budget budget;
     loss_model model = model_itm;
     itm_inputs itm;
+    // The profiles' step in metres, when a coarser one than the DEM's will do (a first
+    // look at many paths); 0: the DEM's spacing.
+    double sample_step_m = 0;
 };

@@ -25,9 +25,10 @@ size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b) {
 }
 
 bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, path_profile& profile,
-                  terrain_link& link, std::vector<lat_lon>* points) {
+                  terrain_link& link, std::vector<lat_lon>* points, double step_m) {
     link.distance_miles = great_circle_miles(a.at, b.at);
     size_t steps = profile_steps(*cursor.dem, a.at, b.at);
+    if (step_m > 0) steps = std::min(steps, path_steps(link.distance_miles * metres_per_mile, step_m));
     std::vector<lat_lon> at = great_circle_points(a.at, b.at, steps);
     double length = link.distance_miles * metres_per_mile;
     profile.distance_m.resize(steps + 1);
@@ -85,7 +86,7 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
     path_profile own;
     path_profile& profile = kept ? *kept : own;
     std::vector<lat_lon> at;
-    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, profile, link, &at)) return link;
+    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, profile, link, &at, settings.sample_step_m)) return link;
     link.figures = judge_profile(profile, settings, heights);
     size_t w = link.figures.clearance.worst;
     if (!std::isnan(link.figures.clearance.ratio)) {

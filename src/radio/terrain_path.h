@@ -30,14 +30,16 @@ struct terrain_link {
 };
 
 // The path's profile from the DEM, sampled at the DEM's spacing at its ends (no
-// coarser than 3"); points gets the samples' positions when given. The link's
-// sample counts, and its no_terrain verdict with the first uncovered point, are set
-// in link; false when the DEM does not give the path.
+// coarser than 3"), or in steps of about step_m when that is coarser; points gets the
+// samples' positions when given. The link's sample counts, and its no_terrain verdict
+// with the first uncovered point, are set in link; false when the DEM does not give
+// the path.
 bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, path_profile& profile,
-                  terrain_link& link, std::vector<lat_lon>* points = nullptr);
+                  terrain_link& link, std::vector<lat_lon>* points = nullptr, double step_m = 0);
 
-// The link between two ends, judged over the DEM; with heights, the antenna heights
-// that would clear it too. The profile is kept in profile when given.
+// The link between two ends, judged over the DEM (its profile in the settings'
+// sample step when they give one); with heights, the antenna heights that would clear
+// it too. The profile is kept in profile when given.
 terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz,
                         const terrain_settings& settings, bool heights, path_profile* profile = nullptr,
                         std::vector<lat_lon>* points = nullptr);

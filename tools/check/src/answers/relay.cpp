@@ -20,6 +20,11 @@ const double candidate_limit = 250000;
 // The grid without a DEM (or where the middle of the path has none).
 const double horizon_degrees = 3.0 / 3600;
 const double apart_miles = 1;
+// A grid coarser than the DEM scores its candidates first over profiles in steps of a
+// quarter of its spacing, then judges this many of the best again at the DEM's spacing,
+// and ranks those by their own figures.
+const double first_look_step = 0.25;
+const size_t judged_again = 1000;
 
 // The grid: at the DEM's spacing at the middle of the path (3" without a DEM),
 // coarser as the budget needs. The two profiles of a candidate are about 1.2 times
@@ -69,16 +74,37 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
         }
         return;
     }
+    // The first look, over coarser profiles when the grid is coarser than the DEM.
+    terrain_settings first = settings;
+    if (answer.coarser > 1) first.sample_step_m = answer.grid_m * first_look_step;
+    auto judge = [&](relay_candidate& c, dem_cursor& cursor, const terrain_settings& how) {
+        path_end relay{c.at, static_cast<double>(answer.height_ft)};
+        terrain_link to_a = judge_link(cursor, end_a, relay, mhz, how, false);
+        if (!judged(to_a)) return;
+        terrain_link to_b = judge_link(cursor, relay, end_b, mhz, how, false);
+        if (judged(to_b)) score(c, to_a.figures.margin_db, to_b.figures.margin_db);
+    };
     for_each_path(*dem, answer.candidates.size(), [&](size_t k, dem_cursor& cursor) {
         relay_candidate& c = answer.candidates[k];
         double ground;
         if (!dem_ground(cursor, c.at, ground)) return;
         c.ground_m = static_cast<float>(ground);
-        path_end relay{c.at, static_cast<double>(answer.height_ft)};
-        terrain_link to_a = judge_link(cursor, end_a, relay, mhz, settings, false);
-        if (!judged(to_a)) return;
-        terrain_link to_b = judge_link(cursor, relay, end_b, mhz, settings, false);
-        if (judged(to_b)) score(c, to_a.figures.margin_db, to_b.figures.margin_db);
+        judge(c, cursor, first);
+        c.exact = first.sample_step_m == 0;
+    });
+    if (first.sample_step_m == 0) return;
+    std::vector<size_t> order;
+    for (size_t k = 0; k < answer.candidates.size(); ++k)
+        if (answer.candidates[k].judged) order.push_back(k);
+    size_t again = std::min(order.size(), judged_again);
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(again), order.end(), [&](size_t x, size_t y) {
+        return ranks_before(answer.candidates[x], answer.candidates[y]);
+    });
+    for_each_path(*dem, again, [&](size_t i, dem_cursor& cursor) {
+        relay_candidate& c = answer.candidates[order[i]];
+        c.judged = false;
+        judge(c, cursor, settings);
+        c.exact = true;
     });
 }
 
@@ -91,7 +117,7 @@ void choose_places(const dem_set* dem, const terrain_settings& settings, double 
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t x, size_t y) { return ranks_before(candidates[x], candidates[y]); });
     for (size_t k : order) {
-        if (static_cast<int>(answer.best.size()) >= count || !candidates[k].judged) break;
+        if (static_cast<int>(answer.best.size()) >= count || !candidates[k].judged || !candidates[k].exact) break;
         bool apart = true;
         for (const relay_place& p : answer.best)
             apart = apart && great_circle_miles(candidates[k].at, candidates[p.candidate].at) >= apart_miles;
@@ -120,6 +146,7 @@ void choose_places(const dem_set* dem, const terrain_settings& settings, double 
 
 bool ranks_before(const relay_candidate& p, const relay_candidate& q) {
     if (p.judged != q.judged) return p.judged;
+    if (p.exact != q.exact) return p.exact;
     return p.weaker != q.weaker ? p.weaker > q.weaker : p.stronger > q.stronger;
 }
 

@@ -20,6 +20,7 @@ struct relay_candidate {
     lat_lon at;
     float ground_m = NAN;
     bool judged = false;  // both hops judged (the DEM gives both paths)
+    bool exact = true;    // over profiles at the DEM's spacing, not only at a first look's coarser one
     float weaker = -INFINITY, stronger = -INFINITY;
 };
 
@@ -43,8 +44,8 @@ struct relay_answer {
     std::vector<relay_place> best;  // best first, at most count, at least a mile apart
 };
 
-// Whether candidate p ranks before q: judged first, then by the weaker hop's margin,
-// then by the stronger hop's.
+// Whether candidate p ranks before q: judged first, then those judged at the DEM's
+// spacing, then by the weaker hop's margin, then by the stronger hop's.
 bool ranks_before(const relay_candidate& p, const relay_candidate& q);
 
 // The candidates between the sites named a and b and the best count of them, over the
