@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times the radio model's answers at the scale of a national network with farm-bench,
-# start to exit with their largest resident size: clashes --dem among 1,000 and 10,000
+# Times the radio model's answers at the scale of a national network, whole processes
+# start to exit with GNU time, the median of the runs and the largest resident size: clashes --dem among 1,000 and 10,000
 # servers over a synthetic 2 x 2 degree DEM of 1" (7,200 x 7,200 cells, 841 blocks),
 # relay over 115 miles of it, coverage of one site out to 20 miles, and the 14 links of
 # the Luxembourg example over its real DEM (when the tests have fetched it into the
 # build tree). With a second packetplan-check (an earlier build) given, against it, run
-# for run in one sitting; EXTRA (say "--model bullington") is added to this build's
-# command lines only. A benchmark to run by hand, not a test:
+# for run in turn in one sitting; EXTRA (say "--model bullington") is added to this
+# build's command lines only. A benchmark to run by hand, not a test:
 #   bench/model_speed.sh [BUILD_DIR [BASELINE_CHECK [EXTRA]]]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -58,15 +58,19 @@ make_list 1000 servers1000.pln
 make_list 10000 servers10000.pln
 echo "145.01 SITE-BBS Hill [JO30ga]{0/60}" > site.pln
 
+# The median wall seconds and the largest resident size of the runs of a command line.
+timed() {
+  local runs="$1"; shift
+  for _ in $(seq "$runs"); do /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true; cat "$work/time"; done |
+    sort -n | awk '{ t[NR] = $1; if ($2 > m) m = $2 } END { printf "%.3f s, %.0f MB", t[int((NR + 1) / 2)], m / 1024 }'
+}
+
 run() {  # label, then the command line: against the baseline when there is one
   local label="$1"; shift
+  local n="${runs:-3}"
   echo "== $label"
-  if [ -n "$baseline" ]; then
-    farm-bench -n "${runs:-3}" --timeout 3600 --vs "$baseline $*" -- "$check" "$@" $extra 2>&1 |
-      grep -E "wall|peak|ratio"
-  else
-    farm-bench -n "${runs:-3}" --timeout 3600 -- "$check" "$@" $extra 2>&1 | grep -E "wall|peak"
-  fi
+  echo "   this build: $(timed "$n" "$check" "$@" $extra)"
+  if [ -n "$baseline" ]; then echo "   baseline:   $(timed "$n" "$baseline" "$@")"; fi
 }
 run "clashes among 1,000 servers" --list servers1000.pln clashes --dem dem.tif
 runs=1 run "clashes among 10,000 servers" --list servers10000.pln clashes --dem dem.tif
