@@ -3,7 +3,7 @@
 // (the great circle's points and their heights, the DEM's blocks cached), the
 // Irregular Terrain Model over it, and the whole judgement by either model. The DEM is
 // PACKETPLAN_BENCH_DEM, say the Luxembourg example's elev.tif (30", read at 3"); the
-// path runs 26.6 km (288 samples, 3" apart) west-north-west from 49.60 N 6.125 E.
+// path runs 26.6 km (288 samples, 3" apart) east-north-east from 49.60 N 6.125 E.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
