@@ -282,6 +282,15 @@ TEST(TerrainTool, ChannelRanksByWhatIsHeard) {
     };
     auto over = ranking("--dem dem/ridge.tif --sensitivity -90");
     EXPECT_EQ(over["145.01"], std::vector<std::string>{"W1-BBS"});
+    // The answer names the model and its fractions.
+    json answer = parse(check(dir, "--list ridge.pln --format json channel JN39au --dem dem/ridge.tif --confidence 80"));
+    EXPECT_EQ(answer["model"], "itm");
+    EXPECT_EQ(answer["time_pct"], 50);
+    EXPECT_EQ(answer["confidence_pct"], 80);
+    EXPECT_NE(check(dir, "--list ridge.pln channel JN39au --dem dem/ridge.tif")
+                  .out.find("heard over the terrain by ITM (Longley-Rice), 50 % of the time, 50 % of situations"),
+              std::string::npos);
+    EXPECT_FALSE(parse(check(dir, "--list ridge.pln --format json channel JN39au")).contains("model"));
     auto horizon = ranking("");
     EXPECT_EQ(horizon["145.01"], (std::vector<std::string>{"W1-BBS", "E1-BBS", "E2-node"}));
 }

@@ -100,6 +100,10 @@ int links_command(const check_run& run) {
 int channel_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     channel_answer answer{{}, run.options.height_ft, in.have_dem || by_length(run), {}};
+    if (answer.over_terrain) {
+        answer.settings = &run.options.settings;
+        answer.by_length = !in.have_dem;
+    }
     std::string error;
     if (!parse_location(run.options.operands[0], in.have_config, answer.at, error)) return run_failed(run, error);
     if (answer.over_terrain) {
