@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "answers/profile.h"
 #include "answers/terrain_paths.h"
@@ -44,6 +45,7 @@ void lay_grid(const dem_set* dem, relay_answer& answer) {
     answer.coarser = std::max({1.0, std::sqrt(samples / sample_budget), std::sqrt(grid_cells / candidate_limit)});
     answer.grid_m = spacing * answer.coarser;
     int along = std::max(1, static_cast<int>(length / answer.grid_m)), across = along;
+    answer.side = along + 1;
     answer.candidates.reserve(static_cast<size_t>(along + 1) * (across + 1));
     for (int i = 0; i <= along; ++i)
         for (int j = 0; j <= across; ++j) {
@@ -57,6 +59,40 @@ void score(relay_candidate& c, double margin_a, double margin_b) {
     c.judged = true;
     c.weaker = static_cast<float>(std::min(margin_a, margin_b));
     c.stronger = static_cast<float>(std::max(margin_a, margin_b));
+}
+
+// The distance along the Hilbert curve that fills a square of side 2^bits to the point
+// (x, y): points near on the curve are near on the grid.
+uint64_t hilbert_index(unsigned bits, uint32_t x, uint32_t y) {
+    uint64_t d = 0;
+    for (uint32_t s = 1u << (bits - 1); s > 0; s /= 2) {
+        uint32_t rx = (x & s) > 0, ry = (y & s) > 0;
+        d += static_cast<uint64_t>(s) * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) {
+                x = s - 1 - x;
+                y = s - 1 - y;
+            }
+            std::swap(x, y);
+        }
+    }
+    return d;
+}
+
+// The candidates in the order of the Hilbert curve over the grid, so that the threads,
+// which take them in turn, judge neighbouring places at once: their profiles cross the
+// same blocks of the DEM, which its cache then holds.
+std::vector<size_t> curve_order(const relay_answer& answer) {
+    size_t side = static_cast<size_t>(answer.side);
+    unsigned bits = 1;
+    while ((size_t{1} << bits) < side) ++bits;
+    std::vector<std::pair<uint64_t, size_t>> keyed(answer.candidates.size());
+    for (size_t k = 0; k < keyed.size(); ++k)
+        keyed[k] = {hilbert_index(bits, static_cast<uint32_t>(k / side), static_cast<uint32_t>(k % side)), k};
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<size_t> order(keyed.size());
+    for (size_t k = 0; k < keyed.size(); ++k) order[k] = keyed[k].second;
+    return order;
 }
 
 void score_candidates(const dem_set* dem, const terrain_settings& settings, double mhz, relay_answer& answer) {
@@ -84,8 +120,9 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
         terrain_link to_b = judge_link(cursor, relay, end_b, mhz, how, false);
         if (judged(to_b)) score(c, to_a.figures.margin_db, to_b.figures.margin_db);
     };
-    for_each_path(*dem, answer.candidates.size(), [&](size_t k, dem_cursor& cursor) {
-        relay_candidate& c = answer.candidates[k];
+    std::vector<size_t> curve = curve_order(answer);
+    for_each_path(*dem, answer.candidates.size(), [&](size_t n, dem_cursor& cursor) {
+        relay_candidate& c = answer.candidates[curve[n]];
         double ground;
         if (!dem_ground(cursor, c.at, ground)) return;
         c.ground_m = static_cast<float>(ground);

@@ -38,6 +38,7 @@ struct relay_answer {
     bool by_length = false;  // no DEM: by the model's area mode (otherwise by the horizons)
     double miles = 0;    // from A to B
     double grid_m = 0;   // the grid's spacing
+    int side = 0;        // candidates along the path and across it: side x side, row by row
     double coarser = 1;  // how many times the DEM's spacing (or 3") it is, to stay within the time
     double reach_a = 0, reach_b = 0, relay_reach = 0;  // the radio horizons
     std::vector<relay_candidate> candidates;
