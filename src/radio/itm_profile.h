@@ -57,7 +57,7 @@ itm_path_geometry geometry_of_profile(const profile_view& profile, const profile
                                       const double antenna_m[2], double ns, double curvature, double* residuals,
                                       double interdecile_m = NAN);
 
-// The interdecile range of the profile's heights about their least-squares line: their
-// range once the highest and the lowest tenth are set aside. residuals has room for the
-// profile's heights.
-double interdecile_range(const profile_view& profile, double* residuals);
+// The interdecile range of the terrain about its least-squares line beyond the antennas'
+// feet (the whole profile when they meet), which delta h is made of. residuals has room
+// for the profile's heights.
+double profile_interdecile_range(const profile_view& profile, const double antenna_m[2], double* residuals);

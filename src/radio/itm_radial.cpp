@@ -107,7 +107,7 @@ itm_path_geometry itm_radial_geometry(itm_radial& radial, itm_scratch& scratch) 
     scratch.residuals.resize(radial.heights.size());
     if (radial.delta_h_refresh <= 0 || radial.interdecile_intervals == 0 || n < radial.interdecile_intervals ||
         static_cast<double>(n) > static_cast<double>(radial.interdecile_intervals) * (1 + radial.delta_h_refresh)) {
-        radial.interdecile_m = interdecile_range(view, scratch.residuals.data());
+        radial.interdecile_m = profile_interdecile_range(view, radial.antenna_m, scratch.residuals.data());
         radial.interdecile_intervals = n;
     }
     return geometry_of_profile(view, h, radial.antenna_m, radial.refractivity, gamma, scratch.residuals.data(),
