@@ -32,7 +32,7 @@ void read_profile_of_288(benchmark::State& state) {
     path_profile profile;
     terrain_link link;
     for (auto _ : state) {
-        bool read = read_profile(cursor, a, b, 145, default_k_factor, profile, link);
+        bool read = read_profile(cursor, a, b, 145, default_k_factor, default_max_voids_pct, profile, link);
         benchmark::DoNotOptimize(read);
     }
     state.counters["samples"] = static_cast<double>(profile.ground_m.size());
@@ -45,7 +45,7 @@ void itm_of_288(benchmark::State& state) {
     dem_cursor cursor(dem);
     path_profile profile;
     terrain_link link;
-    read_profile(cursor, a, b, 145, default_k_factor, profile, link);
+    read_profile(cursor, a, b, 145, default_k_factor, default_max_voids_pct, profile, link);
     itm_inputs inputs;
     itm_scratch scratch;
     for (auto _ : state) {

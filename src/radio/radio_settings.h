@@ -26,9 +26,13 @@ struct itm_inputs {
     double delta_h_m = 90;  // terrain irregularity of a path known by its length only (area mode)
 };
 
+// A path is no_terrain, by default, when more than this per cent of the DEM's cells it
+// crosses are voids.
+constexpr double default_max_voids_pct = 5;
+
 // How every path is judged: the effective Earth radius factor of the clearance (and of
 // Bullington's profile), a frequency for every path (0: each link's own), the budget,
-// the model and the profiles' step.
+// the model, the profiles' step and the share of void cells a path may cross.
 struct terrain_settings {
     double k = default_k_factor;
     double frequency_mhz = 0;
@@ -38,4 +42,5 @@ struct terrain_settings {
     // The profiles' step in metres, when a coarser one than the DEM's will do (a first
     // look at many paths); 0: the DEM's spacing.
     double sample_step_m = 0;
+    double max_voids_pct = default_max_voids_pct;  // the share of void cells a path may cross
 };

@@ -25,6 +25,8 @@ std::vector<double> site_grounds(const dem_set& dem, const server_set& set) {
 
 bool judged(const terrain_link& link) { return link.figures.verdict != link_no_terrain; }
 
+bool has_figures(const terrain_link& link) { return judged(link) || link.figured_over_voids; }
+
 bool is_finding(const terrain_link& link) { return link.figures.verdict == link_fails; }
 
 const char* terrain_status(const terrain_link& link) { return link_verdict_name(link.figures.verdict); }

@@ -26,7 +26,7 @@ std::string percent_text(double pct) {
 
 // Whether the link has the figures of a profile (its clearance, worst point, clear
 // heights), as one judged over the DEM has, and one by length has not.
-bool has_profile(const terrain_link& link) { return judged(link) && !link.figures.by_length; }
+bool has_profile(const terrain_link& link) { return has_figures(link) && !link.figures.by_length; }
 
 // The ITM figures, in the order of the CSV columns: mode, reference attenuation, delta h,
 // horizon A miles and mrad, horizon B miles and mrad, effective heights A and B, the
@@ -66,8 +66,10 @@ std::string no_terrain_reason(const terrain_link& link) {
                  link.uncovered_at.lon, link.uncovered_miles);
         return text;
     }
-    return std::to_string(link.void_samples) + " of its " + std::to_string(link.samples) +
-           " samples are voids, more than 5 %";
+    char text[160];
+    snprintf(text, sizeof text, "%d of the %d DEM cells under it are voids, more than %g %%", link.void_cells,
+             link.cells, link.max_voids_pct);
+    return text;
 }
 
 std::string model_text(const terrain_settings& settings, bool by_length) {
@@ -83,7 +85,7 @@ std::string terrain_json(const terrain_link& link, bool heights) {
     bool profile = has_profile(link);
     std::string json = std::string("{\"model\": \"") + loss_model_name(f.model) + "\", \"verdict\": \"" +
                        link_verdict_name(f.verdict) + "\"";
-    if (!judged(link)) {
+    if (!has_figures(link)) {
         json += ", \"margin_db\": null, \"path_loss_db\": null, \"free_space_db\": null";
     } else {
         json += ", \"margin_db\": " + fixed(f.margin_db, 2) + ", \"path_loss_db\": " + fixed(f.path_loss_db, 2) +
@@ -107,7 +109,7 @@ std::string terrain_json(const terrain_link& link, bool heights) {
                                                       : std::string("null"));
     json += ", \"void_samples\": " + std::to_string(link.void_samples) +
             ", \"samples\": " + std::to_string(link.samples) + ", \"itm\": ";
-    if (judged(link) && f.model == model_itm) {
+    if (has_figures(link) && f.model == model_itm) {
         std::vector<std::string> m = itm_cells(f);
         json += "{\"mode\": \"" + m[0] + "\", \"reference_attenuation_db\": " + m[1] + ", \"delta_h_m\": " + m[2] +
                 ", \"horizon_a\": {\"miles\": " + m[3] + ", \"elevation_mrad\": " + m[4] +
@@ -154,7 +156,7 @@ void terrain_cells(const terrain_link& link, bool heights, std::vector<std::stri
     const link_figures& f = link.figures;
     cells.push_back(loss_model_name(f.model));
     cells.push_back(link_verdict_name(f.verdict));
-    if (judged(link))
+    if (has_figures(link))
         cells.insert(cells.end(), {fixed(f.margin_db, 2), fixed(f.path_loss_db, 2), fixed(f.free_space_db, 2)});
     else
         cells.insert(cells.end(), 3, "");
@@ -170,7 +172,7 @@ void terrain_cells(const terrain_link& link, bool heights, std::vector<std::stri
     }
     cells.push_back(std::to_string(link.void_samples));
     cells.push_back(std::to_string(link.samples));
-    if (judged(link) && f.model == model_itm) {
+    if (has_figures(link) && f.model == model_itm) {
         std::vector<std::string> m = itm_cells(f);
         cells.insert(cells.end(), m.begin(), m.end());
     } else {
@@ -185,7 +187,7 @@ std::vector<std::string> terrain_text_names() {
 void terrain_text_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells) {
     const link_figures& f = link.figures;
     cells.push_back(link_verdict_name(f.verdict));
-    if (!judged(link)) {
+    if (!has_figures(link)) {
         cells.insert(cells.end(), 6, "-");
         return;
     }
