@@ -12,6 +12,7 @@
 #include "core/number_text.h"
 #include "core/state.h"
 #include "forms/export.h"
+#include "forms/link_lines.h"
 #include "forms/list_forms.h"
 #include "forms/map_picture.h"
 #include "forms/network_page_export.h"
@@ -35,19 +36,26 @@ bool view_of(const check_run& run, picture_view& view, std::string& error) {
     return true;
 }
 
-// The pairs of an answer drawn over the map (over the relief with a DEM), when a
-// picture is asked for, in the colour of a finding; legend names what a line means.
-bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t>>& pairs, const char* legend,
+// The lines drawn over the map (over the relief with a DEM), when a picture is asked
+// for, with the meanings of their colours.
+bool draw_lines(const check_run& run, const std::vector<picture_line>& lines, const std::vector<line_meaning>& meanings,
                 std::string& error) {
     if (run.options.png.empty()) return true;
     picture_view view;
     const check_inputs& in = run.inputs;
-    return view_of(run, view, error) &&
-           draw_pairs_picture(in.set, finding_lines(pairs), {{finding_colour, legend}}, view, in.have_config, in.maps,
-                              in.have_dem ? &in.dem : nullptr, run.options.png, error);
+    return view_of(run, view, error) && draw_pairs_picture(in.set, lines, meanings, view, in.have_config, in.maps,
+                                                           in.have_dem ? &in.dem : nullptr, run.options.png, error);
+}
+
+// The pairs of an answer in the colour of a finding; legend names what a line means.
+bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t>>& pairs, const char* legend,
+                std::string& error) {
+    return draw_lines(run, finding_lines(pairs), {{finding_colour, legend}}, error);
 }
 
 }  // namespace
+
+bool by_length(const check_run& run) { return !run.inputs.have_dem && run.options.model.model == "itm"; }
 
 int lint_command(const check_run& run) {
     const check_inputs& in = run.inputs;
@@ -59,13 +67,13 @@ int lint_command(const check_run& run) {
 int clashes_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     std::string error;
-    if (in.have_dem) {
-        terrain_clash_report report = find_terrain_clashes(in.set, in.dem, run.options.settings);
+    if (in.have_dem || by_length(run)) {
         std::vector<std::pair<size_t, size_t>> pairs;
-        for (size_t k : report.clashes) pairs.push_back({report.pairs[k].a, report.pairs[k].b});
-        if (!draw_pairs(run, pairs, "line: a clash, in reach over the terrain", error)) return run_failed(run, error);
-        write_terrain_clashes(in.set, report, run.format, run.out);
-        return report.clashes.empty() ? status_clean : status_findings;
+        size_t found = write_terrain_clashes(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings, run.format,
+                                             run.out, run.options.png.empty() ? nullptr : &pairs);
+        const char* legend = in.have_dem ? "line: a clash, in reach over the terrain" : "line: a clash, in reach by the model";
+        if (!draw_pairs(run, pairs, legend, error)) return run_failed(run, error);
+        return found == 0 ? status_clean : status_findings;
     }
     if (!run.options.png.empty()) {
         std::vector<std::pair<size_t, size_t>> pairs;
@@ -79,34 +87,39 @@ int clashes_command(const check_run& run) {
 int links_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     std::string error;
-    if (in.have_dem) {
-        terrain_link_report links = judge_named_links(in.set, in.dem, run.options.settings);
-        if (!draw_pairs(run, finding_ends(links), "line: a link obstructed or without margin", error))
-            return run_failed(run, error);
-        write_terrain_links(in.set, links, run.format, run.out);
+    if (in.have_dem || by_length(run)) {
+        terrain_link_report links = judge_named_links(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings);
+        std::vector<picture_line> lines;
+        std::vector<line_meaning> meanings;
+        terrain_link_lines(links, lines, meanings);
+        if (!draw_lines(run, lines, meanings, error)) return run_failed(run, error);
+        write_terrain_links(in.set, links, run.options.settings, !in.have_dem, run.format, run.out);
         return links.findings ? status_findings : status_clean;
     }
-    link_report report = find_links(in.set);
-    std::vector<std::pair<size_t, size_t>> pairs;
+    link_report report = find_links(in.set, true);
     bool found = !report.one_sided.empty();
-    for (const named_link& l : report.links)
-        if (l.status == link_out_of_reach) {
-            pairs.push_back({l.a, l.b});
-            found = true;
-        }
-    if (!draw_pairs(run, pairs, "line: a link out of reach", error)) return run_failed(run, error);
+    for (const named_link& l : report.links) found = found || l.status == link_out_of_reach;
+    std::vector<picture_line> lines;
+    std::vector<line_meaning> meanings;
+    reach_link_lines(report, lines, meanings);
+    if (!draw_lines(run, lines, meanings, error)) return run_failed(run, error);
     write_links(in.set, report, run.format, run.out);
     return found ? status_findings : status_clean;
 }
 
 int channel_command(const check_run& run) {
     const check_inputs& in = run.inputs;
-    channel_answer answer{{}, run.options.height_ft, in.have_dem, {}};
+    channel_answer answer{{}, run.options.height_ft, in.have_dem || by_length(run), {}};
+    if (answer.over_terrain) {
+        answer.settings = &run.options.settings;
+        answer.by_length = !in.have_dem;
+    }
     std::string error;
     if (!parse_location(run.options.operands[0], in.have_config, answer.at, error)) return run_failed(run, error);
-    if (in.have_dem) {
+    if (answer.over_terrain) {
         std::vector<char> heard;
-        if (!terrain_reach(in.set, in.dem, run.options.settings, answer.at, answer.height_ft, heard, error))
+        if (!terrain_reach(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings, answer.at, answer.height_ft,
+                           heard, error))
             return run_failed(run, error);
         answer.ranking = rank_channels(in.set, answer.at, answer.height_ft, [&](size_t i) { return heard[i] != 0; });
     } else {

@@ -108,20 +108,24 @@ void centre_on(lat_lon at) {
     state.centre_on_home = 0;
 }
 
-// What each colour of the picture means, on the top rows in two columns, each in its
-// colour: the lines', the servers', home's; over the relief, its grey and its black.
-// Returns the rows it takes.
+// What each colour of the picture means, on the top rows, each in its colour: the
+// lines' and the servers' on the left, home's and (over the relief) the ground's grey
+// and black on the right. Returns the rows it takes.
 int draw_legend(const std::vector<line_meaning>& meanings, bool relief) {
-    std::vector<line_meaning> entries = meanings;
-    entries.insert(entries.end(), {{14, "server"}, {7, "not yet on the air (*)"}, {12, "home and its coverage"}});
-    if (relief) entries.insert(entries.end(), {{7, "grey: the ground, shaded"}, {7, "black: no terrain in the DEM"}});
-    for (size_t i = 0; i < entries.size(); ++i) {
-        set_text_position(static_cast<int>(1 + i / 2), i % 2 ? 52 : 1);
-        int previous = set_text_color(entries[i].colour);
-        out_text(entries[i].text.substr(0, 50).c_str());
-        set_text_color(previous);
-    }
-    return static_cast<int>((entries.size() + 1) / 2);
+    std::vector<line_meaning> left = meanings, right = {{12, "home and its coverage"}};
+    left.insert(left.end(), {{14, "server"}, {7, "not yet on the air (*)"}});
+    if (relief) right.insert(right.end(), {{7, "grey: the ground, shaded"}, {7, "black: no terrain in the DEM"}});
+    auto column = [](const std::vector<line_meaning>& entries, int col, size_t width) {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            set_text_position(static_cast<int>(1 + i), col);
+            int previous = set_text_color(entries[i].colour);
+            out_text(entries[i].text.substr(0, width).c_str());
+            set_text_color(previous);
+        }
+    };
+    column(left, 1, 50);
+    column(right, 52, 28);
+    return static_cast<int>(std::max(left.size(), right.size()));
 }
 
 // The program's bottom rows, the map's name and the scale bar; its other rows are the
