@@ -7,10 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "dem_fixture.h"
+#include "json_answer.h"
 #include "run_check.h"
 
 namespace {
@@ -136,4 +139,54 @@ TEST(ReliefPicture, ACoveragePictureDrawsNoHomeCircle) {
     EXPECT_LE(bottom - top, 10);
     EXPECT_NEAR((left + right) / 2, 319, 2);
     EXPECT_NEAR((top + bottom) / 2, 239, 2);
+}
+
+TEST(ReliefPicture, EachLinkInTheColourOfItsVerdict) {
+    // One named link a run, its middle at the picture's centre, where its line passes:
+    // by the radio horizons in reach (light green) and out of reach (light red); over
+    // the ridge's DEM in the colour of the verdict the answer gives: with a receiver of
+    // -90 dBm the path on the plain works and the one across the crest fails. Home
+    // (its subsquare's centre) lies apart from them.
+    struct {
+        const char* name;
+        const char* b;  // the far end's location
+        bool dem;
+        const char* verdict;  // by the horizons; over the DEM, the answer's
+    } cases[] = {
+        {"near", "<0003.00/01000.00>", false, "in_reach"},
+        {"far", "<0403.00/01000.60>", false, "out_of_reach"},
+        {"plain", "<0004.50/01001.80>", true, nullptr},
+        {"crest", "<0003.00/00958.20>", true, nullptr},
+    };
+    const std::map<std::string, uint32_t> colours = {{"in_reach", 0x55FF55}, {"out_of_reach", 0xFF5555},
+                                                     {"works", 0x55FF55},   {"weak", 0xFFFF55},
+                                                     {"fails", 0xFF5555},   {"no_terrain", 0x5555FF}};
+    std::set<std::string> verdicts;
+    for (auto c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = std::string("relief-link-") + c.name;
+        write_ridge(dir);
+        write_map(dir);
+        write_file(dir + "/plan.ini", "0.07 10.03 {0/1} test.map\n");
+        write_file(dir + "/test.lst", std::string("145.05 A-BBS Place <0003.00/01000.60>{0/30}~L1~\n") +
+                                          "145.05 B-BBS Place " + c.b + "{0/30}~L1~\n");
+        run_result r = check(dir, std::string("--format json ") + (c.dem ? "--dem ground.tif --sensitivity -90 " : "") +
+                                      "links --png links.png");
+        ASSERT_LE(r.status, 1) << r.err;
+        std::string verdict = c.verdict ? c.verdict : "";
+        if (c.dem) {
+            nlohmann::json answer = parse(r);
+            ASSERT_EQ(answer["links"].size(), 1u) << r.out;
+            verdict = answer["links"][0]["status"].get<std::string>();
+        }
+        verdicts.insert(verdict);
+        ASSERT_TRUE(colours.count(verdict)) << verdict;
+        picture p = read_png(test_dir() + dir + "/links.png");
+        ASSERT_EQ(p.rgb.size(), 640u * 480u);
+        int seen = 0;
+        for (int y = 236; y <= 242; ++y)
+            for (int x = 316; x <= 322; ++x) seen += p.at(x, y) == colours.at(verdict);
+        EXPECT_GT(seen, 0) << verdict;
+    }
+    EXPECT_EQ(verdicts, (std::set<std::string>{"in_reach", "out_of_reach", "works", "fails"}));
 }
