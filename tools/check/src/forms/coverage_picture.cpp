@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "core/state.h"
 #include "geo/geo.h"
@@ -11,9 +10,7 @@
 #include "forms/output.h"
 #include "geo/distance.h"
 #include "inputs/channel_plan.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/snapshot.h"
 
 namespace {
 

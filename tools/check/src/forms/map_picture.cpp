@@ -17,7 +17,6 @@
 #include "platform/files.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
-#include "platform/snapshot.h"
 #include "program/startup.h"
 #include "program/status.h"
 #include "servers/symbols.h"
