@@ -59,6 +59,16 @@ picture read_png(const std::string& path) {
 
 bool grey(uint32_t c) { return (c >> 16) == ((c >> 8) & 0xFF) && (c & 0xFF) == ((c >> 8) & 0xFF); }
 
+// The picture a run over the ridge (with its map and plan.ini when with_map) writes
+// to file; empty when the run fails.
+picture drawn(const std::string& dir, bool with_map, const std::string& arguments, const std::string& file) {
+    write_ridge(dir);
+    if (with_map) write_map(dir);
+    run_result r = check(dir, arguments + " --png " + file);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.status == 0 ? read_png(test_dir() + dir + "/" + file) : picture{};
+}
+
 double mean_grey(const picture& p, int x0, int x1, int y) {
     double sum = 0;
     for (int x = x0; x <= x1; ++x) sum += p.at(x, y) & 0xFF;
@@ -71,12 +81,7 @@ TEST(ReliefPicture, ARidgeIsLitOnItsWestFlankAndShadedOnItsEast) {
     // The links' picture centred on the crest, 6.9 m a pixel: the light from the
     // north-west falls on the west flank and not on the east one; the plain beyond
     // is level ground's middle grey.
-    std::string dir = "relief-ridge";
-    write_ridge(dir);
-    write_map(dir);
-    run_result r = check(dir, "links --png ridge.png --centre 0.03,9.99 --zoom 8");
-    ASSERT_EQ(r.status, 0) << r.err;
-    picture p = read_png(test_dir() + dir + "/ridge.png");
+    picture p = drawn("relief-ridge", true, "links --centre 0.03,9.99 --zoom 8", "ridge.png");
     ASSERT_EQ(p.width, 640);
     ASSERT_EQ(p.height, 480);
     // Lit from the north-west, a west flank is brighter by less than an east one is
@@ -94,11 +99,7 @@ TEST(ReliefPicture, ARidgeIsLitOnItsWestFlankAndShadedOnItsEast) {
 TEST(ReliefPicture, ACoveragePictureNeedsNoMap) {
     // No plan.ini: the relief, the site ringed at the middle and the scale bar; below
     // the legend, no map line (colour 11) and no home (12).
-    std::string dir = "relief-bare";
-    write_ridge(dir);
-    run_result r = check(dir, "--list test.lst coverage SITE-BBS --dem ground.tif --radius 1 --png bare.png");
-    ASSERT_EQ(r.status, 0) << r.err;
-    picture p = read_png(test_dir() + dir + "/bare.png");
+    picture p = drawn("relief-bare", false, "--list test.lst coverage SITE-BBS --dem ground.tif --radius 1", "bare.png");
     ASSERT_EQ(p.rgb.size(), 640u * 480u);
     int greys = 0, map_line = 0, home = 0;
     for (int y = 8 * 16; y < 480; ++y)
@@ -122,12 +123,7 @@ TEST(ReliefPicture, ACoveragePictureDrawsNoHomeCircle) {
     // The coverage of home (the centre of its subsquare, 0.0625 N 10.0417 W), home's
     // circle of 1.4 miles inside the picture of a 2-mile radius: only the home marker
     // (two rings of 5 pixels) is drawn in its colour (12), beside the legend's.
-    std::string dir = "relief-home";
-    write_ridge(dir);
-    write_map(dir);
-    run_result r = check(dir, "coverage 0.0625,10.0417 --radius 2 --png home.png");
-    ASSERT_EQ(r.status, 0) << r.err;
-    picture p = read_png(test_dir() + dir + "/home.png");
+    picture p = drawn("relief-home", true, "coverage 0.0625,10.0417 --radius 2", "home.png");
     ASSERT_EQ(p.rgb.size(), 640u * 480u);
     int left = 640, right = -1, top = 480, bottom = -1;
     for (int y = 16; y < 480; ++y)
