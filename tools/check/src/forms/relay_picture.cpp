@@ -178,14 +178,16 @@ bool draw_relay_picture(const server_set& set, const relay_answer& answer, bool 
     if (!draw_map_picture(set, area, picture_view{}, have_config, maps, out, error)) return false;
     margin_scale scale = scale_of(answer);
     paint_candidates(answer, scale, out.picture);
-    view_point va = position_on_screen(answer.a.at), vb = position_on_screen(answer.b.at);
-    set_color(path_colour);
-    move_to(va.x, va.y);
-    line_to(vb.x, vb.y);
     begin_overlay(out);
     mark_places(answer, out.labels);
     draw_legend(answer, scale, out.picture.relief, out.picture);
     // the legend's rows kept whole, so that no name reads as theirs
     reserve_cells(out.labels, out.labels.rows - 3, 0, out.labels.rows - 1, out.labels.cols - 1);
-    return finish_picture(out, path, error);
+    // the path over the labels, which do not keep clear of it
+    return finish_picture(out, path, error, [&] {
+        view_point va = position_on_screen(answer.a.at), vb = position_on_screen(answer.b.at);
+        set_color(path_colour);
+        move_to(va.x, va.y);
+        line_to(vb.x, vb.y);
+    });
 }
