@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "forms/profile_picture.h"
+#include "screens/profile_picture.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,14 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "core/figure_text.h"
 #include "draw/ellipse.h"
 #include "draw/lines.h"
 #include "draw/png.h"
 #include "draw/text.h"
-#include "forms/output.h"
 #include "platform/files.h"
 #include "platform/font.h"
-#include "forms/terrain_cells.h"
 
 namespace {
 
