@@ -36,6 +36,47 @@ void picture_text(draw_target& t, int row, int col, const std::string& text, int
     for (int i = from; i < to; ++i) paint_cell(t, row, col + i, static_cast<uint8_t>(text[i]), colour);
 }
 
+// A piece of a sentence where it stands in rows of the picture: its row (from the
+// sentence's first), its column (from the sentence's first), and its text with what
+// follows it in its row.
+struct placed_piece {
+    int row, col;
+    std::string text;
+};
+
+// Pieces of a sentence in rows of at most width characters, joined by gap: a piece
+// that would run past a row's end begins the next row, the gap's mark (the gap
+// without its blanks) ending the row before. A piece wider than a row is cut off at
+// its end, and the sentence ends there.
+std::vector<placed_piece> flow(const std::vector<std::string>& pieces, const std::string& gap, int width) {
+    std::string mark = gap.substr(0, gap.find_last_not_of(' ') + 1);
+    std::vector<placed_piece> placed;
+    int row = 0, col = 0;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        // The room a piece needs: its text, and the mark when a row might end after it.
+        int need = static_cast<int>(pieces[i].size() + (i + 1 < pieces.size() ? mark.size() : 0));
+        if (col > 0) {
+            if (col + static_cast<int>(gap.size()) + need <= width) {
+                placed.back().text += gap;
+                col += static_cast<int>(gap.size());
+            } else {
+                placed.back().text += mark;
+                ++row;
+                col = 0;
+            }
+        }
+        placed.push_back({row, col, pieces[i]});
+        if (need > width - col) {
+            placed.back().text.resize(std::max(0, width - col));
+            break;
+        }
+        col += static_cast<int>(pieces[i].size());
+    }
+    return placed;
+}
+
+int rows_of(const std::vector<placed_piece>& placed) { return placed.empty() ? 0 : placed.back().row + 1; }
+
 // A step of 1, 2 or 5 times a power of ten that cuts span into about parts pieces.
 double nice_step(double span, int parts) {
     double raw = span / parts, power = std::pow(10, std::floor(std::log10(raw)));
@@ -45,12 +86,15 @@ double nice_step(double span, int parts) {
 }
 
 // Where the profile stands on the picture: the plot's edges in pixels and the
-// heights, in metres, at its bottom and top.
+// heights, in metres, at its bottom and top; the rows of text above and below it.
 struct profile_frame {
     const path_profile& p;
     double d;  // the path's length
     double low, high;
     int left, right, top, bottom;
+    int top_row;      // the first row beside the plot, below the title and the unit of the heights
+    int label_row;    // the miles along the bottom, the row below the plot
+    int legend_row;   // the legend's first row, to the last
 };
 
 double bulge_at(const profile_frame& f, size_t i) {
@@ -72,10 +116,22 @@ int y_of(const profile_frame& f, double metres) {
 }
 
 // Heights in feet; the Earth's bulge lifts the ground above a base line that bends
-// with it, so that the line of sight stays straight.
-profile_frame frame_of(const path_profile& p) {
-    profile_frame f{p, p.distance_m.back(), INFINITY, -INFINITY, 10 * cell_width, profile_width - 3 * cell_width,
-                    3 * cell_height, 26 * cell_height};
+// with it, so that the line of sight stays straight. The plot fills the picture
+// between the title's rows and the unit of the heights above it, and the miles and
+// the legend's rows below it.
+profile_frame frame_of(const draw_target& picture, const path_profile& p, int title_rows, int legend_rows) {
+    int top_row = title_rows + 1, label_row = picture.rows - 4;
+    profile_frame f{p,
+                    p.distance_m.back(),
+                    INFINITY,
+                    -INFINITY,
+                    10 * cell_width,
+                    picture.width - 3 * cell_width,
+                    top_row * cell_height,
+                    label_row * cell_height,
+                    top_row,
+                    label_row,
+                    picture.rows - legend_rows};
     for (size_t i = 0; i < p.distance_m.size(); ++i) {
         f.low = std::min(f.low, p.ground_m[i]);
         f.high = std::max({f.high, p.ground_m[i] + bulge_at(f, i), line_of_sight_m(p, i) + zone_at(f, i)});
@@ -148,10 +204,11 @@ void draw_worst(draw_target& picture, const profile_frame& f, const terrain_link
     snprintf(text, sizeof text, "worst: %s mi, ground %s ft, clearance %s ft, ratio %s", miles_text(link.worst_miles).c_str(),
              fixed(link.worst_ground_ft, 0).c_str(), fixed(link.worst_clearance_ft, 0).c_str(),
              fixed(figures.clearance.ratio, 2).c_str());
-    int len = static_cast<int>(strlen(text));
-    int col = std::clamp(wx / cell_width - len / 2, f.left / cell_width, f.right / cell_width - len);
+    int len = static_cast<int>(strlen(text)), first = f.left / cell_width;
+    int col = std::clamp(wx / cell_width - len / 2, first, std::max(first, f.right / cell_width - len));
     int above = std::min(wg, y_of(f, line_of_sight_m(f.p, w))) / cell_height - 2;
-    int row = above >= 3 ? above : std::min(25, std::max(wg, y_of(f, line_of_sight_m(f.p, w))) / cell_height + 2);
+    int row = above >= f.top_row ? above
+                                 : std::min(f.label_row - 1, std::max(wg, y_of(f, line_of_sight_m(f.p, w))) / cell_height + 2);
     picture_text(picture, row, col, text, worst_colour);
 }
 
@@ -166,43 +223,76 @@ void draw_axes(draw_target& picture, const profile_frame& f, const std::string& 
         int y = y_of(f, ft * metres_per_foot);
         line(picture, f.left - 4, y, f.left, y, axis_colour);
         snprintf(text, sizeof text, "%8.0f", ft);
-        picture_text(picture, std::clamp(y / cell_height, 3, 25), 0, text, axis_colour);
+        picture_text(picture, std::clamp(y / cell_height, f.top_row, f.label_row - 1), 0, text, axis_colour);
     }
     double miles = f.d / metres_per_mile, mile_step = nice_step(miles, 10);
     for (double m = 0; m <= miles + 1e-9; m += mile_step) {
         int x = x_of(f, m * metres_per_mile);
         line(picture, x, f.bottom, x, f.bottom + 4, axis_colour);
         snprintf(text, sizeof text, "%g", m);
-        int col = std::clamp(x / cell_width - static_cast<int>(strlen(text)) / 2, 0, profile_width / cell_width - 4);
-        picture_text(picture, 26, col, text, axis_colour);
+        int col = std::clamp(x / cell_width - static_cast<int>(strlen(text)) / 2, 0, picture.cols - 4);
+        picture_text(picture, f.label_row, col, text, axis_colour);
     }
-    picture_text(picture, 27, f.left / cell_width, "miles from " + a, axis_colour);
-    picture_text(picture, 2, 0, "     feet", axis_colour);
+    picture_text(picture, f.label_row + 1, f.left / cell_width, "miles from " + a, axis_colour);
+    picture_text(picture, f.top_row - 1, 0, "     feet", axis_colour);
 }
 
-// The title with the link's figures, and the legend on the last row.
-void draw_title(draw_target& picture, const path_profile& p, const std::string& a, const std::string& b,
-                const terrain_link& link) {
+// The antenna heights that would clear the path, each with the other end's kept.
+std::string clear_heights_text(const std::string& a, const std::string& b, const link_figures& f) {
+    auto feet = [](int height) {
+        return height < 0 ? "more than " + std::to_string(clear_height_limit_ft) + " ft" : std::to_string(height) + " ft";
+    };
+    return "clear with " + feet(f.clear_height_a_ft) + " at " + a + " or " + feet(f.clear_height_b_ft) + " at " + b;
+}
+
+// The title in rows from the picture's first: the names, the distance, the verdict,
+// the path loss, the margin and the clear heights; then, in a colour of their own,
+// the frequency and the figures of the path.
+struct profile_title {
+    std::vector<placed_piece> names, figures;
+    int rows() const { return rows_of(names) + rows_of(figures); }
+};
+
+profile_title title_of(const draw_target& picture, const path_profile& p, const std::string& a, const std::string& b,
+                       const terrain_link& link) {
     const link_figures& f = link.figures;
-    char text[200];
-    snprintf(text, sizeof text, "%s to %s: %s miles, %s, path loss %s dB, margin %s dB", a.c_str(), b.c_str(),
-             miles_text(link.distance_miles).c_str(), verdict_name(f.verdict), fixed(f.path_loss_db, 1).c_str(),
-             fixed(f.margin_db, 1).c_str());
-    picture_text(picture, 0, 1, text, title_colour);
-    snprintf(text, sizeof text, "%.3f MHz, k %.2f, clearance ratio %s, free space %s dB, diffraction %s dB",
-             p.frequency_mhz, p.k, std::isnan(f.clearance.ratio) ? "-" : fixed(f.clearance.ratio, 2).c_str(),
-             fixed(f.free_space_db, 1).c_str(), fixed(f.diffraction_db, 1).c_str());
-    picture_text(picture, 1, 1, text, axis_colour);
-    int col = 1;
-    for (auto [name, colour] :
-         std::initializer_list<std::pair<const char*, int>>{{"line of sight", sight_colour},
-                                                            {"first Fresnel zone", zone_colour},
-                                                            {"60 % of it", sixty_colour},
-                                                            {"ground", ground_colour},
-                                                            {"Earth's bulge", earth_colour},
-                                                            {"worst point", worst_colour}}) {
-        picture_text(picture, 29, col, std::string("\xDB ") + name, colour);
-        col += static_cast<int>(strlen(name)) + 5;
+    char frequency[40], k[40];
+    snprintf(frequency, sizeof frequency, "%.3f MHz", p.frequency_mhz);
+    snprintf(k, sizeof k, "k %.2f", p.k);
+    int width = picture.cols - 1;
+    return {flow({a + " to " + b + ": " + miles_text(link.distance_miles) + " miles", verdict_name(f.verdict),
+                  "path loss " + fixed(f.path_loss_db, 1) + " dB", "margin " + fixed(f.margin_db, 1) + " dB",
+                  clear_heights_text(a, b, f)},
+                 ", ", width),
+            flow({frequency, k,
+                  "clearance ratio " + (std::isnan(f.clearance.ratio) ? std::string("-") : fixed(f.clearance.ratio, 2)),
+                  "free space " + fixed(f.free_space_db, 1) + " dB", "diffraction " + fixed(f.diffraction_db, 1) + " dB"},
+                 ", ", width)};
+}
+
+void draw_title(draw_target& picture, const profile_title& title) {
+    for (const placed_piece& piece : title.names) picture_text(picture, piece.row, 1 + piece.col, piece.text, title_colour);
+    int below = rows_of(title.names);
+    for (const placed_piece& piece : title.figures)
+        picture_text(picture, below + piece.row, 1 + piece.col, piece.text, axis_colour);
+}
+
+// The legend, to the picture's last row: a block of each part's colour and its name.
+const std::pair<const char*, int> legend_parts[] = {{"line of sight", sight_colour}, {"first Fresnel zone", zone_colour},
+                                                    {"60 % of it", sixty_colour},    {"ground", ground_colour},
+                                                    {"Earth's bulge", earth_colour}, {"worst point", worst_colour}};
+
+std::vector<placed_piece> legend_of(const draw_target& picture) {
+    std::vector<std::string> names;
+    for (auto [name, colour] : legend_parts) names.push_back(std::string("\xDB ") + name);
+    return flow(names, "   ", picture.cols - 1);
+}
+
+void draw_legend(draw_target& picture, const profile_frame& f, const std::vector<placed_piece>& legend) {
+    for (size_t i = 0; i < legend.size(); ++i) {
+        const std::string& text = legend[i].text;
+        picture_text(picture, f.legend_row + legend[i].row, 1 + legend[i].col, text.substr(0, text.find("   ")),
+                     legend_parts[i].second);
     }
 }
 
@@ -210,12 +300,15 @@ void draw_title(draw_target& picture, const path_profile& p, const std::string& 
 
 void draw_profile_picture(draw_target& picture, const std::string& a, const std::string& b, const path_profile& p,
                           const terrain_link& link) {
-    profile_frame frame = frame_of(p);
+    profile_title title = title_of(picture, p, a, b, link);
+    std::vector<placed_piece> legend = legend_of(picture);
+    profile_frame frame = frame_of(picture, p, title.rows(), rows_of(legend));
     draw_ground(picture, frame);
     draw_sight(picture, frame);
     draw_worst(picture, frame, link);
     draw_axes(picture, frame, a);
-    draw_title(picture, p, a, b, link);
+    draw_title(picture, title);
+    draw_legend(picture, frame, legend);
 }
 
 bool draw_profile(const std::string& a, const std::string& b, const path_profile& profile, const terrain_link& link,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of a path's profile, drawn by the program's own drawing library and
-// font on a canvas of its own.
+// font at the size of the target it is given: the planner's picture of its own, or
+// the program's screen.
 #pragma once
 
 #include <string>
@@ -9,14 +10,18 @@
 #include "draw/target.h"
 #include "radio/terrain_path.h"
 
-// The profile's picture, a canvas of its own, wider than the screen.
+// The planner's picture of the profile, a canvas of its own, wider than the screen.
 constexpr int profile_width = 960;
 constexpr int profile_height = 480;
 
-// The profile from a to b on a blank picture of profile_width x profile_height: the
-// ground filled over the Earth's bulge, the line of sight, the first Fresnel zone and
-// its 60 % line, the worst point with its figures, axes in miles and feet and a title
-// with the figures of the link. Text that would run off the picture is cut off.
+// The profile from a to b on a blank target, filling it whatever its size: the ground
+// filled over the Earth's bulge, the line of sight, the first Fresnel zone and its
+// 60 % line, the worst point with its figures, axes in miles and feet, a title with
+// the figures of the link and the antenna heights that would clear it, and a legend.
+// The title and the legend take as many rows as the target's width needs, a piece of
+// them that would run past the edge beginning the next row; text too wide for a row
+// is cut off, never wrapped. Its points are the target's pixels: its view origin is
+// to be at its top left corner.
 void draw_profile_picture(draw_target& picture, const std::string& a, const std::string& b, const path_profile& profile,
                           const terrain_link& link);
 
