@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <string>
+#include <vector>
 
 // The most records the server list may hold.
 constexpr int max_server_records = 300;
@@ -34,6 +36,7 @@ struct program_state {
     char link_lines[max_server_records * (4 * server_field_length + 3 + 1)] = "";
     int32_t link_lines_length = 0;    // characters in link_lines
     FILE* map_file = nullptr;                    // map_path open for reading; nullptr when not open
+    std::vector<std::string> dem_paths;          // the DEMs of plan.ini's dem= lines, relative ones from its directory
 
     /* Screen geometry, set once at start-up */
     int16_t screen_maxx = 0;  // graphics width in pixels minus 1

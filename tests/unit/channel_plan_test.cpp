@@ -169,6 +169,27 @@ TEST_F(config_settings_test, setting_lines_give_no_words_and_channels_names_the_
     }
 }
 
+// dem= lines name the DEMs, in their order, the program's and the planner's alike: a
+// relative path from plan.ini's directory, an absolute one and GDAL's virtual files as
+// written, a line without a path none.
+TEST_F(config_settings_test, dem_lines_name_the_dems_from_the_configuration_s_directory) {
+    write_file("plan.ini", "JO22nc {0/35} nederland.map dem=first/line.tif\ndem=srtm/\ndem=\ndem=/data/glo30.vrt\n"
+                           "dem=/vsizip/tiles.zip\n  dem=elev.tif\n");
+    read_config();
+    EXPECT_EQ(state.dem_paths, (std::vector<std::string>{"srtm/", "/data/glo30.vrt", "/vsizip/tiles.zip", "elev.tif"}));
+    EXPECT_STREQ(state.map_path, "nederland.map");
+
+    std::vector<config_setting> settings = {{"dem", "srtm/"}, {"channels", "a.chn"}, {"dem", "/x.tif"},
+                                            {"dem", "/vsicurl/x.tif"}, {"dem", ""}, {"dem", "../y.tif"}};
+    EXPECT_EQ(config_dem_paths(settings, "region/plan.ini"),
+              (std::vector<std::string>{"region/srtm/", "/x.tif", "/vsicurl/x.tif", "region/../y.tif"}));
+    EXPECT_EQ(config_dem_paths(settings, "/home/op/plan.ini")[0], "/home/op/srtm/");
+
+    write_file("plan.ini", "JO22nc {0/35} nederland.map\n");
+    read_config();
+    EXPECT_TRUE(state.dem_paths.empty()) << "no dem= line: no DEM";
+}
+
 TEST_F(config_settings_test, the_first_line_means_what_it_always_meant) {
     write_file("plan.ini", "channels=a.chn 71.5 {0/20} b.map\n");
     read_config();
