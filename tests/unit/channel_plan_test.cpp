@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/add_server.h"
@@ -133,6 +134,26 @@ TEST_F(channel_plan_reader_test, channel_texts_have_the_decimals_they_need) {
         SCOPED_TRACE(outside);
         EXPECT_FALSE(channel_hz_of_mhz(outside, hz));
         EXPECT_EQ(hz, 7);
+    }
+}
+
+// A record's channel is its field 1 on its plan's steps: 10 kHz in the program's own
+// plan, 0.1 kHz in a region's; nothing outside the band.
+TEST_F(channel_plan_reader_test, a_record_s_channel_is_rounded_to_its_plan_s_step) {
+    struct {
+        const char* field;
+        int32_t own_hz, region_hz;
+    } cases[] = {{"145.01", 145010000, 145010000},   {"145.010", 145010000, 145010000},
+                 {"145.013", 145010000, 145013000},  {"144.8125", 144810000, 144812500},
+                 {"144.81251xyz", 144810000, 144812500}, {"148.0", 148000000, 148000000},
+                 {"149", 0, 0},                       {"APRS", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        state.plan_count = 0;
+        EXPECT_EQ(record_channel_hz(c.field), c.own_hz);
+        state.plan_count = 3;
+        EXPECT_EQ(record_channel_hz(c.field), c.region_hz);
+        EXPECT_EQ(channel_on_step(leading_decimal(c.field), own_plan_step_hz), c.own_hz);
     }
 }
 
