@@ -15,6 +15,7 @@
 #include "draw/text.h"
 #include "platform/files.h"
 #include "platform/font.h"
+#include "radio/link_judgement.h"
 
 namespace {
 
@@ -245,9 +246,10 @@ std::string clear_heights_text(const std::string& a, const std::string& b, const
     return "clear with " + feet(f.clear_height_a_ft) + " at " + a + " or " + feet(f.clear_height_b_ft) + " at " + b;
 }
 
-// The title in rows from the picture's first: the names, the distance, the verdict,
-// the path loss, the margin and the clear heights; then, in a colour of their own,
-// the frequency and the figures of the path.
+// The title in rows from the picture's first: the names, the distance, the link's
+// verdict by its margin, the margin, the path loss, the clearance of the first Fresnel
+// zone and the heights that would clear it; then, in a colour of their own, the
+// frequency and the figures of the path.
 struct profile_title {
     std::vector<placed_piece> names, figures;
     int rows() const { return rows_of(names) + rows_of(figures); }
@@ -260,8 +262,9 @@ profile_title title_of(const draw_target& picture, const path_profile& p, const 
     snprintf(frequency, sizeof frequency, "%.3f MHz", p.frequency_mhz);
     snprintf(k, sizeof k, "k %.2f", p.k);
     int width = picture.cols - 1;
-    return {flow({a + " to " + b + ": " + miles_text(link.distance_miles) + " miles", verdict_name(f.verdict),
-                  "path loss " + fixed(f.path_loss_db, 1) + " dB", "margin " + fixed(f.margin_db, 1) + " dB",
+    return {flow({a + " to " + b + ": " + miles_text(link.distance_miles) + " miles",
+                  link_verdict_name(margin_verdict(link)), "margin " + fixed(f.margin_db, 1) + " dB",
+                  "path loss " + fixed(f.path_loss_db, 1) + " dB", std::string("Fresnel zone ") + verdict_name(f.verdict),
                   clear_heights_text(a, b, f)},
                  ", ", width),
             flow({frequency, k,

@@ -11,6 +11,7 @@
 #include "draw/target.h"
 #include "platform/font.h"
 #include "radio/link_figures.h"
+#include "radio/link_judgement.h"
 #include "screens/profile_picture.h"
 
 namespace {
@@ -77,12 +78,13 @@ TEST(ProfilePicture, TheTitleAndTheLegendFlowIntoTheRowsTheWidthNeeds) {
     ridge_path r = ridge();
     const link_figures& f = r.link.figures;
     ASSERT_EQ(f.verdict, verdict_obstructed);
+    ASSERT_GE(f.margin_db, fade_margin_db);
     ASSERT_GT(f.clear_height_a_ft, 0);
     char expected_names[300];
     snprintf(expected_names, sizeof expected_names,
-             "W1-BBS to E1-BBS: 7.46 miles, obstructed, path loss %.1f dB, margin %.1f dB, clear with %d ft at W1-BBS "
-             "or %d ft at E1-BBS",
-             f.path_loss_db, f.margin_db, f.clear_height_a_ft, f.clear_height_b_ft);
+             "W1-BBS to E1-BBS: 7.46 miles, works, margin %.1f dB, path loss %.1f dB, Fresnel zone obstructed, clear "
+             "with %d ft at W1-BBS or %d ft at E1-BBS",
+             f.margin_db, f.path_loss_db, f.clear_height_a_ft, f.clear_height_b_ft);
     char expected_figures[200];
     snprintf(expected_figures, sizeof expected_figures,
              "145.050 MHz, k 1.33, clearance ratio %.2f, free space %.1f dB, diffraction %.1f dB", f.clearance.ratio,
