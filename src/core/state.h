@@ -118,6 +118,8 @@ struct program_state {
     char filter_mode[20] = "";        // which servers a redraw shows, maybe followed by "hold"
     int16_t range_circles_on = 0;     // draw 10-mile range rings in the next redraw
     int16_t coverage_circles_on = 0;  // draw the servers' coverage circles
+    int16_t terrain_colours_on = 0;   // the LAN modes draw each link in the colour of its verdict over the DEM
+    char terrain_note[81] = "";       // a note on the terrain for the next pass to show below the top row
 
     /* Keyboard, written by poll_keyboard */
     int16_t key_ready = 0;  // the last poll found and read a key
