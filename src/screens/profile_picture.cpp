@@ -21,7 +21,7 @@ namespace {
 
 // The picture's colours, of the program's sixteen.
 const int earth_colour = 8, ground_colour = 6, sight_colour = 15, zone_colour = 11, sixty_colour = 14,
-          worst_colour = 12, axis_colour = 7, title_colour = 15;
+          worst_colour = 12, mast_colour = 13, axis_colour = 7, title_colour = 15;
 
 void line(draw_target& t, int x0, int y0, int x1, int y1, int colour) {
     set_color(t, colour);
@@ -94,7 +94,7 @@ struct profile_frame {
     double low, high;
     int left, right, top, bottom;
     int top_row;      // the first row beside the plot, below the title and the unit of the heights
-    int label_row;    // the miles along the bottom, the row below the plot
+    int label_row;    // the miles along the bottom, the row below the plot; below it the sites' names
     int legend_row;   // the legend's first row, to the last
 };
 
@@ -121,7 +121,7 @@ int y_of(const profile_frame& f, double metres) {
 // between the title's rows and the unit of the heights above it, and the miles and
 // the legend's rows below it.
 profile_frame frame_of(const draw_target& picture, const path_profile& p, int title_rows, int legend_rows) {
-    int top_row = title_rows + 1, label_row = picture.rows - 4;
+    int top_row = title_rows + 1, label_row = picture.rows - legend_rows - 2;
     profile_frame f{p,
                     p.distance_m.back(),
                     INFINITY,
@@ -171,8 +171,7 @@ void draw_ground(draw_target& picture, const profile_frame& f) {
     }
 }
 
-// The zone, its 60 % line and the line of sight, joined sample to sample, and the
-// antennas.
+// The zone, its 60 % line and the line of sight, joined sample to sample.
 void draw_sight(draw_target& picture, const profile_frame& f) {
     const path_profile& p = f.p;
     const size_t n = p.distance_m.size();
@@ -185,14 +184,39 @@ void draw_sight(draw_target& picture, const profile_frame& f) {
     }
     line(picture, x_of(f, 0), y_of(f, line_of_sight_m(p, 0)), x_of(f, f.d), y_of(f, line_of_sight_m(p, n - 1)),
          sight_colour);
-    line(picture, x_of(f, 0), y_of(f, p.ground_m[0]), x_of(f, 0), y_of(f, line_of_sight_m(p, 0)), sight_colour);
-    line(picture, x_of(f, f.d), y_of(f, p.ground_m[n - 1]), x_of(f, f.d), y_of(f, line_of_sight_m(p, n - 1)),
-         sight_colour);
 }
 
-// The worst point: from its ground up to the line of sight, ringed, with its figures
-// above the ground and the line of sight there, or below them when the plot's top is
-// too near.
+// The antenna of an end as a mast: two pixels wide from the ground (over the bulge,
+// which is 0 at the ends) up to the antenna, inward of the plot's edge at x, with its
+// element across the top; inward is +1 at A, -1 at B.
+void draw_mast(draw_target& picture, const profile_frame& f, size_t i, int inward) {
+    int x = x_of(f, f.p.distance_m[i]), foot = y_of(f, f.p.ground_m[i]), top = y_of(f, line_of_sight_m(f.p, i));
+    for (int dx : {inward, 2 * inward}) line(picture, x + dx, foot, x + dx, top, mast_colour);
+    int tip = x + 3 * inward / 2;
+    line(picture, std::clamp(tip - 4, f.left, f.right), top, std::clamp(tip + 4, f.left, f.right), top, mast_colour);
+}
+
+void draw_masts(draw_target& picture, const profile_frame& f) {
+    draw_mast(picture, f, 0, 1);
+    draw_mast(picture, f, f.p.distance_m.size() - 1, -1);
+}
+
+// Whether the cells of a text of len characters at (row, col), and a pixel around
+// them, hold nothing drawn: no pixel there is other than colour 0. The pixel around
+// keeps a text from touching a curve, and a curve that ran through the cells would
+// cross it.
+bool cells_blank(const draw_target& t, int row, int col, int len) {
+    if (row < 0 || row >= t.rows || col < 0 || col + len > t.cols) return false;
+    int x0 = std::max(0, col * cell_width - 1), x1 = std::min(t.width, (col + len) * cell_width + 1);
+    int y0 = std::max(0, row * cell_height - 1), y1 = std::min(t.height, (row + 1) * cell_height + 1);
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* at = t.image + static_cast<size_t>(y) * t.width;
+        if (std::any_of(at + x0, at + x1, [](uint8_t c) { return c != 0; })) return false;
+    }
+    return true;
+}
+
+// The worst point: from its ground up to the line of sight, ringed.
 void draw_worst(draw_target& picture, const profile_frame& f, const terrain_link& link) {
     const link_figures& figures = link.figures;
     if (std::isnan(figures.clearance.ratio)) return;
@@ -201,20 +225,40 @@ void draw_worst(draw_target& picture, const profile_frame& f, const terrain_link
     line(picture, wx, wg, wx, y_of(f, line_of_sight_m(f.p, w)), worst_colour);
     set_color(picture, worst_colour);
     draw_ellipse(picture, ellipse_outline, wx - 5, wg - 5, wx + 5, wg + 5);
+}
+
+// The worst point's figures, drawn after everything else of the plot, where they cover
+// nothing drawn: in the plot's row nearest above the worst point (then below it) whose
+// cells are blank, as near its column as they can stand; else in the row above the
+// plot, beside the unit of the heights, where no curve runs.
+void draw_worst_label(draw_target& picture, const profile_frame& f, const terrain_link& link) {
+    const link_figures& figures = link.figures;
+    if (std::isnan(figures.clearance.ratio)) return;
+    size_t w = figures.clearance.worst;
+    int wx = x_of(f, f.p.distance_m[w]), wg = y_of(f, f.p.ground_m[w] + bulge_at(f, w));
     char text[200];
     snprintf(text, sizeof text, "worst: %s mi, ground %s ft, clearance %s ft, ratio %s", miles_text(link.worst_miles).c_str(),
              fixed(link.worst_ground_ft, 0).c_str(), fixed(link.worst_clearance_ft, 0).c_str(),
              fixed(figures.clearance.ratio, 2).c_str());
-    int len = static_cast<int>(strlen(text)), first = f.left / cell_width;
-    int col = std::clamp(wx / cell_width - len / 2, first, std::max(first, f.right / cell_width - len));
-    int above = std::min(wg, y_of(f, line_of_sight_m(f.p, w))) / cell_height - 2;
-    int row = above >= f.top_row ? above
-                                 : std::min(f.label_row - 1, std::max(wg, y_of(f, line_of_sight_m(f.p, w))) / cell_height + 2);
-    picture_text(picture, row, col, text, worst_colour);
+    int len = static_cast<int>(strlen(text)), first = f.left / cell_width + 1;
+    int last = std::max(first, f.right / cell_width - len);
+    int centred = std::clamp(wx / cell_width - len / 2, first, last);
+    int near = std::clamp(std::min(wg, y_of(f, line_of_sight_m(f.p, w))) / cell_height - 1, f.top_row, f.label_row - 1);
+    std::vector<int> rows;
+    for (int row = near; row >= f.top_row; --row) rows.push_back(row);
+    for (int row = near + 1; row < f.label_row; ++row) rows.push_back(row);
+    for (int row : rows)
+        for (int shift = 0; shift <= last - first; ++shift)
+            for (int col : {centred - shift, centred + shift})
+                if (col >= first && col <= last && cells_blank(picture, row, col, len)) {
+                    picture_text(picture, row, col, text, worst_colour);
+                    return;
+                }
+    picture_text(picture, f.top_row - 1, std::max(first, centred), text, worst_colour);
 }
 
 // Axes, their ticks and labels: feet up the left, miles from A along the bottom.
-void draw_axes(draw_target& picture, const profile_frame& f, const std::string& a) {
+void draw_axes(draw_target& picture, const profile_frame& f) {
     char text[200];
     line(picture, f.left, f.top, f.left, f.bottom, axis_colour);
     line(picture, f.left, f.bottom, f.right, f.bottom, axis_colour);
@@ -234,8 +278,21 @@ void draw_axes(draw_target& picture, const profile_frame& f, const std::string& 
         int col = std::clamp(x / cell_width - static_cast<int>(strlen(text)) / 2, 0, picture.cols - 4);
         picture_text(picture, f.label_row, col, text, axis_colour);
     }
-    picture_text(picture, f.label_row + 1, f.left / cell_width, "miles from " + a, axis_colour);
     picture_text(picture, f.top_row - 1, 0, "     feet", axis_colour);
+}
+
+// The sites' names under the ends of the plot, a's from its left edge and b's to its
+// right one, and between them what the miles count from.
+void draw_site_names(draw_target& picture, const profile_frame& f, const std::string& a, const std::string& b) {
+    int row = f.label_row + 1, left = f.left / cell_width, right = f.right / cell_width;
+    int b_col = std::max(left + static_cast<int>(a.size()) + 1, right + 1 - static_cast<int>(b.size()));
+    std::string miles = "miles from " + a;
+    int room = b_col - (left + static_cast<int>(a.size()));
+    if (static_cast<int>(miles.size()) + 2 <= room)
+        picture_text(picture, row, left + static_cast<int>(a.size()) + (room - static_cast<int>(miles.size())) / 2,
+                     miles, axis_colour);
+    picture_text(picture, row, left, a, mast_colour);
+    picture_text(picture, row, b_col, b, mast_colour);
 }
 
 // The antenna heights that would clear the path, each with the other end's kept.
@@ -280,10 +337,12 @@ void draw_title(draw_target& picture, const profile_title& title) {
         picture_text(picture, below + piece.row, 1 + piece.col, piece.text, axis_colour);
 }
 
-// The legend, to the picture's last row: a block of each part's colour and its name.
-const std::pair<const char*, int> legend_parts[] = {{"line of sight", sight_colour}, {"first Fresnel zone", zone_colour},
-                                                    {"60 % of it", sixty_colour},    {"ground", ground_colour},
-                                                    {"Earth's bulge", earth_colour}, {"worst point", worst_colour}};
+// The legend, to the picture's last row: a block of each part's colour and its name in
+// the axes' light grey, which reads on the black whatever the part's colour.
+const std::pair<const char*, int> legend_parts[] = {
+    {"line of sight", sight_colour}, {"first Fresnel zone", zone_colour}, {"60 % of it", sixty_colour},
+    {"ground", ground_colour},       {"Earth's bulge", earth_colour},     {"worst point", worst_colour},
+    {"antenna", mast_colour}};
 
 std::vector<placed_piece> legend_of(const draw_target& picture) {
     std::vector<std::string> names;
@@ -294,8 +353,9 @@ std::vector<placed_piece> legend_of(const draw_target& picture) {
 void draw_legend(draw_target& picture, const profile_frame& f, const std::vector<placed_piece>& legend) {
     for (size_t i = 0; i < legend.size(); ++i) {
         const std::string& text = legend[i].text;
-        picture_text(picture, f.legend_row + legend[i].row, 1 + legend[i].col, text.substr(0, text.find("   ")),
-                     legend_parts[i].second);
+        int row = f.legend_row + legend[i].row, col = 1 + legend[i].col;
+        picture_text(picture, row, col, text.substr(0, 1), legend_parts[i].second);
+        picture_text(picture, row, col + 1, text.substr(1, text.find("   ") - 1), axis_colour);
     }
 }
 
@@ -308,10 +368,13 @@ void draw_profile_picture(draw_target& picture, const std::string& a, const std:
     profile_frame frame = frame_of(picture, p, title.rows(), rows_of(legend));
     draw_ground(picture, frame);
     draw_sight(picture, frame);
+    draw_masts(picture, frame);
     draw_worst(picture, frame, link);
-    draw_axes(picture, frame, a);
+    draw_axes(picture, frame);
+    draw_site_names(picture, frame, a, b);
     draw_title(picture, title);
     draw_legend(picture, frame, legend);
+    draw_worst_label(picture, frame, link);
 }
 
 bool draw_profile(const std::string& a, const std::string& b, const path_profile& profile, const terrain_link& link,

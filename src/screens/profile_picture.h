@@ -16,8 +16,9 @@ constexpr int profile_height = 480;
 
 // The profile from a to b on a blank target, filling it whatever its size: the ground
 // filled over the Earth's bulge, the line of sight, the first Fresnel zone and its
-// 60 % line, the worst point with its figures, axes in miles and feet, a title with
-// the link's verdict (link_judgement.h), its figures and the antenna heights that
+// 60 % line, the antennas as masts at the ends, named below them, the worst point
+// with its figures where they cover nothing drawn, axes in miles and feet, a title
+// with the link's verdict (link_judgement.h), its figures and the antenna heights that
 // would clear the zone, and a legend.
 // The title and the legend take as many rows as the target's width needs, a piece of
 // them that would run past the edge beginning the next row; text too wide for a row

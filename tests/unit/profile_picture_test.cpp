@@ -60,9 +60,9 @@ struct extent {
     int right = -1, bottom = -1, top = 1 << 30;
 };
 
-extent extent_of(const draw_target& t, int colour) {
+extent extent_of(const draw_target& t, int colour, int label_row) {
     extent e;
-    for (int y = 0; y < 26 * cell_height; ++y)
+    for (int y = 0; y < label_row * cell_height; ++y)
         for (int x = 0; x < t.width; ++x)
             if (t.image[y * t.width + x] == colour) {
                 e.right = std::max(e.right, x);
@@ -91,7 +91,7 @@ TEST(ProfilePicture, TheTitleAndTheLegendFlowIntoTheRowsTheWidthNeeds) {
              f.free_space_db, f.diffraction_db);
     const std::string legend =
         "\xDB line of sight   \xDB first Fresnel zone   \xDB 60 % of it   \xDB ground   \xDB Earth's bulge   "
-        "\xDB worst point";
+        "\xDB worst point   \xDB antenna";
 
     struct size_case {
         int width;
@@ -119,7 +119,15 @@ TEST(ProfilePicture, TheTitleAndTheLegendFlowIntoTheRowsTheWidthNeeds) {
         EXPECT_EQ(sentence(c.name_rows, c.figure_rows), expected_figures);
         int feet_row = c.name_rows + c.figure_rows;
         EXPECT_EQ(row_text(picture, feet_row, 0), "     feet");
-        EXPECT_EQ(row_text(picture, 27, 10), "miles from W1-BBS");
+        // Below the miles, the sites' names at the plot's ends (its left edge ten cells
+        // in, its right edge three cells from the picture's) and what the miles count
+        // from between them.
+        int label_row = 30 - c.legend_rows - 2;
+        EXPECT_EQ(row_text(picture, label_row + 1, 10), "W1-BBS");
+        EXPECT_EQ(row_text(picture, label_row + 1, picture.cols - 8), "E1-BBS");
+        std::string names_row(reinterpret_cast<const char*>(picture.cell_bytes + (label_row + 1) * picture.cols),
+                              picture.cols);
+        EXPECT_NE(names_row.find("miles from W1-BBS"), std::string::npos);
         // The legend's blocks in their colours, in rows to the last: its gaps are
         // left unwritten.
         std::string legend_written;
@@ -137,13 +145,12 @@ TEST(ProfilePicture, TheTitleAndTheLegendFlowIntoTheRowsTheWidthNeeds) {
         EXPECT_EQ(squeezed(legend_written), squeezed(legend));
         EXPECT_EQ(row_text(picture, 29 - c.legend_rows, 0), "") << "the row above the legend is its own";
 
-        // The ground reaches the plot's right edge, three cells from the picture's, and
-        // its bottom, the axis above the row of the miles; the zone stays below the
-        // unit's row.
-        extent ground = extent_of(picture, 6);
+        // The ground reaches the plot's right edge and its bottom, the axis above the
+        // row of the miles; the zone stays below the unit's row.
+        extent ground = extent_of(picture, 6, label_row);
         EXPECT_EQ(ground.right, c.width - 3 * cell_width);
-        EXPECT_EQ(ground.bottom, 26 * cell_height - 1);
-        extent zone = extent_of(picture, 11);
+        EXPECT_EQ(ground.bottom, label_row * cell_height - 1);
+        extent zone = extent_of(picture, 11, label_row);
         EXPECT_GE(zone.top, (feet_row + 1) * cell_height);
     }
 }
@@ -155,4 +162,73 @@ TEST(ProfilePicture, APieceWiderThanARowIsCutOffAndEndsItsSentence) {
     draw_profile_picture(picture, a, b, r.profile, r.link);
     EXPECT_EQ(row_text(picture, 0), a + " to " + std::string(79 - 54, 'B'));
     EXPECT_EQ(row_text(picture, 1).substr(0, 12), "145.050 MHz,");
+}
+
+// Every name of the legend is written in light grey, which reads on the black, after a
+// block in its part's colour (the Earth's bulge is dark grey, which would not read).
+TEST(ProfilePicture, EveryLegendNameIsLightGreyBesideItsColour) {
+    ridge_path r = ridge();
+    draw_canvas picture(640, 480, loaded_font());
+    draw_profile_picture(picture, "W1-BBS", "E1-BBS", r.profile, r.link);
+    std::vector<int> blocks;
+    for (int row = 28; row < 30; ++row)
+        for (int col = 0; col < picture.cols; ++col) {
+            uint8_t byte = picture.cell_bytes[row * picture.cols + col], ink = picture.cell_inks[row * picture.cols + col];
+            if (!byte || byte == ' ') continue;
+            if (byte == 0xDB)
+                blocks.push_back(ink);
+            else
+                EXPECT_EQ(ink, 7) << "row " << row << " col " << col;
+        }
+    EXPECT_EQ(blocks, (std::vector<int>{15, 11, 14, 6, 8, 12, 13}));
+}
+
+// The antennas stand as masts at the ends, in their colour; the worst point's figures
+// stand where they cover no curve: in the plot, no pixel of the one around their cells
+// is drawn (a curve through them would cross it), and where the ground rises to the
+// plot's top, in the row above the plot, which no curve reaches.
+TEST(ProfilePicture, MastsAtTheEndsAndTheWorstFiguresCoverNoCurve) {
+    int in_plot = 0, above_plot = 0;
+    for (double hill : {0.0, 80.0, 150.0, 2000.0}) {
+        SCOPED_TRACE(hill);
+        ridge_path r = ridge();
+        for (int i = 0; i <= 100; ++i) r.profile.ground_m[i] = 200 + hill * std::exp(-std::pow((i - 40) / 8.0, 2));
+        r.link.figures = judge_profile(r.profile, radio_budget{}, true);
+        for (int width : {640, 960}) {
+            SCOPED_TRACE(width);
+            draw_canvas picture(width, 480, loaded_font());
+            draw_profile_picture(picture, "W1-BBS", "E1-BBS", r.profile, r.link);
+            int label_row = -1, label_col = -1, feet_row = -1;
+            for (int row = 0; row < picture.rows; ++row) {
+                std::string text(reinterpret_cast<const char*>(picture.cell_bytes + row * picture.cols), picture.cols);
+                if (size_t at = text.find("worst: "); at != std::string::npos)
+                    label_row = row, label_col = static_cast<int>(at);
+                if (text.find("     feet") == 0) feet_row = row;
+            }
+            ASSERT_GE(label_row, feet_row);
+            int len = static_cast<int>(row_text(picture, label_row, label_col).size());
+            int x0 = label_col * cell_width - 1, x1 = (label_col + len) * cell_width;
+            int y0 = label_row * cell_height - 1, y1 = (label_row + 1) * cell_height;
+            if (label_row == feet_row) {
+                ++above_plot;
+                y1 = y0;  // below it the plot begins: only the row above is to be blank
+            } else {
+                ++in_plot;
+            }
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (y == y0 || y == y1 || x == x0 || x == x1) {
+                        ASSERT_EQ(picture.image[y * width + x], 0) << x << "," << y;
+                    }
+            // The masts: two columns of the antennas' colour inward of each end.
+            int left = 10 * cell_width, right = width - 3 * cell_width;
+            for (int x : {left + 1, left + 2, right - 1, right - 2}) {
+                int count = 0;
+                for (int y = 0; y < picture.height; ++y) count += picture.image[y * width + x] == 13;
+                EXPECT_GE(count, 3) << "column " << x;
+            }
+        }
+    }
+    EXPECT_GT(in_plot, 0);
+    EXPECT_GT(above_plot, 0);
 }
