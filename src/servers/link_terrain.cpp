@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "core/text.h"
+#include "files/server_record.h"
 #include "geo/coordinate_text.h"
 #include "map/map_draw.h"
 #include "platform/clock.h"
@@ -164,7 +165,7 @@ bool judge_home_to_cursor(home_path& path, std::string& why) {
         return false;
     }
     path.cursor_name = name;
-    judged_link judged = judge(reader, path_end_at(home, state.home_antenna_ft), path_end_at(cursor, cursor_antenna_ft),
+    judged_link judged = judge(reader, path_end_at(home, state.home_antenna_ft), path_end_at(cursor, default_antenna_ft),
                                path_frequency_mhz(program_settings(), 0, 0), true, &path.profile);
     path.link = judged.terrain;
     if (judged.verdict != link_no_terrain) return true;

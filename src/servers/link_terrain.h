@@ -44,11 +44,10 @@ int verdict_colour(link_verdict verdict);
 // indexed by link_verdict.
 void write_plot_verdicts_note(const int (&counts)[4]);
 
-// The path from home (its position and plan.ini's antenna) to the cursor (an antenna
-// of cursor_antenna_ft) over the DEM, which must be ready: true with its profile, its
+// The path from home (its position and plan.ini's antenna) to the cursor (a record's
+// default antenna, default_antenna_ft) over the DEM, which must be ready: true with its profile, its
 // figures and the cursor's name (its position as the planner's LOCATION, 49.6117N,6.1300E),
 // else false with the note that says why.
-constexpr int cursor_antenna_ft = 50;
 struct home_path {
     std::string cursor_name;
     path_profile profile;
