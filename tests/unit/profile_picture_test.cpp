@@ -13,18 +13,9 @@
 #include "radio/link_figures.h"
 #include "radio/link_judgement.h"
 #include "screens/profile_picture.h"
+#include "test_support.h"
 
 namespace {
-
-const draw_font& loaded_font() {
-    static draw_font font;
-    static bool loaded = [] {
-        char reason[200];
-        return load_font(font, reason, sizeof reason);
-    }();
-    EXPECT_TRUE(loaded);
-    return font;
-}
 
 // A ridge halfway along a 12 km path at 145.05 MHz, judged by the model with the
 // heights that would clear it.
