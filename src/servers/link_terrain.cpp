@@ -81,7 +81,8 @@ const std::vector<link_verdict>& plot_link_verdicts(const std::string& link_line
     if (kept.opening == terrain->opening && kept.link_lines == link_lines && kept.verdicts.size() == pairs.size())
         return kept.verdicts;
     char note[80];
-    format_text(note, "Judging %d links over the terrain ...", static_cast<int>(pairs.size()));
+    format_text(note, "Judging %d link%s over the terrain ...", static_cast<int>(pairs.size()),
+                pairs.size() == 1 ? "" : "s");
     write_terrain_note(note);
     show_now();
     kept.verdicts.assign(pairs.size(), link_no_terrain);
