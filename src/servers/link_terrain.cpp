@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/server_record.h"
@@ -48,6 +49,14 @@ judged_link judge(dem_cursor& cursor, path_end a, path_end b, double frequency_m
 // Present what the screen shows now, so that a note stands there while the program
 // works.
 void show_now() { wait_clock(0); }
+
+// Home as plan.ini gives it: its latitude and longitude when it gives them, else the
+// centre of its grid square, where the map places it.
+lat_lon home_position() {
+    if (!state.home_is_grid) return {leading_decimal(state.home_location_text), leading_decimal(state.home_longitude_text)};
+    home_to_work_position();
+    return {state.work_lat, state.work_lon};
+}
 
 // The cursor's longitude, kept west from 0 to 360, as a longitude within 180 degrees
 // either way.
@@ -153,8 +162,7 @@ bool judge_home_to_cursor(home_path& path, std::string& why) {
         why = "The cursor is not on the Earth.";
         return false;
     }
-    home_to_work_position();
-    lat_lon home = {state.work_lat, state.work_lon};
+    lat_lon home = home_position();
     dem_cursor reader(terrain->dem);
     double ground;
     if (!dem_ground(reader, home, ground)) {

@@ -44,7 +44,8 @@ int verdict_colour(link_verdict verdict);
 // indexed by link_verdict.
 void write_plot_verdicts_note(const int (&counts)[4]);
 
-// The path from home (its position and plan.ini's antenna) to the cursor (a record's
+// The path from home (plan.ini's position, its grid square's centre when it gives a
+// grid square, and plan.ini's antenna) to the cursor (a record's
 // default antenna, default_antenna_ft) over the DEM, which must be ready: true with its profile, its
 // figures and the cursor's name (its position as the planner's LOCATION, 49.6117N,6.1300E),
 // else false with the note that says why.

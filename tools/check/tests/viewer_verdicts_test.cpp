@@ -13,6 +13,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -147,7 +148,53 @@ std::map<link_verdict, int> compare_with_planner(const std::string& dir) {
     return seen;
 }
 
+// The profile that e draws, by its title (the snapshot's first rows), against the
+// planner's profile from home to the position the title names the cursor by.
+void compare_profile(const std::string& dir, const std::string& keys, const std::string& snap,
+                     const std::string& home) {
+    write_file(dir + "/profile.keys", keys);
+    run_result r = run_in(dir, "'" HEADLESS "' --time 2026-01-01T12:00:00 --keys profile.keys --snaps snaps");
+    EXPECT_EQ(r.status, 3) << r.err;
+    std::istringstream rows(slurp(test_dir() + dir + "/snaps/" + snap + ".txt"));
+    std::string title, row;
+    for (int i = 0; i < 2 && std::getline(rows, row); ++i) title += row;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(title, m,
+                                  std::regex("home to ([^:]+): ([0-9.]+) miles, (\\w+), margin (-?[0-9.]+) dB, *path loss "
+                                             "([0-9.]+) dB")))
+        << title;
+    run_result planned = check(dir, "--format json profile " + home + " " + m[1].str());
+    ASSERT_LE(planned.status, 1) << planned.err;
+    json answer = json::parse(planned.out);
+    EXPECT_NEAR(std::stod(m[2]), answer["distance_miles"].get<double>(), 0.0051);
+    const json& t = answer["terrain"];
+    EXPECT_NEAR(std::stod(m[4]), t["margin_db"].get<double>(), 0.051);
+    EXPECT_NEAR(std::stod(m[5]), t["path_loss_db"].get<double>(), 0.051);
+    terrain_link judged;
+    judged.figures.verdict = verdict_clear;
+    judged.figures.margin_db = t["margin_db"].get<double>();
+    EXPECT_EQ(m[3].str(), link_verdict_name(margin_verdict(judged)));
+}
+
 }  // namespace
+
+TEST(ViewerVerdicts, TheProfileOfEIsThePlannersProfileFromHomeToTheCursor) {
+    std::filesystem::copy(RIDGE_DATA, test_dir() + "ridge_e", std::filesystem::copy_options::recursive);
+    std::string keys = slurp(GOLDEN_DIR "/terrain_ridge_profile/keys");
+    for (const char* snap : {"across", "along"}) {
+        SCOPED_TRACE(snap);
+        compare_profile("ridge_e", keys, snap, "33.9800S,70.6300W");  // plan.ini: -33.98 70.63
+    }
+    std::string dem = terra_dem();
+    if (dem.empty()) GTEST_SKIP() << "r-cran-terra cannot be downloaded here (apt-get download r-cran-terra)";
+    std::string dir = test_dir() + "luxembourg_e";
+    std::filesystem::copy(SAMPLE_DATA "/luxembourg", dir, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(dem, dir + "/elev.tif");
+    std::string moves = "key Space\nkey Return\n";
+    for (int i = 0; i < 30; ++i) moves += "key Up\n";
+    for (int i = 0; i < 10; ++i) moves += "key Left\n";
+    compare_profile("luxembourg_e", moves + "key e\nsnap e\n", "e", "JN39bo");  // plan.ini: JN39bo
+}
 
 TEST(ViewerVerdicts, TheLinkColoursOfTheRidgeAreThePlannersVerdicts) {
     std::filesystem::copy(RIDGE_DATA, test_dir() + "ridge", std::filesystem::copy_options::recursive);
