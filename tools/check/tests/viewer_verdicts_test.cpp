@@ -233,3 +233,23 @@ TEST(ViewerVerdicts, WithoutTheColoursThePictureAndTheReportAreUnchanged) {
         EXPECT_EQ(coloured.report, plain.report) << "the report keeps the plot's own colours";
     }
 }
+
+// GDAL's library is opened by the program only when t (or e) is first pressed: a run
+// that draws the LANs without it never opens it, even with a DEM named.
+TEST(ViewerVerdicts, GdalIsLoadedOnlyAtTheFirstTerrainKey) {
+    if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot be run here";
+    std::filesystem::copy(RIDGE_DATA, test_dir() + "loading", std::filesystem::copy_options::recursive);
+    struct run_case {
+        const char* keys;
+        bool gdal;
+    } cases[] = {{"key n\nkey L\n", false}, {"key n\nkey L\nkey t\n", true}, {"key e\n", true}};
+    for (const run_case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        write_file("loading/load.keys", std::string("key Space\nkey Return\n") + c.keys);
+        run_result r = run_in("loading", "strace -f -qq -e trace=open,openat -o trace.txt '" HEADLESS
+                                         "' --time 2026-01-01T12:00:00 --keys load.keys --snaps snaps");
+        EXPECT_EQ(r.status, 3) << r.err;
+        std::string trace = slurp(test_dir() + "loading/trace.txt");
+        EXPECT_EQ(trace.find("libgdal") != std::string::npos, c.gdal);
+    }
+}
