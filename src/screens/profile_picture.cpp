@@ -21,7 +21,7 @@ namespace {
 
 // The picture's colours, of the program's sixteen.
 const int earth_colour = 8, ground_colour = 6, sight_colour = 15, zone_colour = 11, sixty_colour = 14,
-          worst_colour = 12, mast_colour = 13, axis_colour = 7, title_colour = 15;
+          worst_colour = 12, mast_colour = 9, void_colour = 13, axis_colour = 7, title_colour = 15;
 
 void line(draw_target& t, int x0, int y0, int x1, int y1, int colour) {
     set_color(t, colour);
@@ -257,6 +257,14 @@ void draw_worst_label(draw_target& picture, const profile_frame& f, const terrai
     picture_text(picture, f.top_row - 1, std::max(first, centred), text, worst_colour);
 }
 
+// The span of the samples that touched a void of the DEM, as a band along the foot
+// of the plot.
+void draw_voids(draw_target& picture, const profile_frame& f, const terrain_link& link) {
+    if (link.void_samples == 0) return;
+    int x0 = x_of(f, f.p.distance_m[link.void_first]), x1 = std::max(x_of(f, f.p.distance_m[link.void_last]), x0 + 1);
+    for (int y = f.bottom - 6; y < f.bottom; ++y) line(picture, x0, y, x1, y, void_colour);
+}
+
 // Axes, their ticks and labels: feet up the left, miles from A along the bottom.
 void draw_axes(draw_target& picture, const profile_frame& f) {
     char text[200];
@@ -338,15 +346,17 @@ void draw_title(draw_target& picture, const profile_title& title) {
 }
 
 // The legend, to the picture's last row: a block of each part's colour and its name in
-// the axes' light grey, which reads on the black whatever the part's colour.
+// the axes' light grey, which reads on the black whatever the part's colour; the voids
+// only when the path touched any.
 const std::pair<const char*, int> legend_parts[] = {
     {"line of sight", sight_colour}, {"first Fresnel zone", zone_colour}, {"60 % of it", sixty_colour},
     {"ground", ground_colour},       {"Earth's bulge", earth_colour},     {"worst point", worst_colour},
-    {"antenna", mast_colour}};
+    {"antenna", mast_colour},        {"voids", void_colour}};
 
-std::vector<placed_piece> legend_of(const draw_target& picture) {
+std::vector<placed_piece> legend_of(const draw_target& picture, const terrain_link& link) {
     std::vector<std::string> names;
-    for (auto [name, colour] : legend_parts) names.push_back(std::string("\xDB ") + name);
+    for (auto [name, colour] : legend_parts)
+        if (colour != void_colour || link.void_samples > 0) names.push_back(std::string("\xDB ") + name);
     return flow(names, "   ", picture.cols - 1);
 }
 
@@ -364,12 +374,13 @@ void draw_legend(draw_target& picture, const profile_frame& f, const std::vector
 void draw_profile_picture(draw_target& picture, const std::string& a, const std::string& b, const path_profile& p,
                           const terrain_link& link) {
     profile_title title = title_of(picture, p, a, b, link);
-    std::vector<placed_piece> legend = legend_of(picture);
+    std::vector<placed_piece> legend = legend_of(picture, link);
     profile_frame frame = frame_of(picture, p, title.rows(), rows_of(legend));
     draw_ground(picture, frame);
     draw_sight(picture, frame);
     draw_masts(picture, frame);
     draw_worst(picture, frame, link);
+    draw_voids(picture, frame, link);
     draw_axes(picture, frame);
     draw_site_names(picture, frame, a, b);
     draw_title(picture, title);

@@ -171,7 +171,7 @@ TEST(ProfilePicture, EveryLegendNameIsLightGreyBesideItsColour) {
             else
                 EXPECT_EQ(ink, 7) << "row " << row << " col " << col;
         }
-    EXPECT_EQ(blocks, (std::vector<int>{15, 11, 14, 6, 8, 12, 13}));
+    EXPECT_EQ(blocks, (std::vector<int>{15, 11, 14, 6, 8, 12, 9}));
 }
 
 // The antennas stand as masts at the ends, in their colour; the worst point's figures
@@ -215,7 +215,7 @@ TEST(ProfilePicture, MastsAtTheEndsAndTheWorstFiguresCoverNoCurve) {
             int left = 10 * cell_width, right = width - 3 * cell_width;
             for (int x : {left + 1, left + 2, right - 1, right - 2}) {
                 int count = 0;
-                for (int y = 0; y < picture.height; ++y) count += picture.image[y * width + x] == 13;
+                for (int y = 0; y < picture.height; ++y) count += picture.image[y * width + x] == 9;
                 EXPECT_GE(count, 3) << "column " << x;
             }
         }
