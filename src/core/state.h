@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The most records the server list may hold.
@@ -37,6 +38,7 @@ struct program_state {
     int32_t link_lines_length = 0;    // characters in link_lines
     FILE* map_file = nullptr;                    // map_path open for reading; nullptr when not open
     std::vector<std::string> dem_paths;          // the DEMs of plan.ini's dem= lines, relative ones from its directory
+    std::vector<std::pair<std::string, std::string>> setting_lines;  // plan.ini's KEY=VALUE lines, in order
 
     /* Screen geometry, set once at start-up */
     int16_t screen_maxx = 0;  // graphics width in pixels minus 1

@@ -124,6 +124,8 @@ void read_config() {
     read_config_words(file, &settings);
     fclose(file);
     state.dem_paths = config_dem_paths(settings, state.config_path);
+    state.setting_lines.clear();
+    for (const config_setting& line : settings) state.setting_lines.push_back({line.key, line.value});
 }
 
 std::vector<std::string> config_dem_paths(const std::vector<config_setting>& settings, const std::string& config_path) {

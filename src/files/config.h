@@ -8,8 +8,8 @@
 #include <vector>
 
 // Reads config_path (made from sample.ini when missing) into the home fields,
-// home_antenna_ft, map_path and dem_paths; ends the program when neither file can be
-// read.
+// home_antenna_ft, map_path, dem_paths and setting_lines; ends the program when
+// neither file can be read.
 void read_config();
 
 // The configuration's words from an open file into the home fields, home_antenna_ft

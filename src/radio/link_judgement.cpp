@@ -10,30 +10,3 @@ double path_frequency_mhz(const terrain_settings& settings, long channel_a_hz, l
 }
 
 path_end path_end_at(lat_lon at, int antenna_ft) { return {at, static_cast<double>(std::max(0, antenna_ft))}; }
-
-const char* link_verdict_name(link_verdict verdict) {
-    switch (verdict) {
-        case link_works:
-            return "works";
-        case link_weak:
-            return "weak";
-        case link_fails:
-            return "fails";
-        default:
-            return "no_terrain";
-    }
-}
-
-link_verdict margin_verdict(const terrain_link& link) {
-    if (link.figures.verdict == verdict_no_terrain) return link_no_terrain;
-    double margin = link.figures.margin_db;
-    return margin >= fade_margin_db ? link_works : margin >= 0 ? link_weak : link_fails;
-}
-
-judged_link judge_one_link(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz,
-                           const terrain_settings& settings, bool heights, path_profile* profile) {
-    judged_link judged;
-    judged.terrain = judge_link(cursor, a, b, frequency_mhz, settings, heights, profile);
-    judged.verdict = margin_verdict(judged.terrain);
-    return judged;
-}

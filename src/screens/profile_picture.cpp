@@ -327,15 +327,16 @@ profile_title title_of(const draw_target& picture, const path_profile& p, const 
     snprintf(frequency, sizeof frequency, "%.3f MHz", p.frequency_mhz);
     snprintf(k, sizeof k, "k %.2f", p.k);
     int width = picture.cols - 1;
-    return {flow({a + " to " + b + ": " + miles_text(link.distance_miles) + " miles",
-                  link_verdict_name(margin_verdict(link)), "margin " + fixed(f.margin_db, 1) + " dB",
-                  "path loss " + fixed(f.path_loss_db, 1) + " dB", std::string("Fresnel zone ") + verdict_name(f.verdict),
-                  clear_heights_text(a, b, f)},
+    std::vector<std::string> figures = {
+        frequency, k, "clearance ratio " + (std::isnan(f.clearance.ratio) ? std::string("-") : fixed(f.clearance.ratio, 2)),
+        "free space " + fixed(f.free_space_db, 1) + " dB",
+        std::string(f.model == model_itm ? "ITM " : "Bullington ") + fixed(f.diffraction_db, 1) + " dB"};
+    if (f.model == model_itm) figures.push_back(itm_mode_name(f.itm.mode));
+    return {flow({a + " to " + b + ": " + miles_text(link.distance_miles) + " miles", link_verdict_name(f.verdict),
+                  "margin " + fixed(f.margin_db, 1) + " dB", "path loss " + fixed(f.path_loss_db, 1) + " dB",
+                  std::string("Fresnel zone ") + verdict_name(f.clearance_verdict), clear_heights_text(a, b, f)},
                  ", ", width),
-            flow({frequency, k,
-                  "clearance ratio " + (std::isnan(f.clearance.ratio) ? std::string("-") : fixed(f.clearance.ratio, 2)),
-                  "free space " + fixed(f.free_space_db, 1) + " dB", "diffraction " + fixed(f.diffraction_db, 1) + " dB"},
-                 ", ", width)};
+            flow(figures, ", ", width)};
 }
 
 void draw_title(draw_target& picture, const profile_title& title) {

@@ -14,6 +14,7 @@
 #include "platform/graphics.h"
 #include "radio/dem.h"
 #include "radio/for_each_path.h"
+#include "radio/model_settings.h"
 
 namespace {
 
@@ -21,11 +22,13 @@ const int note_row = 2;     // the row of the DELTA notice, below the top row
 const int note_colour = 7;  // the DELTA notice's
 
 // The DEM of the run, held for the whole run and never destroyed: when the program
-// ends, GDAL's own statics may be gone before the program's would be.
+// ends, GDAL's own statics may be gone before the program's would be; and the model's
+// settings of plan.ini that every path is judged by.
 struct program_dem {
     std::vector<std::string> paths;  // the dem= lines it was opened from
     dem_set dem;
     unsigned opening = 0;  // counts the openings, so that verdicts know their DEM
+    terrain_settings settings;
 };
 program_dem* terrain = nullptr;
 
@@ -37,13 +40,14 @@ struct kept_verdicts {
 };
 kept_verdicts kept;
 
-// How the program judges a path: by the planner's model with its defaults.
-terrain_settings program_settings() { return terrain_settings{}; }
-
-// The one place where the program judges a link over the DEM.
-judged_link judge(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, bool heights,
-                  path_profile* profile = nullptr) {
-    return judge_one_link(cursor, a, b, frequency_mhz, program_settings(), heights, profile);
+// The model's settings of plan.ini's setting lines (model=, ground=, n0=, ...), read by
+// the planner's own routine, its defaults where the lines say nothing; false with the
+// mistake, which names the line.
+bool read_settings(terrain_settings& settings, std::string& error) {
+    std::vector<model_setting_line> lines;
+    for (const auto& [key, value] : state.setting_lines) lines.push_back({key, value});
+    model_words words;
+    return model_settings_of_lines(lines, state.config_path, settings, words, error);
 }
 
 // Present what the screen shows now, so that a note stands there while the program
@@ -70,10 +74,15 @@ bool terrain_dem_ready(std::string& why) {
         return false;
     }
     if (terrain && terrain->paths == state.dem_paths) return true;
+    terrain_settings settings;
+    std::string error;
+    if (!read_settings(settings, error)) {
+        why = error;
+        return false;
+    }
     write_terrain_note("Opening the DEM ...");
     show_now();
     dem_set dem;
-    std::string error;
     if (!open_dem(state.dem_paths, dem, error)) {
         why = "No DEM: " + error;
         return false;
@@ -81,6 +90,7 @@ bool terrain_dem_ready(std::string& why) {
     if (!terrain) terrain = new program_dem;
     terrain->paths = state.dem_paths;
     terrain->dem = std::move(dem);
+    terrain->settings = settings;
     ++terrain->opening;
     return true;
 }
@@ -95,12 +105,12 @@ const std::vector<link_verdict>& plot_link_verdicts(const std::string& link_line
     write_terrain_note(note);
     show_now();
     kept.verdicts.assign(pairs.size(), link_no_terrain);
-    terrain_settings settings = program_settings();
+    const terrain_settings& settings = terrain->settings;
     for_each_path(terrain->dem, pairs.size(), [&](size_t i, dem_cursor& cursor) {
         const plot_link_pair& p = pairs[i];
-        kept.verdicts[i] = judge(cursor, path_end_at(p.a.at, p.a.antenna_ft), path_end_at(p.b.at, p.b.antenna_ft),
-                                 path_frequency_mhz(settings, p.a.channel_hz, p.b.channel_hz), false)
-                               .verdict;
+        kept.verdicts[i] = judge_link(cursor, path_end_at(p.a.at, p.a.antenna_ft), path_end_at(p.b.at, p.b.antenna_ft),
+                                      path_frequency_mhz(settings, p.a.channel_hz, p.b.channel_hz), settings, false)
+                               .figures.verdict;
     });
     kept.link_lines = link_lines;
     kept.opening = terrain->opening;
@@ -174,14 +184,14 @@ bool judge_home_to_cursor(home_path& path, std::string& why) {
         return false;
     }
     path.cursor_name = name;
-    judged_link judged = judge(reader, path_end_at(home, state.home_antenna_ft), path_end_at(cursor, default_antenna_ft),
-                               path_frequency_mhz(program_settings(), 0, 0), true, &path.profile);
-    path.link = judged.terrain;
-    if (judged.verdict != link_no_terrain) return true;
+    const terrain_settings& settings = terrain->settings;
+    path.link = judge_link(reader, path_end_at(home, state.home_antenna_ft), path_end_at(cursor, default_antenna_ft),
+                           path_frequency_mhz(settings, 0, 0), settings, true, &path.profile);
+    if (path.link.figures.verdict != link_no_terrain) return true;
     char text[120];
-    if (judged.terrain.uncovered)
+    if (path.link.uncovered)
         format_text(text, "The path from home to the cursor leaves the DEM %.2f miles from home.",
-                    judged.terrain.uncovered_miles);
+                    path.link.uncovered_miles);
     else
         format_text(text, "The path from home to the cursor has too many voids in the DEM.");
     why = text;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program over the terrain: the DEM that plan.ini's dem= lines name, opened at
 // its first use, and the links of the link plot and the path from home to the cursor
-// judged over it by the planner's model (radio/link_judgement.h), with the notes on
-// the row below the top row that say what was found.
+// judged over it as the planner judges them (judge_link, by the model's settings of
+// plan.ini), with the notes on the row below the top row that say what was found.
 #pragma once
 
 #include <string>
@@ -10,11 +10,13 @@
 
 #include "geo/geo.h"
 #include "radio/link_judgement.h"
+#include "radio/terrain_path.h"
 #include "radio/profile.h"
 
 // The DEM of plan.ini's dem= lines, opened (and GDAL loaded) at the first call and
-// kept while those lines are the ones it was opened from. False, with the note that
-// says why, when plan.ini names none or it cannot be opened.
+// kept while those lines are the ones it was opened from, with the model's settings of
+// plan.ini. False, with the note that says why, when plan.ini names none, it cannot be
+// opened or a setting line is a mistake.
 bool terrain_dem_ready(std::string& why);
 
 // One end of a link of the plot, as its record gives it.

@@ -1,33 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// One link as the planner and the program judge it: its frequency, its ends and its
-// verdict by the margin.
+// A path as the planner and the program take it: its frequency and its ends.
 #include <gtest/gtest.h>
 
 #include "radio/link_judgement.h"
-
-TEST(LinkJudgement, TheVerdictFollowsTheMarginWithTheFadeMarginInHand) {
-    struct {
-        double margin_db;
-        terrain_verdict clearance;
-        link_verdict verdict;
-    } cases[] = {
-        {52.0, verdict_obstructed, link_works},  // diffraction's loss within the budget: the margin decides
-        {10.0, verdict_clear, link_works},       {9.99, verdict_clear, link_weak},
-        {0.0, verdict_marginal, link_weak},      {-0.01, verdict_clear, link_fails},
-        {-40, verdict_obstructed, link_fails},   {30, verdict_no_terrain, link_no_terrain},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.margin_db);
-        terrain_link link;
-        link.figures.verdict = c.clearance;
-        link.figures.margin_db = c.margin_db;
-        EXPECT_EQ(margin_verdict(link), c.verdict);
-    }
-    EXPECT_STREQ(link_verdict_name(link_works), "works");
-    EXPECT_STREQ(link_verdict_name(link_weak), "weak");
-    EXPECT_STREQ(link_verdict_name(link_fails), "fails");
-    EXPECT_STREQ(link_verdict_name(link_no_terrain), "no_terrain");
-}
 
 TEST(LinkJudgement, APathsFrequencyAndItsEnds) {
     terrain_settings settings;

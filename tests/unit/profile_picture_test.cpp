@@ -32,7 +32,7 @@ ridge_path ridge() {
     }
     r.profile.antenna_a_m = r.profile.antenna_b_m = 15;
     r.profile.frequency_mhz = 145.05;
-    r.link.figures = judge_profile(r.profile, radio_budget{}, true);
+    r.link.figures = judge_profile(r.profile, terrain_settings{}, true);
     r.link.distance_miles = r.profile.distance_m.back() / metres_per_mile;
     return r;
 }
@@ -68,8 +68,8 @@ extent extent_of(const draw_target& t, int colour, int label_row) {
 TEST(ProfilePicture, TheTitleAndTheLegendFlowIntoTheRowsTheWidthNeeds) {
     ridge_path r = ridge();
     const link_figures& f = r.link.figures;
-    ASSERT_EQ(f.verdict, verdict_obstructed);
-    ASSERT_GE(f.margin_db, fade_margin_db);
+    ASSERT_EQ(f.clearance_verdict, verdict_obstructed);
+    ASSERT_EQ(f.verdict, link_works);
     ASSERT_GT(f.clear_height_a_ft, 0);
     char expected_names[300];
     snprintf(expected_names, sizeof expected_names,
@@ -78,8 +78,8 @@ TEST(ProfilePicture, TheTitleAndTheLegendFlowIntoTheRowsTheWidthNeeds) {
              f.margin_db, f.path_loss_db, f.clear_height_a_ft, f.clear_height_b_ft);
     char expected_figures[200];
     snprintf(expected_figures, sizeof expected_figures,
-             "145.050 MHz, k 1.33, clearance ratio %.2f, free space %.1f dB, diffraction %.1f dB", f.clearance.ratio,
-             f.free_space_db, f.diffraction_db);
+             "145.050 MHz, k 1.33, clearance ratio %.2f, free space %.1f dB, ITM %.1f dB, %s", f.clearance.ratio,
+             f.free_space_db, f.diffraction_db, itm_mode_name(f.itm.mode));
     const std::string legend =
         "\xDB line of sight   \xDB first Fresnel zone   \xDB 60 % of it   \xDB ground   \xDB Earth's bulge   "
         "\xDB worst point   \xDB antenna";
@@ -184,7 +184,7 @@ TEST(ProfilePicture, MastsAtTheEndsAndTheWorstFiguresCoverNoCurve) {
         SCOPED_TRACE(hill);
         ridge_path r = ridge();
         for (int i = 0; i <= 100; ++i) r.profile.ground_m[i] = 200 + hill * std::exp(-std::pow((i - 40) / 8.0, 2));
-        r.link.figures = judge_profile(r.profile, radio_budget{}, true);
+        r.link.figures = judge_profile(r.profile, terrain_settings{}, true);
         for (int width : {640, 960}) {
             SCOPED_TRACE(width);
             draw_canvas picture(width, 480, loaded_font());

@@ -55,18 +55,19 @@ snapshot read_snapshot(const std::string& path) {
     return s;
 }
 
-// The planner's verdict of each named link.
+// The planner's verdict of each named link, as its answer names it.
 std::map<std::string, link_verdict> planner_verdicts(const std::string& dir) {
     run_result r = check(dir, "--format json links");
     EXPECT_LE(r.status, 1) << r.err;
     std::map<std::string, link_verdict> verdicts;
     json answer = json::parse(r.out);
     for (const json& link : answer["links"]) {
-        const json& t = link["terrain"];
-        terrain_link judged;
-        judged.figures.verdict = t["verdict"] == "no_terrain" ? verdict_no_terrain : verdict_clear;
-        judged.figures.margin_db = t.contains("margin_db") && t["margin_db"].is_number() ? t["margin_db"].get<double>() : 0;
-        verdicts[link["name"].get<std::string>()] = margin_verdict(judged);
+        std::string said = link["terrain"]["verdict"];
+        int found = -1;
+        for (link_verdict v : {link_works, link_weak, link_fails, link_no_terrain})
+            if (said == link_verdict_name(v)) found = v;
+        EXPECT_GE(found, 0) << said;
+        if (found >= 0) verdicts[link["name"].get<std::string>()] = static_cast<link_verdict>(found);
     }
     return verdicts;
 }
@@ -170,10 +171,7 @@ void compare_profile(const std::string& dir, const std::string& keys, const std:
     const json& t = answer["terrain"];
     EXPECT_NEAR(std::stod(m[4]), t["margin_db"].get<double>(), 0.051);
     EXPECT_NEAR(std::stod(m[5]), t["path_loss_db"].get<double>(), 0.051);
-    terrain_link judged;
-    judged.figures.verdict = verdict_clear;
-    judged.figures.margin_db = t["margin_db"].get<double>();
-    EXPECT_EQ(m[3].str(), link_verdict_name(margin_verdict(judged)));
+    EXPECT_EQ(m[3].str(), t["verdict"].get<std::string>());
 }
 
 }  // namespace
@@ -202,6 +200,32 @@ TEST(ViewerVerdicts, TheLinkColoursOfTheRidgeAreThePlannersVerdicts) {
     EXPECT_GT(seen[link_works], 0);
     EXPECT_GT(seen[link_fails], 0);
     EXPECT_GT(seen[link_no_terrain], 0);
+}
+
+// The model's settings of plan.ini are the planner's for the program too: a fade margin
+// of 40 dB leaves the links along the ridge weak, Bullington's knife edge judges them
+// otherwise, and a mistaken setting line is said on the row, nothing judged.
+TEST(ViewerVerdicts, PlanIniSettingsJudgeTheProgramsLinksAsThePlannersAnswers) {
+    struct settings_case {
+        const char* lines;
+        link_verdict present;  // a verdict the plot must then show
+    } cases[] = {{"fade_margin=40\n", link_weak}, {"model=bullington\n", link_works}, {"ground=sea\nrefractivity=350\n", link_fails}};
+    for (const settings_case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string dir = std::string("settings_") + std::to_string(&c - cases);
+        std::filesystem::copy(RIDGE_DATA, test_dir() + dir, std::filesystem::copy_options::recursive);
+        write_file(dir + "/plan.ini", slurp(std::string(RIDGE_DATA) + "/plan.ini") + c.lines);
+        std::map<link_verdict, int> seen = compare_with_planner(dir);
+        EXPECT_GT(seen[c.present], 0);
+    }
+    std::filesystem::copy(RIDGE_DATA, test_dir() + "mistaken", std::filesystem::copy_options::recursive);
+    write_file("mistaken/plan.ini", slurp(std::string(RIDGE_DATA) + "/plan.ini") + "refractivity=plenty\n");
+    run_plot("mistaken", 'n', true);
+    std::string row = slurp(test_dir() + "mistaken/snaps/plot.txt");
+    row = row.substr(row.find('\n') + 1);
+    row = row.substr(0, row.find('\n'));
+    EXPECT_NE(row.find("refractivity= in plan.ini"), std::string::npos) << row;
+    EXPECT_EQ(row.find("Links over terrain"), std::string::npos) << row;
 }
 
 TEST(ViewerVerdicts, TheLinkColoursOfLuxembourgAreThePlannersVerdicts) {

@@ -4,12 +4,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "files/config.h"
 #include "platform/files.h"
 #include "program/startup.h"
 
 bool read_configuration(const std::string& path, bool required, bool& have_config, std::vector<std::string>& dems,
-                        std::string& error) {
+                        std::vector<config_setting>& settings, std::string& error) {
     int reason = 0;
     FILE* file = open_data_file(path.c_str(), "r", &reason);
     have_config = file != nullptr;
@@ -19,7 +18,7 @@ bool read_configuration(const std::string& path, bool required, bool& have_confi
         error = "cannot read the configuration " + path + ": " + strerror(reason);
         return false;
     }
-    std::vector<config_setting> settings;
+    settings.clear();
     read_config_words(file, &settings);
     dems = config_dem_paths(settings, path);
     fclose(file);
