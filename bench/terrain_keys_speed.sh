@@ -8,8 +8,9 @@
 #   kept    the same, then 10 redraws (Space) with the verdicts kept.
 # first - plain is what the first t costs; (kept - first) / 10 a redraw with the
 # colours. With a second packetplan-headless given (an earlier build), plain is timed
-# for it too. The median of 7 runs each, by the shell's clock. A benchmark to run by
-# hand, not a test:
+# for it too. The median of 7 runs each, by the shell's clock in microseconds (not
+# timed_runs.sh's GNU time, whose 10 ms steps would not show a redraw). A benchmark to
+# run by hand, not a test:
 #   bench/terrain_keys_speed.sh [BUILD_DIR [BASELINE_HEADLESS]]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
