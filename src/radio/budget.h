@@ -14,8 +14,3 @@ struct radio_budget {
 
 // What the budget leaves over a path loss: EIRP + gain - cable - loss - sensitivity.
 double margin_db(const radio_budget& budget, double path_loss_db);
-
-// Where the budget's margin over free space alone runs out, in miles (at least 0.01),
-// at most most_budget_miles.
-constexpr double most_budget_miles = 100;
-double budget_radius_miles(const radio_budget& budget, double frequency_mhz);

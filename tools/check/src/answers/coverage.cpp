@@ -8,19 +8,36 @@
 #include "answers/terrain_paths.h"
 #include "inputs/channel_plan.h"
 #include "radio/budget.h"
+#include "radio/budget_reach.h"
+#include "radio/dem_extent.h"
 #include "radio/for_each_path.h"
 
 namespace {
 
 const double most_cells = 20e6;
 
-void add_areas(coverage_area& area, const coverage_cells& cells) {
+void add_areas(coverage_area& area, const coverage_cells& cells, const radio_budget& budget) {
     for_each_held(cells, [&](int, int row, size_t i) {
         terrain_verdict v = cell_verdict(cells.ratio[i], cells.loss[i]);
         if (v == verdict_no_terrain) return;
         ++area.cells_judged;
-        area.sq_miles[v] += coverage_cell_sq_miles(area.grid, row);
+        double sq = coverage_cell_sq_miles(area.grid, row);
+        area.sq_miles[v] += sq;
+        if (margin_db(budget, cells.loss[i]) >= 0) area.heard_sq_miles += sq;
     });
+}
+
+// The radius a coverage takes by default: the reach of the budget over the model for
+// the antennas of each end, no farther than the DEM reaches around it; the largest of
+// the ends'.
+double default_radius_miles(const dem_set& dem, const coverage_area& area, const coverage_request& request,
+                            const std::vector<path_end>& ends) {
+    double radius = 0.01;
+    for (const path_end& e : ends) {
+        double reach = budget_reach_miles(request.settings.budget, area.frequency_mhz, e.antenna_ft, area.rx_height_ft);
+        radius = std::max(radius, std::min(reach, dem_extent_miles(dem, e.at)));
+    }
+    return radius;
 }
 
 // The places within the radius of any of the sites, judged from each; strongest first.
@@ -187,7 +204,7 @@ void channel_coverage(const dem_set& dem, const terrain_settings& settings, cove
         if (area.best[i] >= 0 && margin_db(settings.budget, area.cells.loss[i]) >= 0)
             area.servers[area.best[i]].served_sq_miles += coverage_cell_sq_miles(grid, static_cast<int>(i / grid.columns));
     find_collisions(dem, settings, area, ends);
-    add_areas(area, area.cells);
+    add_areas(area, area.cells, settings.budget);
 }
 
 }  // namespace
@@ -200,8 +217,7 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     if (area.channel ? !channel_servers(set, dem, request, area, ends, error)
                      : !one_site(set, have_config, dem, request, area, ends, error))
         return false;
-    area.radius_miles = request.radius_miles > 0 ? request.radius_miles
-                                                 : budget_radius_miles(request.settings.budget, area.frequency_mhz);
+    area.radius_miles = request.radius_miles > 0 ? request.radius_miles : default_radius_miles(dem, area, request, ends);
     coverage_job job;
     job.rx_ft = area.rx_height_ft;
     job.frequency_mhz = area.frequency_mhz;
@@ -229,7 +245,7 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     } else {
         job.site = ends[0];
         sweep_coverage(dem, area.grid, job, area.cells);
-        add_areas(area, area.cells);
+        add_areas(area, area.cells, request.settings.budget);
         judge_places(dem, request.settings, area, ends);
     }
     return true;

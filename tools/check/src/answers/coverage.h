@@ -54,6 +54,7 @@ struct coverage_area {
     std::vector<int> best;  // with --channel: the best server of each cell of cells, -1 for none
     long cells_judged = 0;
     double sq_miles[3] = {0, 0, 0};  // clear, marginal, obstructed
+    double heard_sq_miles = 0;       // where the margin is 0 dB or more (with --channel the best server's)
     std::vector<coverage_place> places;
     bool channel = false;
     long channel_hz = 0;
@@ -66,7 +67,7 @@ struct coverage_area {
 
 // What coverage is asked: a site (an alias or a LOCATION) or a channel's servers, the
 // antenna that takes the place of each record's (-1: none), the receivers', the
-// radius (0: the budget's) and the model.
+// radius (0: the budget's reach over the model, within the DEM's extent) and the model.
 struct coverage_request {
     std::string site;
     bool channel = false;

@@ -4,6 +4,7 @@
 namespace {
 
 const char* const zooms[] = {"0.25", "0.5", "1", "2", "4", "8"};
+const char* const geotiff_crs_words[] = {"EPSG:4326", "EPSG:3857"};
 const char* const location_words =
     "a grid square (FN42ab), LAT,LON (42.36,71.06 or 48.85N,2.35E) or home";
 
@@ -97,8 +98,20 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .help = "coverage: the receivers' antenna (default 30)", .low = 0, .high = 32767, .fallback = 30,
          .has_fallback = true, .whole_value = &o.rx_height_ft},
         {.name = "--kml", .value_name = "FILE", .kind = option_file,
-         .help = "coverage: a KML overlay of its picture, with the sites and places", .text_value = &o.kml},
+         .help = "coverage: a KML overlay of its cells (FILE-overlay.png beside\n"
+                 "it), its legend (FILE-legend.png), the sites and places",
+         .text_value = &o.kml},
+        {.name = "--kmz", .value_name = "FILE", .kind = option_file,
+         .help = "coverage: the KML and its pictures in one archive", .text_value = &o.kmz},
         {.name = "--geotiff", .value_name = "FILE", .kind = option_file,
          .help = "coverage: the clearance ratio, path loss and margin as a GeoTIFF", .text_value = &o.geotiff},
+        {.name = "--geotiff-crs", .value_name = "CRS", .kind = option_word,
+         .help = "coverage: EPSG:4326 (default, the cells' own grid) or EPSG:3857\n"
+                 "(web maps, by GDAL's warper)",
+         .words = geotiff_crs_words, .needs = "--geotiff", .text_value = &o.geotiff_crs},
+        {.name = "--coverage", .value_name = "FILE", .kind = option_file,
+         .help = "export --format html: a GeoTIFF of coverage --geotiff laid over\n"
+                 "the page",
+         .text_value = &o.coverage},
     };
 }

@@ -6,6 +6,8 @@
 #include "commands/command_table.h"
 #include "commands/exit_status.h"
 #include "core/state.h"
+#include "inputs/location_hint.h"
+#include "inputs/sites.h"
 
 namespace {
 
@@ -16,7 +18,27 @@ input_needs needs_for(const command_row& row, const check_options& options) {
     bool picture = !options.png.empty() || !options.kml.empty();
     bool framed = !options.map.empty() || !options.centre.empty() || !options.zoom.empty();
     needs.map_list = needs.map_list && picture && !framed;
+    // A profile between two LOCATIONs stands on no server of the list.
+    if (options.command == "profile") {
+        bool located = true;
+        for (const std::string& word : options.operands) {
+            lat_lon at;
+            std::string error;
+            located = located && (word == "home" || parse_location(word, false, at, error));
+        }
+        if (located) needs.servers = need_none;
+    }
     return needs;
+}
+
+// The hints for the LOCATIONs of the command line that lie far from the network.
+void tell_far_locations(const check_run& run) {
+    std::vector<std::string> words = run.options.operands;
+    if (!run.options.centre.empty()) words.push_back(run.options.centre);
+    for (const std::string& word : words) {
+        std::string hint = far_location_hint(word, run.inputs.set, run.inputs.have_config, run.inputs.maps);
+        if (!hint.empty()) fprintf(run.err, "packetplan-check: %s\n", hint.c_str());
+    }
 }
 
 }  // namespace
@@ -51,5 +73,6 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
         return status_bad;
     }
     check_run run{options, inputs, options.format.empty() ? row.formats[0] : options.format, out, err};
+    tell_far_locations(run);
     return row.run(run);
 }

@@ -24,7 +24,8 @@ void coverage_json(const coverage_area& area, const server_set& set, FILE* out) 
                 "}, ";
     json += "\"radius_miles\": " + miles_text(area.radius_miles) + ", \"cells\": " + std::to_string(area.cells_judged) +
             ", \"area_sq_miles\": {\"clear\": " + fixed(area.sq_miles[0], 2) + ", \"marginal\": " +
-            fixed(area.sq_miles[1], 2) + ", \"obstructed\": " + fixed(area.sq_miles[2], 2) + "},\n\"places\": [";
+            fixed(area.sq_miles[1], 2) + ", \"obstructed\": " + fixed(area.sq_miles[2], 2) +
+            "}, \"heard_sq_miles\": " + fixed(area.heard_sq_miles, 2) + ",\n\"places\": [";
     for (size_t i = 0; i < area.places.size(); ++i) {
         const coverage_place& p = area.places[i];
         json += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(p.name) + ", " + lat_lon_json(p.at) +
@@ -77,10 +78,10 @@ void coverage_csv(const coverage_area& area, const server_set& set, FILE* out) {
             cells = {"row",        "alias",      "lat",        "lon",          "ground_ft",   "height_ft",
                      "radius_miles", "cells",    "clear_sq_miles", "marginal_sq_miles", "obstructed_sq_miles",
                      "name",       "verdict",    "margin_db",  "server",       "b",           "area_sq_miles",
-                     "places"};
+                     "places",     "heard_sq_miles"};
             return;
         }
-        cells.assign(18, "");
+        cells.assign(19, "");
         char lat[24], lon[24];
         auto at = [&](lat_lon p) {
             snprintf(lat, sizeof lat, "%.4f", p.lat);
@@ -101,6 +102,7 @@ void coverage_csv(const coverage_area& area, const server_set& set, FILE* out) {
             cells[6] = miles_text(area.radius_miles);
             cells[7] = std::to_string(area.cells_judged);
             for (int v = 0; v < 3; ++v) cells[8 + v] = fixed(area.sq_miles[v], 2);
+            cells[18] = fixed(area.heard_sq_miles, 2);
             return;
         }
         size_t i = r - 2;
@@ -146,6 +148,7 @@ void coverage_text(const coverage_area& area, const server_set& set, FILE* out) 
                 miles_text(area.radius_miles).c_str());
     fprintf(out, "%ld cells: clear %s sq miles, marginal %s sq miles, obstructed %s sq miles\n", area.cells_judged,
             fixed(area.sq_miles[0], 2).c_str(), fixed(area.sq_miles[1], 2).c_str(), fixed(area.sq_miles[2], 2).c_str());
+    fprintf(out, "heard (a margin of 0 dB or more) over %s sq miles\n", fixed(area.heard_sq_miles, 2).c_str());
     auto alias = [&](size_t s) { return set.servers[area.servers[s].record].alias(); };
     if (!area.places.empty()) {
         fputs("\n", out);

@@ -6,6 +6,7 @@
 #include "draw/target.h"
 #include "files/server_record.h"
 #include "forms/export.h"
+#include "forms/kind_colours.h"
 #include "geo/distance.h"
 #include "inputs/channel_plan.h"
 #include "map/map_draw.h"
@@ -14,29 +15,6 @@ namespace {
 
 // East positive, as the page has positions.
 page_point page_point_of(lat_lon at) { return {at.lat, -at.lon}; }
-
-// The servers' colours by kind: the first kind a record has, in the order kind_name
-// names them; "other" for none.
-const struct {
-    unsigned mark;
-    const char* word;
-    uint32_t rgb;
-    const char* label;
-} server_kinds[] = {
-    {kind_bbs, "BBS", 0xF59E0B, "BBS"},
-    {kind_node, "node", 0x3B82F6, "node"},
-    {kind_switch, "switch", 0xA855F7, "switch"},
-    {kind_yccc, "YCCC", 0xEC4899, "YCCC cluster"},
-    {kind_lighthouse, "lighthouse", 0xFEF08A, "lighthouse"},
-    {0, "other", 0x14B8A6, "other"},
-};
-const size_t kind_count = sizeof server_kinds / sizeof server_kinds[0];
-
-size_t kind_key(unsigned marks) {
-    for (size_t k = 0; k + 1 < kind_count; ++k)
-        if (marks & server_kinds[k].mark) return k;
-    return kind_count - 1;
-}
 
 // The links' colours by status, in the order of link_status.
 const page_key link_status_keys[] = {
@@ -85,7 +63,7 @@ network_page network_page_of(const server_set& set, const link_report& report, c
     size_t slash = set.path.find_last_of('/');
     page.title = "Packet network: " + (slash == std::string::npos ? set.path : set.path.substr(slash + 1));
     if (!map_text.empty()) add_map(map_name, map_text, page);
-    for (const auto& k : server_kinds) page.server_keys.push_back({k.word, k.rgb, k.label});
+    for (const kind_colour& k : kind_colours) page.server_keys.push_back({k.word, k.rgb, k.label});
     page.link_keys.assign(std::begin(link_status_keys), std::end(link_status_keys));
 
     std::vector<size_t> page_index(set.servers.size());
@@ -102,7 +80,7 @@ network_page network_page_of(const server_set& set, const link_report& report, c
         p.height_ft = s.height_ft;
         p.at = page_point_of(s.at);
         p.grey = s.grey;
-        p.key = kind_key(s.marks);
+        p.key = kind_colour_of(s.marks);
         page.servers.push_back(std::move(p));
     }
     for (const named_link& l : report.links) {
