@@ -15,6 +15,8 @@
 #include "dem_fixture.h"
 #include "json_answer.h"
 #include "fixture.h"
+#include "geo/distance.h"
+#include "radio/itm.h"
 #include "radio/units.h"
 
 namespace {
@@ -153,6 +155,42 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
               std::string::npos)
         << text.out;
     EXPECT_NE(csv.out.find("\nplace,,0.0482,9.9595,,,,,,,,Behind,obstructed,"), std::string::npos) << csv.out;
+}
+
+TEST(CoverageTool, TheDefaultRadiusIsTheBudgetsReachWithinTheDem) {
+    std::string dir = ridge_dir("cov-radius");
+    // The default budget carries 400 ft past the DEM's far corner: the radius reaches
+    // that corner, (0.2 N or 0.1 S, 10.2 or 9.8 W), and holds every cell of the DEM.
+    run_result r = check(dir, "--format json --k 100 coverage SITE-BBS");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json answer = parse(r);
+    lat_lon site{answer["site"]["lat"].get<double>(), answer["site"]["lon"].get<double>()};
+    double corner = 0;
+    for (double lat : {0.2, -0.1})
+        for (double lon : {10.2, 9.8}) corner = std::max(corner, great_circle_miles(site, {lat, lon}));
+    EXPECT_NEAR(answer["radius_miles"].get<double>(), corner, 0.006);
+    // (a few cells at the corners, whose paths run along the DEM's very edge, have no terrain)
+    EXPECT_NEAR(answer["cells"].get<double>(), 480 * 360, 480 * 360 * 0.001);
+
+    // A budget of 0.1 W to a receiver of -90 dBm runs out sooner: where the median loss
+    // of the Longley-Rice area mode (average terrain) leaves no margin, on steps of 1 %.
+    run_result weak = check(dir, "--format json --k 100 --power 0.1 --sensitivity -90 coverage SITE-BBS");
+    ASSERT_EQ(weak.status, 0) << weak.err;
+    double radius = parse(weak)["radius_miles"].get<double>();
+    EXPECT_LT(radius, corner);
+    EXPECT_GT(radius, 1);
+    auto margin_at = [](double miles) {
+        itm_area_path path;
+        path.distance_m = miles * metres_per_mile;
+        path.antenna_m[0] = 400 * metres_per_foot;
+        path.antenna_m[1] = 30 * metres_per_foot;
+        itm_radio radio;
+        radio.frequency_mhz = 145.05;
+        double loss = itm_area(path, radio, {itm_broadcast, 50, 50, 50}).loss_db;
+        return 10 * std::log10(0.1 * 1000) - 2 * 2 - loss + 90;  // 0 dBi, 2 dB of cable each end
+    };
+    EXPECT_GE(margin_at(radius * 0.999), 0) << radius;
+    EXPECT_LT(margin_at(radius * 1.011), 0) << radius;
 }
 
 TEST(CoverageTool, ThePlacesOfTheMapListsMapsCountOnce) {

@@ -221,6 +221,15 @@ TEST(TerrainTool, ProfileWithItsPicture) {
     EXPECT_EQ(tall["height_a_ft"], 3000);
     EXPECT_EQ(tall["terrain"]["verdict"], "clear");
     EXPECT_EQ(tall["terrain"]["clear_height_a_ft"].is_number(), true);
+
+    // Between two LOCATIONs the server list is not read: this directory has none of
+    // the name the program would load (twometer.pln), and an alias still needs it.
+    run_result located = check(dir, "--format json profile 49.85N,6.0E 49.85N,6.25E --dem dem/ridge.tif");
+    EXPECT_NE(located.status, 2) << located.err;
+    EXPECT_EQ(parse(located)["a"], "49.85N,6.0E");
+    run_result alias = check(dir, "profile W1-BBS 49.85N,6.25E --dem dem/ridge.tif");
+    EXPECT_EQ(alias.status, 2);
+    EXPECT_NE(alias.err.find("cannot read the server list twometer.pln"), std::string::npos) << alias.err;
 }
 
 TEST(TerrainTool, RelayOnTheRidge) {

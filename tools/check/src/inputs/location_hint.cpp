@@ -10,14 +10,15 @@
 
 namespace {
 
-// Whole miles with their thousands parted by commas: "5,806".
+// Whole miles with their thousands parted by commas: "5,806 miles", "1 mile".
 std::string whole_miles(double miles) {
-    std::string digits = std::to_string(std::lround(miles)), text;
+    long whole = std::lround(miles);
+    std::string digits = std::to_string(whole), text;
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) text += ',';
         text += digits[i];
     }
-    return text;
+    return text + (whole == 1 ? " mile" : " miles");
 }
 
 // The nearest of the placed servers and the map's centre, in miles; infinity when
@@ -61,7 +62,7 @@ std::string far_location_hint(const std::string& word, const server_set& set, bo
     std::string as_read = magnitude + (lon > 0 ? "W" : "E"), other = magnitude + (lon > 0 ? "E" : "W");
     std::string lat_text = trimmed(word.substr(0, comma));
     double other_nearest = nearest_miles({lat, -lon}, set, have_map, centre);
-    return word + " lies " + whole_miles(nearest) + " miles from " + from +
-           ": longitudes are west positive, so " + lon_text + " is " + as_read + "; did you mean " + other + " (" +
-           lat_text + "," + other + ", " + whole_miles(other_nearest) + " miles from the nearest)?";
+    return word + " lies " + whole_miles(nearest) + " from " + from + ": longitudes are west positive, so " + lon_text +
+           " is " + as_read + "; did you mean " + other + " (" + lat_text + "," + other + ", " +
+           whole_miles(other_nearest) + " from the nearest)?";
 }
