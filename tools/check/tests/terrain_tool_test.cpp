@@ -271,6 +271,22 @@ TEST(TerrainTool, RelayOnTheRidge) {
     EXPECT_EQ(horizon["relays"][0]["to_a"]["status"], "ok");
 }
 
+TEST(TerrainTool, ARelaysProgressIsShownOnATerminalOnly) {
+    std::string dir = ridge_dir("progress");
+    const std::string relay = "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif";
+    // script(1) gives the run a terminal for its standard error (the answer goes to a file).
+    run_result terminal = run_in(dir, "script -qec \"'" CHECK "' " + relay + " >answer.json\" /dev/null");
+    ASSERT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_NE(terminal.out.find("\rJudging "), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find(" places for a relay 100%\rJudging "), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find(" places for a relay done\r\n"), std::string::npos) << terminal.out;
+    EXPECT_EQ(terminal.out.find("101%"), std::string::npos) << terminal.out;
+    run_result piped = check(dir, relay);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("Judging"), std::string::npos) << piped.err;
+    EXPECT_EQ(slurp(test_dir() + dir + "/answer.json"), piped.out);
+}
+
 TEST(TerrainTool, GdalIsLoadedOnlyForADem) {
     // The program does not link GDAL (its hundred libraries take 23 ms to start):
     // it loads it when it opens a DEM, as the answers above show it does.

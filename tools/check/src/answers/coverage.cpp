@@ -7,6 +7,7 @@
 
 #include "answers/terrain_paths.h"
 #include "inputs/channel_plan.h"
+#include "platform/progress.h"
 #include "radio/budget.h"
 #include "radio/budget_reach.h"
 #include "radio/dem_extent.h"
@@ -190,16 +191,21 @@ void find_collisions(const dem_set& dem, const terrain_settings& settings, cover
 // the channel's own in each cell, and the areas where two that do not hear each
 // other are both heard.
 void channel_coverage(const dem_set& dem, const terrain_settings& settings, coverage_area& area,
-                      const std::vector<path_end>& ends, const coverage_job& model) {
+                      const std::vector<path_end>& ends, const coverage_job& model, FILE* progress) {
     const coverage_grid& grid = area.grid;
     hold_window(area.cells, 0, 0, grid.columns, grid.rows);
     size_t count = area.cells.loss.size();
     area.best.assign(count, -1);
+    progress_line line = start_progress("Sweeping the " + std::to_string(area.servers.size()) + " servers of " +
+                                            channel_text(area.channel_hz) + " MHz",
+                                        static_cast<long long>(area.servers.size()), progress, false);
     for (size_t s = 0; s < area.servers.size(); ++s) {
         coverage_job job = model;
         job.site = ends[s];
         merge_server(dem, settings.budget, area, s, job);
+        show_progress(line, static_cast<long long>(s + 1));
     }
+    end_progress(line);
     for (size_t i = 0; i < count; ++i)
         if (area.best[i] >= 0 && margin_db(settings.budget, area.cells.loss[i]) >= 0)
             area.servers[area.best[i]].served_sq_miles += coverage_cell_sq_miles(grid, static_cast<int>(i / grid.columns));
@@ -241,7 +247,7 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     }
     if (area.channel) {
         judge_places(dem, request.settings, area, ends);
-        channel_coverage(dem, request.settings, area, ends, job);
+        channel_coverage(dem, request.settings, area, ends, job, request.progress);
     } else {
         job.site = ends[0];
         sweep_coverage(dem, area.grid, job, area.cells);

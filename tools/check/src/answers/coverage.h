@@ -6,6 +6,7 @@
 // where two of them collide, for the answer's text and for its files alike.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ struct coverage_request {
     int rx_height_ft = 30;
     double radius_miles = 0;
     terrain_settings settings;
+    FILE* progress = nullptr;  // with --channel, where the servers' sweeps are told when it is a terminal
 };
 
 // The coverage; false with a message when the site is neither an alias nor a

@@ -7,6 +7,7 @@
 #include "answers/profile.h"
 #include "answers/terrain_paths.h"
 #include "files/server_record.h"
+#include "platform/progress.h"
 #include "radio/for_each_path.h"
 #include "radio/great_circle.h"
 
@@ -20,6 +21,8 @@ const double candidate_limit = 250000;
 // The grid without a DEM (or where the middle of the path has none).
 const double horizon_degrees = 3.0 / 3600;
 const double apart_miles = 1;
+// The candidates judged between two steps of the progress line.
+const size_t progress_batch = 256;
 
 // The grid: at the DEM's spacing at the middle of the path (3" without a DEM),
 // coarser as the budget needs. The two profiles of a candidate are about 1.2 times
@@ -57,7 +60,8 @@ void score(relay_candidate& c, const terrain_link& to_a, const terrain_link& to_
     c.score_margin = static_cast<float>(std::min(ma, mb));
 }
 
-void score_candidates(const dem_set* dem, const terrain_settings& settings, double mhz, relay_answer& answer) {
+void score_candidates(const dem_set* dem, const terrain_settings& settings, double mhz, relay_answer& answer,
+                      FILE* progress) {
     path_end end_a{answer.a.at, static_cast<double>(answer.a.height_ft)};
     path_end end_b{answer.b.at, static_cast<double>(answer.b.height_ft)};
     if (!dem) {
@@ -69,7 +73,10 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
         }
         return;
     }
+    progress_line line = start_progress("Judging " + std::to_string(answer.candidates.size()) + " places for a relay",
+                                        static_cast<long long>(answer.candidates.size()), progress, false);
     for_each_path(*dem, answer.candidates.size(), [&](size_t k, dem_cursor& cursor) {
+        if (k % progress_batch == 0) add_progress(line, static_cast<long long>(std::min(progress_batch, answer.candidates.size() - k)));
         relay_candidate& c = answer.candidates[k];
         double ground;
         if (!dem_ground(cursor, c.at, ground)) return;
@@ -77,6 +84,7 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
         path_end relay{c.at, static_cast<double>(answer.height_ft)};
         score(c, judge_link(cursor, end_a, relay, mhz, settings, false), judge_link(cursor, relay, end_b, mhz, settings, false));
     });
+    end_progress(line);
 }
 
 // The best count places at least a mile apart, best first, with the heights that
@@ -116,7 +124,7 @@ void choose_places(const dem_set* dem, const terrain_settings& settings, double 
 
 bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, const terrain_settings& settings,
                   const std::string& a, const std::string& b, int height_ft, int count, relay_answer& answer,
-                  std::string& error) {
+                  std::string& error, FILE* progress) {
     if (!find_site(set, have_config, a, answer.a, error) || !find_site(set, have_config, b, answer.b, error)) return false;
     if (dem && !sites_on_dem(*dem, answer.a, answer.b, error)) return false;
     answer.height_ft = height_ft;
@@ -127,7 +135,7 @@ bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, c
     answer.reach_b = radio_horizon(answer.b.height_ft);
     double mhz = path_frequency_mhz(settings, answer.a.channel_hz, answer.b.channel_hz);
     lay_grid(dem, answer);
-    score_candidates(dem, settings, mhz, answer);
+    score_candidates(dem, settings, mhz, answer, progress);
     choose_places(dem, settings, mhz, count, answer);
     return true;
 }

@@ -4,6 +4,7 @@
 // the radio horizons without one.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,7 @@ struct relay_answer {
 
 // The candidates between the sites named a and b and the best count of them; false
 // with a message when a site is neither an alias nor a LOCATION, or lies outside every
-// DEM.
+// DEM. Over a DEM the search's progress goes to progress when that is a terminal.
 bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, const terrain_settings& settings,
                   const std::string& a, const std::string& b, int height_ft, int count, relay_answer& answer,
-                  std::string& error);
+                  std::string& error, FILE* progress = nullptr);

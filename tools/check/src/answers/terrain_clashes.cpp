@@ -6,9 +6,13 @@
 
 #include "answers/terrain_paths.h"
 #include "radio/budget.h"
+#include "platform/progress.h"
 #include "radio/for_each_path.h"
 
 namespace {
+
+// Pairs from which their judging is told, and how many are judged between two steps.
+const size_t many_pairs = 1000, progress_batch = 256;
 
 // The pairs on one channel or neighbours that may hear each other: servers by
 // channel, each channel's servers compared with those of its own and the higher
@@ -50,10 +54,15 @@ std::vector<terrain_pair> candidate_pairs(const server_set& set, const dem_set& 
 // Each pair's link over the DEM; one the DEM does not cover is no_terrain at the site
 // it leaves out.
 std::vector<terrain_link> judge_pairs(const server_set& set, const dem_set& dem, const terrain_settings& settings,
-                                      const std::vector<terrain_pair>& pairs, const std::vector<double>& ground) {
+                                      const std::vector<terrain_pair>& pairs, const std::vector<double>& ground,
+                                      FILE* progress) {
     const auto& s = set.servers;
     std::vector<terrain_link> terrain(pairs.size());
+    progress_line line = start_progress("Judging " + std::to_string(pairs.size()) + " pairs over the DEM",
+                                        static_cast<long long>(pairs.size()),
+                                        pairs.size() >= many_pairs ? progress : nullptr, false);
     for_each_path(dem, pairs.size(), [&](size_t k, dem_cursor& cursor) {
+        if (k % progress_batch == 0) add_progress(line, static_cast<long long>(std::min(progress_batch, pairs.size() - k)));
         const terrain_pair& p = pairs[k];
         if (!p.judge) {
             terrain[k].figures.verdict = verdict_no_terrain;
@@ -66,17 +75,19 @@ std::vector<terrain_link> judge_pairs(const server_set& set, const dem_set& dem,
         terrain[k] = judge_link(cursor, end_of(s[p.a]), end_of(s[p.b]),
                                 path_frequency_mhz(settings, s[p.a].channel_hz, s[p.b].channel_hz), settings, false);
     });
+    end_progress(line);
     return terrain;
 }
 
 }  // namespace
 
-terrain_clash_report find_terrain_clashes(const server_set& set, const dem_set& dem, const terrain_settings& settings) {
+terrain_clash_report find_terrain_clashes(const server_set& set, const dem_set& dem, const terrain_settings& settings,
+                                          FILE* progress) {
     const auto& s = set.servers;
     std::vector<double> ground = site_grounds(dem, set);
     terrain_clash_report report;
     report.pairs = candidate_pairs(set, dem, settings, ground);
-    report.terrain = judge_pairs(set, dem, settings, report.pairs, ground);
+    report.terrain = judge_pairs(set, dem, settings, report.pairs, ground, progress);
     // A pair clashes when the one hears the other over the DEM (margin >= 0); where the
     // DEM does not give the path, when their horizons reach each other.
     for (size_t k = 0; k < report.pairs.size(); ++k) {

@@ -4,6 +4,7 @@
 // their path.
 #pragma once
 
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -24,7 +25,9 @@ struct terrain_clash_report {
     std::map<long, channel_count> channels;  // every channel with a placed server, lowest first
 };
 
-terrain_clash_report find_terrain_clashes(const server_set& set, const dem_set& dem, const terrain_settings& settings);
+// The pairs' progress goes to progress when that is a terminal and they are many.
+terrain_clash_report find_terrain_clashes(const server_set& set, const dem_set& dem, const terrain_settings& settings,
+                                          FILE* progress = nullptr);
 
 // The reach of a pair by the radio horizons.
 double pair_reach_miles(const server_set& set, const terrain_pair& pair);

@@ -58,6 +58,7 @@ int coverage_command(const check_run& run) {
     request.rx_height_ft = o.rx_height_ft;
     request.radius_miles = o.radius_miles;
     request.settings = o.settings;
+    request.progress = run.err;
     coverage_area area;
     std::string error;
     if (!answer_coverage(in.set, in.have_config, in.dem, in.maps, request, area, error)) return run_failed(run, error);

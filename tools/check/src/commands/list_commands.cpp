@@ -58,7 +58,7 @@ int clashes_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     std::string error;
     if (in.have_dem) {
-        terrain_clash_report report = find_terrain_clashes(in.set, in.dem, run.options.settings);
+        terrain_clash_report report = find_terrain_clashes(in.set, in.dem, run.options.settings, run.err);
         std::vector<std::pair<size_t, size_t>> pairs;
         for (size_t k : report.clashes) pairs.push_back({report.pairs[k].a, report.pairs[k].b});
         if (!draw_pairs(run, pairs, nullptr, error)) return run_failed(run, error);
