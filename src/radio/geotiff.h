@@ -27,3 +27,18 @@ struct geotiff_bands {
 // value of the cell nearest its centre (no value is made up between cells), at the
 // resolution GDAL's warper suggests, no-data NaN wherever no cell is.
 bool geotiff_bytes(const geotiff_bands& raster, std::string& bytes, std::string& error);
+
+// A GeoTIFF read back: its bands on a grid of degrees, north up (one in another CRS,
+// such as EPSG:3857, warped back into EPSG:4326 by GDAL's warper, nearest cell),
+// every f-th cell each way when a side holds more than most_side; NaN for no-data.
+struct geotiff_grid {
+    double west_e = 0, north = 0;       // the corner of the first cell, degrees east and north
+    double step_lon = 0, step_lat = 0;  // a cell's size as read, in degrees
+    int width = 0, height = 0;
+    std::vector<std::vector<float>> bands;
+    std::vector<std::pair<std::string, std::string>> metadata;  // the dataset's, KEY and value
+};
+
+// False with a message naming the file when GDAL cannot read it as a raster with a
+// georeference, or cannot be loaded.
+bool read_geotiff(const std::string& path, int most_side, geotiff_grid& grid, std::string& error);

@@ -11,6 +11,7 @@
 #include "commands/exit_status.h"
 #include "core/number_text.h"
 #include "core/state.h"
+#include "forms/coverage_page.h"
 #include "forms/export.h"
 #include "forms/list_forms.h"
 #include "forms/map_picture.h"
@@ -115,11 +116,18 @@ int channel_command(const check_run& run) {
 
 int export_command(const check_run& run) {
     std::string error;
+    if (!run.options.coverage.empty() && run.format != "html")
+        return run_failed(run, "--coverage lays a coverage over the web page: it needs --format html");
     if (run.format == "html") {
         std::string map_text;
         if (run.inputs.have_config && !read_map_text(map_text, error)) return run_failed(run, error);
         network_page page = network_page_of(run.inputs.set, find_links(run.inputs.set),
                                             run.inputs.have_config ? state.map_path : "", map_text);
+        if (!run.options.coverage.empty()) {
+            coverage_overlay overlay;
+            if (!coverage_geotiff_overlay(run.options.coverage, overlay, error)) return run_failed(run, error);
+            page.coverage = page_overlay_of(overlay);
+        }
         return write_network_page(page, run.options.output, run.out, run.err) ? status_clean : status_bad;
     }
     if (!export_servers(run.inputs.set, find_links(run.inputs.set), run.format, run.options.output, run.out, error))

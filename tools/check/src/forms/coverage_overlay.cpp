@@ -66,7 +66,6 @@ bool draw_legend(coverage_overlay& overlay, std::string& error) {
 std::vector<overlay_key> margin_keys() {
     std::vector<overlay_key> keys;
     for (const margin_band& b : margin_bands) keys.push_back({b.colour, b.beyond, b.name});
-    keys.push_back({7, 8, "light: in line of sight, dark: beyond it"});
     return keys;
 }
 
@@ -113,6 +112,7 @@ bool coverage_overlay_of(const coverage_area& area, const server_set& set, const
         overlay.title = "Coverage of " + area.site.name + ": margin at " + std::to_string(area.rx_height_ft) + " ft, " +
                         fixed(area.frequency_mhz, 3) + " MHz, radius " + miles_text(area.radius_miles) + " mi";
         overlay.keys = margin_keys();
+        overlay.keys.push_back({7, 8, "light: in line of sight, dark: beyond it"});
     }
     auto colour = [&](int c, int r) {
         int column = cells.column0 + c, row = cells.row0 + r;

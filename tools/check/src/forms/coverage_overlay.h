@@ -42,5 +42,5 @@ bool make_overlay(int columns, int rows, double west_e, double north, double ste
 bool coverage_overlay_of(const coverage_area& area, const server_set& set, const radio_budget& budget,
                          coverage_overlay& overlay, std::string& error);
 
-// The keys of a site's margin bands, for an overlay made of its figures alone.
+// The keys of the margin's bands, each light in line of sight and dark beyond it.
 std::vector<overlay_key> margin_keys();
