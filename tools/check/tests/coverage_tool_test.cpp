@@ -484,4 +484,12 @@ TEST(CoverageTool, AKmlNeedsNoConfiguration) {
     EXPECT_NE(kml.find("<name>SITE-BBS</name>"), std::string::npos) << kml;
     EXPECT_GT(slurp(where + "x-overlay.png").size(), 24u);
     EXPECT_GT(slurp(where + "x.kmz").size(), 24u);
+
+    // Nor a server list, for a LOCATION: the KML has the site alone; an alias needs one.
+    run_result located = check(dir + "/bare", "--k 100 coverage 0.05,10.0 --dem ../ground.tif --radius 2 --kmz y.kmz");
+    EXPECT_EQ(located.status, 0) << located.err;
+    EXPECT_GT(slurp(where + "y.kmz").size(), 24u);
+    run_result alias = check(dir + "/bare", "--k 100 coverage SITE-BBS --dem ../ground.tif --radius 2 --kmz z.kmz");
+    EXPECT_EQ(alias.status, 2);
+    EXPECT_NE(alias.err.find("cannot read the server list twometer.pln"), std::string::npos) << alias.err;
 }

@@ -18,16 +18,16 @@ input_needs needs_for(const command_row& row, const check_options& options) {
     bool picture = !options.png.empty() || !options.kml.empty();
     bool framed = !options.map.empty() || !options.centre.empty() || !options.zoom.empty();
     needs.map_list = needs.map_list && picture && !framed;
-    // A profile between two LOCATIONs stands on no server of the list.
-    if (options.command == "profile") {
-        bool located = true;
-        for (const std::string& word : options.operands) {
-            lat_lon at;
-            std::string error;
-            located = located && (word == "home" || parse_location(word, false, at, error));
-        }
-        if (located) needs.servers = need_none;
+    // A profile between two LOCATIONs stands on no server of the list; a coverage of a
+    // LOCATION only draws them, when there is a list.
+    bool located = !options.operands.empty();
+    for (const std::string& word : options.operands) {
+        lat_lon at;
+        std::string error;
+        located = located && (word == "home" || parse_location(word, false, at, error));
     }
+    if (located && options.command == "profile") needs.servers = need_none;
+    if (located && options.command == "coverage") needs.servers = need_optional;
     return needs;
 }
 
