@@ -98,8 +98,8 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .help = "coverage: the receivers' antenna (default 30)", .low = 0, .high = 32767, .fallback = 30,
          .has_fallback = true, .whole_value = &o.rx_height_ft},
         {.name = "--kml", .value_name = "FILE", .kind = option_file,
-         .help = "coverage: a KML overlay of its cells (FILE-overlay.png beside\n"
-                 "it), its legend (FILE-legend.png), the sites and places",
+         .help = "coverage: a KML overlay of its cells (NAME-overlay.png beside\n"
+                 "NAME.kml), its legend (NAME-legend.png), the sites and places",
          .text_value = &o.kml},
         {.name = "--kmz", .value_name = "FILE", .kind = option_file,
          .help = "coverage: the KML and its pictures in one archive", .text_value = &o.kmz},
