@@ -18,9 +18,9 @@ const uint8_t cell_alpha = 0xB0, legend_ground_alpha = 0xC0;
 
 double east_within(double e) { return std::remainder(e, 360.0) == -180 ? 180 : std::remainder(e, 360.0); }
 
-// The legend: the title and a line a key, in the program's font, drawn on the screen
-// and cut out to the width of its longest line.
-bool draw_legend(coverage_overlay& overlay, std::string& error) {
+}  // namespace
+
+bool draw_overlay_legend(coverage_overlay& overlay, std::string& error) {
     if (!set_graphics_mode()) {
         error = "cannot draw the legend: the program's font cannot be read";
         return false;
@@ -61,8 +61,6 @@ bool draw_legend(coverage_overlay& overlay, std::string& error) {
     return true;
 }
 
-}  // namespace
-
 std::vector<overlay_key> margin_keys() {
     std::vector<overlay_key> keys;
     for (const margin_band& b : margin_bands) keys.push_back({b.colour, b.beyond, b.name});
@@ -94,7 +92,7 @@ bool make_overlay(int columns, int rows, double west_e, double north, double ste
     overlay.east = east_within(west_e + overlay.width * f * step_lon);
     overlay.north = north;
     overlay.south = north - overlay.height * f * step_lat;
-    return draw_legend(overlay, error);
+    return true;
 }
 
 bool coverage_overlay_of(const coverage_area& area, const server_set& set, const radio_budget& budget,
@@ -120,5 +118,6 @@ bool coverage_overlay_of(const coverage_area& area, const server_set& set, const
     };
     return make_overlay(cells.columns, cells.rows, grid.west_e + (cells.column0 - 0.5) * grid.step_lon,
                         grid.north - (cells.row0 - 0.5) * grid.step_lat, grid.step_lon, grid.step_lat, colour, overlay,
-                        error);
+                        error) &&
+           draw_overlay_legend(overlay, error);
 }

@@ -28,14 +28,18 @@ struct coverage_overlay {
     std::string legend_png;  // the title and keys in the program's font on a dark, translucent ground
 };
 
-// The overlay of a grid of columns x rows cells whose north-west cell's corner stands
-// at west_e, north (degrees east and north) and whose cells measure step_lon by step_lat
-// degrees, colour(column, row) giving each cell's colour (0: none); a grid of more than
-// most_overlay_side cells on a side is taken every f-th cell each way. Its keys and
-// title as given; false with a message when a picture cannot be made.
+// The overlay's picture of a grid of columns x rows cells whose north-west cell's
+// corner stands at west_e, north (degrees east and north) and whose cells measure
+// step_lon by step_lat degrees, colour(column, row) giving each cell's colour (0:
+// none); a grid of more than most_overlay_side cells on a side is taken every f-th
+// cell each way. False with a message when the picture cannot be made.
 constexpr int most_overlay_side = 4096;
 bool make_overlay(int columns, int rows, double west_e, double north, double step_lon, double step_lat,
                   const std::function<int(int, int)>& colour, coverage_overlay& overlay, std::string& error);
+
+// The overlay's legend picture of its title and keys; false with a message when the
+// program's font cannot be read.
+bool draw_overlay_legend(coverage_overlay& overlay, std::string& error);
 
 // The coverage's overlay: each cell in its band of the margin (or with --channel in
 // its best server's colour, collisions hatched), its legend naming every colour.
