@@ -20,7 +20,11 @@ namespace {
 
 // Samples nearer a terminal than 15 times its antenna's height stand under the antenna, not
 // in its foreground (NTIA Report 82-100, section 5.3).
-size_t foot_of(double antenna_m, double step_m) { return static_cast<size_t>(std::ceil(15 * antenna_m / step_m)); }
+// (Held to a billion, past any profile, so that two of them add without overflow.)
+size_t foot_of(double antenna_m, double step_m) {
+    double feet = std::ceil(15 * antenna_m / step_m);
+    return feet < 1e9 ? static_cast<size_t>(feet) : size_t{1000000000};
+}
 
 // The effective height: the antenna's height above its foreground's least-squares line
 // carried back under it, never less than its structural height.
@@ -30,19 +34,78 @@ double effective_height(const profile_view& profile, size_t first, size_t last, 
     return antenna_m + std::max(0.0, ground - line);
 }
 
-// The interdecile range of the residuals about the least-squares line of the whole profile:
-// their range once the highest and the lowest tenth are set aside.
-double interdecile_range(const profile_view& profile, double* residuals) {
-    size_t count = profile.intervals + 1;
-    profile_line line = line_through(profile, 0, profile.intervals);
-    for (size_t i = 0; i < count; ++i) residuals[i] = profile.heights[i] - line.at(static_cast<double>(i));
+// The share F(v) of a stretch's length where the terrain's residual is at most v, with the
+// heights on straight lines between the samples: F is piecewise linear in v, its corners at
+// the samples' residuals. Each pass gives F and its slope at v, and the nearest corners below
+// and above v, between which F is that line.
+struct share_at {
+    double share = 0, slope = 0, corner_below = -INFINITY, corner_above = INFINITY;
+};
+share_at share_of(const double* residuals, size_t count, double v) {
+    share_at f;
+    double whole = 0, slope = 0;
+    auto corner = [&](double r) {
+        if (r <= v) f.corner_below = std::max(f.corner_below, r);
+        if (r >= v) f.corner_above = std::min(f.corner_above, r);
+    };
+    for (size_t i = 0; i + 1 < count; ++i) {
+        corner(residuals[i]);
+        double a = std::min(residuals[i], residuals[i + 1]), b = std::max(residuals[i], residuals[i + 1]);
+        if (v >= b) {
+            whole += 1;
+        } else if (v > a) {
+            double inverse = 1 / (b - a);
+            whole += (v - a) * inverse;
+            slope += inverse;
+        }
+    }
+    corner(residuals[count - 1]);
+    double segments = static_cast<double>(count - 1);
+    f.share = whole / segments;
+    f.slope = slope / segments;
+    return f;
+}
+
+// The residual v where F(v) = p, from the guess: Newton's steps, done once a step lands
+// between the corners around its start (F is linear there, so the step is exact), kept
+// within a bracket that halves where a step would leave it (at F's jumps and flat stretches).
+double share_quantile(const double* residuals, size_t count, double p, double below, double above, double v) {
+    for (int i = 0; i < 100 && above - below > 1e-9; ++i) {
+        share_at f = share_of(residuals, count, v);
+        if (f.share == p) return v;
+        (f.share < p ? below : above) = v;
+        double next = f.slope > 0 ? v + (p - f.share) / f.slope : NAN;
+        if (next >= f.corner_below && next <= f.corner_above) return next;
+        v = next > below && next < above ? next : (below + above) / 2;
+    }
+    return v;
+}
+
+// The interdecile range of the terrain about its least-squares line over the samples first
+// to last: its range once the highest and the lowest tenth of the stretch's length are set
+// aside ("the total range of elevations after the highest 10% and lowest 10% have been
+// removed", NTIA Report 82-100, 3.1), the terrain read as a function of the distance. The
+// samples' own tenths, found by selection, start the search.
+double interdecile_range(const profile_view& profile, size_t first, size_t last, double* residuals) {
+    size_t count = last - first + 1;
+    profile_line line = line_through(profile, first, last);
+    auto fill = [&] {
+        for (size_t i = 0; i < count; ++i)
+            residuals[i] = profile.heights[first + i] - line.at(static_cast<double>(first + i));
+    };
+    fill();
     size_t tenth = count / 10;
     double* low = residuals + tenth;
     double* high = residuals + (count - 1 - tenth);
     std::nth_element(residuals, low, residuals + count);
-    double lowest = *low;
+    double low_guess = *low;
     std::nth_element(low, high, residuals + count);
-    return *high - lowest;
+    double high_guess = *high;
+    double bottom = *std::min_element(residuals, low + 1), top = *std::max_element(high, residuals + count);
+    if (!(top > bottom)) return 0;
+    fill();
+    return share_quantile(residuals, count, 0.9, bottom, top, high_guess) -
+           share_quantile(residuals, count, 0.1, bottom, top, low_guess);
 }
 
 }  // namespace
@@ -61,10 +124,13 @@ itm_path_geometry geometry_of_profile(const profile_view& profile, const profile
     g.curvature = curvature;
     g.line_of_sight = horizons.line_of_sight;
 
-    // delta_h(d) of the profile, made asymptotic by NTIA Report 82-100's eq. 1.
-    g.delta_h_m = interdecile_range(profile, residuals) / (1 - 0.8 * std::exp(-g.distance_m / 50e3));
-
+    // delta_h(d) of the ground beyond the two feet (the whole profile when they meet), made
+    // asymptotic by NTIA Report 82-100's eq. 1.
     size_t foot[2] = {foot_of(antenna_m[0], profile.step_m), foot_of(antenna_m[1], profile.step_m)};
+    bool apart = foot[0] + foot[1] < n;
+    g.delta_h_m = interdecile_range(profile, apart ? foot[0] : 0, apart ? n - foot[1] : n, residuals) /
+                  (1 - 0.8 * std::exp(-g.distance_m / 50e3));
+
     if (!horizons.line_of_sight) {
         // Each terminal's foreground runs from beyond its foot to short of its horizon; with
         // fewer than two samples there, the line runs from the terminal to the horizon.
@@ -87,11 +153,7 @@ itm_path_geometry geometry_of_profile(const profile_view& profile, const profile
     // In sight, both foregrounds are the ground between the two feet; the horizons are
     // estimated as in the area mode, with the effective heights raised by one factor if
     // the path is longer than the horizons so estimated.
-    size_t first = 0, last = n;
-    if (foot[0] + foot[1] < n) {
-        first = foot[0];
-        last = n - foot[1];
-    }
+    size_t first = apart ? foot[0] : 0, last = apart ? n - foot[1] : n;
     itm_path path;
     path.curvature = curvature;
     path.delta_h_m = g.delta_h_m;

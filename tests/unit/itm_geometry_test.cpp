@@ -2,7 +2,8 @@
 // The point-to-point geometry of a profile against slow, obviously right references on
 // random profiles: horizons by comparing every pair of samples, the line of sight by the
 // Earth's bulge, least-squares lines by the normal equations in long double, the
-// interdecile range by sorting; and a growing radial against the profile read whole.
+// interdecile range by halving on the share of the length; and a growing radial against
+// the profile read whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,14 +122,39 @@ bool slow_line_of_sight(const std::vector<double>& z, double step, const double 
     return true;
 }
 
-// The interdecile range about the whole profile's line, by sorting.
-double slow_interdecile(const std::vector<double>& z) {
-    slow_line line = fit_slowly(z, 0, z.size() - 1);
+// The interdecile range of the ground beyond the feet (15 antenna heights from each end, the
+// whole profile when they meet) about its least-squares line, the heights read on straight
+// lines between the samples: each tenth by halving on the share of the length whose
+// residual is at most it, the segments summed one by one in long double.
+double slow_interdecile(const std::vector<double>& z, double step, const double antenna[2]) {
+    size_t n = z.size() - 1;
+    size_t foot[2] = {static_cast<size_t>(std::ceil(15 * antenna[0] / step)),
+                      static_cast<size_t>(std::ceil(15 * antenna[1] / step))};
+    size_t first = 0, last = n;
+    if (foot[0] + foot[1] < n) {
+        first = foot[0];
+        last = n - foot[1];
+    }
+    slow_line line = fit_slowly(z, first, last);
     std::vector<long double> r;
-    for (size_t i = 0; i < z.size(); ++i) r.push_back(z[i] - line.at(static_cast<double>(i)));
-    std::sort(r.begin(), r.end());
-    size_t tenth = r.size() / 10;
-    return static_cast<double>(r[r.size() - 1 - tenth] - r[tenth]);
+    for (size_t i = first; i <= last; ++i) r.push_back(z[i] - line.at(static_cast<double>(i)));
+    auto share = [&](long double v) {
+        long double whole = 0;
+        for (size_t i = 0; i + 1 < r.size(); ++i) {
+            long double a = std::min(r[i], r[i + 1]), b = std::max(r[i], r[i + 1]);
+            whole += v >= b ? 1 : v <= a ? 0 : (v - a) / (b - a);
+        }
+        return whole / static_cast<long double>(r.size() - 1);
+    };
+    auto tenth = [&](long double p) {
+        long double low = *std::min_element(r.begin(), r.end()), high = *std::max_element(r.begin(), r.end());
+        for (int i = 0; i < 200; ++i) {
+            long double middle = (low + high) / 2;
+            (share(middle) < p ? low : high) = middle;
+        }
+        return high;
+    };
+    return static_cast<double>(tenth(0.9L) - tenth(0.1L));
 }
 
 TEST(itm_geometry, horizons_line_of_sight_and_delta_h_match_slow_references) {
@@ -152,7 +178,7 @@ TEST(itm_geometry, horizons_line_of_sight_and_delta_h_match_slow_references) {
         EXPECT_NEAR(g.elevation_m, mean, 1e-9 * (1 + std::fabs(mean)));
         EXPECT_NEAR(g.refractivity, 301 * std::exp(-mean / 9460), 1e-9);
         EXPECT_DOUBLE_EQ(g.curvature, effective_curvature(g.refractivity));
-        EXPECT_NEAR(g.delta_h_m * (1 - 0.8 * std::exp(-g.distance_m / 50e3)), slow_interdecile(z), 1e-6);
+        EXPECT_NEAR(g.delta_h_m * (1 - 0.8 * std::exp(-g.distance_m / 50e3)), slow_interdecile(z, step, antenna), 1e-6);
         bool sight = slow_line_of_sight(z, step, antenna, g.curvature);
         EXPECT_EQ(g.line_of_sight, sight);
         if (sight) {
@@ -172,6 +198,26 @@ TEST(itm_geometry, horizons_line_of_sight_and_delta_h_match_slow_references) {
     // The random profiles give both kinds of path.
     EXPECT_GT(beyond, 50);
     EXPECT_GT(in_sight, 20);
+}
+
+TEST(itm_geometry, delta_h_reads_the_terrain_between_the_samples) {
+    // Ground that alternates 0 and 10 m every 100 m: read on straight lines between the
+    // samples its heights spread evenly over the 10 m, so the interdecile range is 8 m
+    // (the samples alone would give all 10). The 5 m antennas' feet (75 m, one sample) are
+    // left out, and what remains runs from 10 m to 10 m, level on average.
+    std::vector<double> z;
+    for (int i = 0; i <= 100; ++i) z.push_back(10.0 * (i % 2));
+    itm_scratch scratch;
+    itm_path_geometry g = itm_geometry(z, 100, 5, 5, {301, true}, scratch);
+    ASSERT_EQ(g.error, itm_ok);
+    EXPECT_NEAR(g.delta_h_m * (1 - 0.8 * std::exp(-10e3 / 50e3)), 8, 1e-9);
+    // Antennas whose feet meet leave the whole profile, however tall they are.
+    double whole = itm_geometry(z, 100, 1000, 1000, {301, true}, scratch).delta_h_m;
+    EXPECT_GT(whole, 0);
+    EXPECT_EQ(itm_geometry(z, 100, 1e300, 1e300, {301, true}, scratch).delta_h_m, whole);
+    // Level ground has none.
+    std::vector<double> flat(50, 120);
+    EXPECT_EQ(itm_geometry(flat, 100, 5, 5, {301, true}, scratch).delta_h_m, 0);
 }
 
 TEST(itm_geometry, effective_heights_stand_above_the_foregrounds_line) {

@@ -179,8 +179,44 @@ TEST(itm_ntia, area_rows_that_the_description_determines_within_a_tenth_of_a_dec
     EXPECT_GT(held, 0);
 }
 
-// Every other row is printed beside NTIA's figure, and the test is skipped with the
-// reason, until the climates' curves of time variability are given.
+// The other rows need the climates' curves of time variability, which the model's
+// description names (NBS TN101, Figure 10.13) but does not give, and two of them more: what
+// each lacks, and the figure of it that NTIA's loss implies (by (5.1)-(5.11) with our
+// reference attenuation). Those whose lack is small still hold within a decibel.
+struct row_lack {
+    const char* name;
+    double within_db;  // 0: not held
+    const char* lacks;
+};
+const row_lack lacks[] = {
+    {"area.csv row 2", 1, "sigma_T+ of continental temperate at de 24 km, 40 % of time: 1.0 dB closes it"},
+    {"area.csv row 3", 0, "sigma_T- (and V_med) of the desert at de 174 km, 92 % of time: sigma_T- 10.7 dB with V_med 0"},
+    {"area.csv row 4", 0, "V_med of continental subtropical at de 165 km (50 % of time): +2.7 dB"},
+    {"area.csv row 5", 1, "V_med of equatorial at de 80 km: -0.4 dB or less (sigma_T+ only adds loss)"},
+    {"p2p.csv row 1", 0, "V_med of continental temperate at de 413 km (50 % of time): +1.7 dB"},
+    {"p2p.csv row 2", 0,
+     "the horizons: angles 113 + 64 mrad from the profile; sigma_T+ would have to be 19 dB at de 12 km"},
+    {"p2p.csv row 3", 0, "sigma_T+ of the desert at de 41 km, 15 % of time: 2.0 dB"},
+    {"p2p.csv row 4", 0, "sigma_T- of continental subtropical at de 74 km, 90 % of time: 3.1 dB"},
+    {"p2p.csv row 5", 0,
+     "the horizons: angles 23 + 114 mrad from the profile (both 100 m away); NTIA's loss needs about 30 mrad"},
+};
+
+TEST(itm_ntia, rows_whose_lack_is_small_hold_within_a_decibel) {
+    int held = 0;
+    for (const auto& rows : {area_rows(), point_to_point_rows()})
+        for (const table_row& row : rows)
+            for (const row_lack& lack : lacks)
+                if (row.name == lack.name && lack.within_db > 0) {
+                    SCOPED_TRACE(row.name);
+                    EXPECT_NEAR(row.result.loss_db, row.expected_db, lack.within_db);
+                    ++held;
+                }
+    EXPECT_EQ(held, 2);
+}
+
+// Every other row is printed beside NTIA's figure with what it lacks, and the test is
+// skipped, until the climates' curves of time variability are given.
 TEST(itm_ntia, rows_that_need_the_curves_of_time_variability) {
     std::string list;
     for (const auto& rows : {area_rows(), point_to_point_rows()})
@@ -189,9 +225,14 @@ TEST(itm_ntia, rows_that_need_the_curves_of_time_variability) {
             ASSERT_EQ(row.result.error, itm_ok);
             EXPECT_TRUE(row.result.warnings & itm_warn_no_time_curves);
             if (row.determined) continue;
-            char line[160];
-            snprintf(line, sizeof line, "%s: NTIA %.2f dB, ours %.2f dB without time variability (%+.2f)\n",
-                     row.name.c_str(), row.expected_db, row.result.loss_db, row.result.loss_db - row.expected_db);
+            const char* lacking = nullptr;
+            for (const row_lack& lack : lacks)
+                if (row.name == lack.name) lacking = lack.lacks;
+            ASSERT_NE(lacking, nullptr) << "every row the description leaves open says what it lacks";
+            char line[320];
+            snprintf(line, sizeof line, "%s: NTIA %.2f dB, ours %.2f dB without time variability (%+.2f); lacks %s\n",
+                     row.name.c_str(), row.expected_db, row.result.loss_db, row.result.loss_db - row.expected_db,
+                     lacking);
             list += line;
         }
     if (!list.empty())
@@ -228,9 +269,10 @@ TEST(itm_ntia, area_case_with_its_intermediate_values) {
     expect_printed(out, "Mode of Propagation", r.mode);
 }
 
-// The point-to-point case of pfl.txt, in both forms of its fractions. Our delta_h is the
-// interdecile range of the profile's 143 heights about its line, 3.7 m where NTIA's
-// reading gives 3.2 m; the horizons estimated from it in sight differ by under 40 m.
+// The point-to-point case of pfl.txt, in both forms of its fractions: in sight, so the
+// horizons are the area mode's estimates from the effective heights and delta h. Our delta h,
+// the terrain's interdecile range beyond the antennas' feet read between the samples, is
+// 3.24 m where NTIA prints 3.2 m; the horizons estimated from it are within 4 m of NTIA's.
 void expect_point_case(const std::string& inputs, const std::string& outputs, bool reliability_form) {
     SCOPED_TRACE(outputs);
     auto in = read_inputs(inputs);
@@ -250,14 +292,14 @@ void expect_point_case(const std::string& inputs, const std::string& outputs, bo
     expect_printed(out, "Basic Transmission Loss", r.loss_db);
     expect_printed(out, "Free Space", r.free_space_db);
     expect_printed(out, "d__km", r.distance_m / 1e3);
-    expect_printed(out, "theta_hzn_tx", r.horizon_angle_rad[0] * 1e3, 0.002);
-    expect_printed(out, "theta_hzn_rx", r.horizon_angle_rad[1] * 1e3, 0.005);
-    expect_printed(out, "d_hzn_tx__meter", r.horizon_m[0], 40);
-    expect_printed(out, "d_hzn_rx__meter", r.horizon_m[1], 30);
+    expect_printed(out, "theta_hzn_tx", r.horizon_angle_rad[0] * 1e3);
+    expect_printed(out, "theta_hzn_rx", r.horizon_angle_rad[1] * 1e3);
+    expect_printed(out, "d_hzn_tx__meter", r.horizon_m[0], 4);
+    expect_printed(out, "d_hzn_rx__meter", r.horizon_m[1], 4);
     expect_printed(out, "h_e_tx__meter", r.effective_m[0]);
     expect_printed(out, "h_e_rx__meter", r.effective_m[1]);
     expect_printed(out, "N_s", r.refractivity);
-    expect_printed(out, "delta_h__meter", r.delta_h_m, 0.6);
+    expect_printed(out, "delta_h__meter", r.delta_h_m);
     expect_printed(out, "A_ref__db", r.reference_db);
     expect_printed(out, "Mode of Propagation", r.mode);
 }
