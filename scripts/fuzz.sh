@@ -10,7 +10,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 targets=(config server_list map map_list help link_list key_script device_options
-         check check_channels check_png mkmap_places mkmap_topojson mkmap_map_list)
+         check check_channels check_png mkmap_places mkmap_topojson mkmap_map_list dem)
 if [ $# -lt 2 ]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options]; targets: ${targets[*]}" >&2
   exit 2

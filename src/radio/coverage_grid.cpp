@@ -10,7 +10,8 @@
 namespace {
 
 const double radians = M_PI / 180;
-const double finest_step_degrees = 3.0 / 3600;
+// The DEM's cells coarser than this are judged in parts no coarser.
+const double coarsest_step_degrees = 3.0 / 3600;
 const float no_figure = std::numeric_limits<float>::quiet_NaN();
 
 }  // namespace
@@ -50,16 +51,20 @@ double coverage_cell_sq_miles(const coverage_grid& grid, int row) {
     return grid.step_lat * radians * earth_radius_miles * grid.step_lon * radians * earth_radius_miles * cos(lat);
 }
 
-bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, coverage_grid& grid,
-                          int& refined) {
+bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, double most_cells,
+                          coverage_grid& grid, grid_cost& cost) {
     int first = sites.empty() ? -1 : covering_raster(dem, sites[0]);
     if (first < 0) return false;
-    const double* t = dem.rasters[first].transform;
-    double spacing_lon = t[1], spacing_lat = -t[5];
-    refined = std::max(1, static_cast<int>(std::ceil(spacing_lat / finest_step_degrees - 1e-9)));
-    grid.step_lon = spacing_lon / refined;
-    grid.step_lat = spacing_lat / refined;
-    double base_east = t[0] + grid.step_lon / 2, base_north = t[3] - grid.step_lat / 2;
+    const dem_raster& r = dem.rasters[first];
+    // The raster's extent lies on the Earth, so its cells are at most 360 degrees and
+    // refined at most 432,000.
+    cost.refined = std::max(1, static_cast<int>(std::ceil(r.cell_lat / coarsest_step_degrees - 1e-9)));
+    double part_lon = r.cell_lon / cost.refined, part_lat = r.cell_lat / cost.refined;
+    auto merge = [](double step) { return step < finest_spacing_degrees ? std::ceil(finest_spacing_degrees / step - 1e-9) : 1.0; };
+    cost.merged = merge(part_lat);
+    grid.step_lon = part_lon * merge(part_lon);
+    grid.step_lat = part_lat * cost.merged;
+    double base_east = r.west + part_lon / 2, base_north = r.north - part_lat / 2;
     double angle = radius_m / earth_radius_m / radians;
     double north = -90, south = 90, west = INFINITY, east = -INFINITY;
     for (lat_lon s : sites) {
@@ -77,20 +82,18 @@ bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites,
     double column0 = std::floor((west - base_east) / grid.step_lon), row0 = std::floor((base_north - north) / grid.step_lat);
     grid.west_e = base_east + column0 * grid.step_lon;
     grid.north = base_north - row0 * grid.step_lat;
-    grid.columns = static_cast<int>(std::ceil((east - grid.west_e) / grid.step_lon)) + 1;
-    grid.rows = static_cast<int>(std::ceil((grid.north - south) / grid.step_lat)) + 1;
-    return true;
-}
-
-int coarsen_grid(coverage_grid& grid, double most_cells) {
-    int f = 1;
-    auto cells_at = [&](int by) { return std::ceil(grid.columns / static_cast<double>(by)) * std::ceil(grid.rows / static_cast<double>(by)); };
+    double columns = std::ceil((east - grid.west_e) / grid.step_lon) + 1;
+    double rows = std::ceil((grid.north - south) / grid.step_lat) + 1;
+    cost.area_cells = columns * rows;
+    auto cells_at = [&](double by) { return std::ceil(columns / by) * std::ceil(rows / by); };
+    double f = std::max(1.0, std::floor(std::sqrt(cost.area_cells / most_cells)));
     while (cells_at(f) > most_cells) ++f;
+    cost.coarser = static_cast<int>(f);
     grid.step_lon *= f;
     grid.step_lat *= f;
-    grid.columns = (grid.columns + f - 1) / f;
-    grid.rows = (grid.rows + f - 1) / f;
-    return f;
+    grid.columns = static_cast<int>(std::ceil(columns / f));
+    grid.rows = static_cast<int>(std::ceil(rows / f));
+    return true;
 }
 
 terrain_verdict cell_verdict(float ratio, float loss) {

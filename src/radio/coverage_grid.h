@@ -24,16 +24,25 @@ lat_lon coverage_cell_at(const coverage_grid& grid, int column, int row);
 // Area of a cell in square statute miles.
 double coverage_cell_sq_miles(const coverage_grid& grid, int row);
 
-// The grid over the discs of radius_m around the sites: the lattice of the raster
-// that covers the first site, its cells split evenly so that none is coarser than 3"
-// (refined is the number of parts each way, 1 when they are not). False when no
-// raster covers the first site.
-bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, coverage_grid& grid,
-                          int& refined);
+// What laying a grid cost: each DEM cell split in refined x refined parts (coarser
+// than 3"), or every merged-th cell each way taken (finer than 1"); the cells the
+// area would hold at that; and every coarser-th of those each way taken, so that
+// the grid holds no more cells than it may.
+struct grid_cost {
+    int refined = 1;
+    double merged = 1;
+    double area_cells = 0;
+    int coarser = 1;
+};
 
-// Takes every f-th cell of the grid each way, f the smallest whole number that leaves
-// at most most_cells; f (1 when the grid is small enough).
-int coarsen_grid(coverage_grid& grid, double most_cells);
+// The grid over the discs of radius_m around the sites: the lattice of the raster
+// that covers the first site, its cells split evenly so that none is coarser than 3",
+// or taken every so many so that none is finer than 1", and then every f-th of them
+// each way, f the smallest whole number that leaves at most most_cells. The sizes
+// are worked out in real numbers before any is taken as a count. False when no
+// raster covers the first site.
+bool coverage_grid_around(const dem_set& dem, const std::vector<lat_lon>& sites, double radius_m, double most_cells,
+                          coverage_grid& grid, grid_cost& cost);
 
 // The figures of a window of the grid, of its cells within the radius only: per cell
 // the clearance ratio and the path loss in dB; the loss is NaN where the DEM gives no

@@ -7,6 +7,7 @@
 #include <functional>
 #include <limits>
 #include <tuple>
+#include <unordered_set>
 
 #include "radio/for_each_path.h"
 #include "radio/great_circle.h"
@@ -15,7 +16,8 @@
 namespace {
 
 const double radians = M_PI / 180;
-const double finest_step_degrees = 3.0 / 3600;
+// A ray's samples are the DEM's spacing, never coarser than this.
+const double coarsest_step_degrees = 3.0 / 3600;
 const float no_figure = std::numeric_limits<float>::quiet_NaN();
 // The samples of a ray are bounded a block at a time, and the blocks a group at a
 // time, so that most of them are passed over by the bounds alone.
@@ -101,11 +103,13 @@ struct ray {
     std::vector<double> q, best_angle;
     std::vector<size_t> best_at;
     std::vector<double> block_q, block_ground, group_q, group_ground;
-    std::vector<int> voids;  // voids among samples 0..i
+    // The DEM's cells under samples 0..i, each counted once, and the voids among
+    // them; empty when the ray touches no void.
+    std::vector<int> cells, void_cells;
     double site_m = 0, step = 0;
 };
 
-void prepare_ray(ray& r, const std::vector<char>* void_flags, double k) {
+void prepare_ray(ray& r, double k) {
     const auto& d = r.profile.distance_m;
     const auto& g = r.profile.ground_m;
     size_t n = d.size();
@@ -130,9 +134,6 @@ void prepare_ray(ray& r, const std::vector<char>* void_flags, double k) {
             (*most_ground)[i / size] = std::max((*most_ground)[i / size], g[i]);
         }
     }
-    r.voids.assign(n, 0);
-    if (void_flags)
-        for (size_t i = 0; i < n; ++i) r.voids[i] = (i ? r.voids[i - 1] : 0) + (*void_flags)[i];
 }
 
 struct cell_figures {
@@ -199,41 +200,44 @@ cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double
     return {ratio, free_space_loss_db(frequency_mhz, D) + bullington_total_db(luc, D)};
 }
 
-// Reads the ray from the site towards end, as far as length_m; a ray that leaves the
-// DEM is read again up to the last point before it leaves, and one with too many
-// voids up to its last point where voids are no more than their share. False when no
-// part of it can be read; void_flags are set when the ray holds voids.
-bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double end_m, double length_m, ray& r,
-              std::vector<char>& void_flags) {
-    auto flag_voids = [&](const std::vector<lat_lon>& points) {
-        void_flags.resize(points.size());
+// The DEM's cells under the ray's samples, counted as they are met: a cell is judged
+// over those of the ray short of it, as its own profile would count them.
+void count_ray_cells(dem_cursor& cursor, ray& r) {
+    size_t n = r.points.size();
+    r.cells.assign(n, 0);
+    r.void_cells.assign(n, 0);
+    std::unordered_set<unsigned long long> seen, voids;
+    for (size_t i = 0; i < n; ++i) {
         double h;
-        for (size_t i = 0; i < points.size(); ++i) void_flags[i] = dem_height(cursor, points[i], h) != dem_found;
-    };
+        dem_corners corners;
+        if (dem_height(cursor, r.points[i], h, &corners) != dem_uncovered)
+            for (int k = 0; k < 4; ++k) {
+                seen.insert(corners.cell[k]);
+                if (corners.voids >> k & 1) voids.insert(corners.cell[k]);
+            }
+        r.cells[i] = static_cast<int>(seen.size());
+        r.void_cells[i] = static_cast<int>(voids.size());
+    }
+}
+
+// Reads the ray from the site towards end, as far as length_m; a ray that leaves the
+// DEM is read again up to the last point before it leaves. False when no part of it
+// can be read (the site's first step leaves the DEM, or only voids lie under it).
+bool read_ray(dem_cursor& cursor, const coverage_job& job, lat_lon end, double end_m, double length_m, ray& r) {
     for (int attempt = 0; attempt < 8 && length_m > 0; ++attempt) {
         lat_lon to = great_circle_point(job.site.at, end, length_m / end_m);
         terrain_link link;
         r.points.clear();
-        if (read_profile(cursor, job.site, {to, job.rx_ft}, job.frequency_mhz, job.settings.k, r.profile, link,
-                         &r.points)) {
-            void_flags.clear();
-            if (link.void_samples > 0) flag_voids(r.points);
+        if (read_profile(cursor, job.site, {to, job.rx_ft}, job.frequency_mhz, job.settings.k, job.settings.max_voids_pct,
+                         r.profile, link, &r.points)) {
+            r.cells.clear();
+            r.void_cells.clear();
+            if (link.void_samples > 0) count_ray_cells(cursor, r);
             return true;
         }
+        if (!link.uncovered) return false;
         double step = length_m / std::max(2, link.samples - 1);
-        if (link.uncovered) {
-            length_m = link.uncovered_miles * metres_per_mile - step;
-            continue;
-        }
-        // Past the last sample where the voids so far are within their share, every
-        // cell's own profile holds too many.
-        flag_voids(great_circle_points(job.site.at, to, static_cast<size_t>(std::max(2, link.samples - 1))));
-        size_t voids = 0, last = 0;
-        for (size_t i = 0; i < void_flags.size(); ++i) {
-            voids += void_flags[i];
-            if (voids <= most_voids * static_cast<double>(i + 1)) last = i;
-        }
-        length_m = last * step;
+        length_m = link.uncovered_miles * metres_per_mile - step;
     }
     return false;
 }
@@ -307,7 +311,7 @@ void plan_near_box(sweep_plan& plan, const dem_set& dem) {
     const coverage_grid& grid = plan.grid;
     lat_lon site = plan.job.site.at;
     double spacing = dem_spacing_degrees(dem, site);
-    plan.near_m = 2 * (spacing > 0 && spacing < finest_step_degrees ? spacing : finest_step_degrees) * radians *
+    plan.near_m = 2 * (spacing > 0 && spacing < coarsest_step_degrees ? spacing : coarsest_step_degrees) * radians *
                   earth_radius_m;
     const double metres_lat = grid.step_lat * radians * earth_radius_m;
     plan.site_row = (grid.north - site.lat) / grid.step_lat;
@@ -413,10 +417,9 @@ void judge_ray(const sweep_plan& plan, dem_cursor& cursor, size_t e, const std::
     std::sort(on_ray.begin(), on_ray.end(), [](const member& a, const member& b) { return a.distance < b.distance; });
     lat_lon end = coverage_cell_at(plan.grid, plan.edges[e].column, plan.edges[e].row);
     ray r;
-    std::vector<char> void_flags;
     double wanted = on_ray.back().distance + 2 * plan.near_m;
-    if (!read_ray(cursor, job, end, distance_m(site, end), wanted, r, void_flags)) return;
-    prepare_ray(r, void_flags.empty() ? nullptr : &void_flags, job.settings.k);
+    if (!read_ray(cursor, job, end, distance_m(site, end), wanted, r)) return;
+    prepare_ray(r, job.settings.k);
     const auto& d = r.profile.distance_m;
     size_t last = 0;
     for (const member& m : on_ray) {
@@ -430,9 +433,8 @@ void judge_ray(const sweep_plan& plan, dem_cursor& cursor, size_t e, const std::
         double ground;
         dem_answer answer = dem_height(cursor, m.at, ground);
         if (answer == dem_uncovered) continue;
-        if (answer == dem_void) ground = r.profile.ground_m[last];
-        int voids = r.voids[last] + (answer != dem_found);
-        if (voids > most_voids * static_cast<double>(last + 2)) continue;
+        if (answer == dem_void || answer == dem_unreadable) ground = r.profile.ground_m[last];
+        if (!r.cells.empty() && r.void_cells[last] * 100.0 > job.settings.max_voids_pct * r.cells[last]) continue;
         cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
         cells.ratio[m.index] = static_cast<float>(f.ratio);
         cells.loss[m.index] = static_cast<float>(f.loss);

@@ -11,38 +11,37 @@ namespace {
 
 const gdal_library*& gdal = dem_gdal;
 
-// The blocks kept for every thread to share: 24M cells, 96 MB; past that they are
-// dropped (the cursors keep those they hold) and read again when needed.
-const size_t cells_kept = 24u << 20;
 // No ground lies below the Dead Sea's shore or above Everest: values beyond these are
 // taken as voids, as are NaN and the raster's no-data value.
 const double lowest_ground_m = -500, highest_ground_m = 9000;
+// The void cells around a point whose four cells are all void are filled from the
+// nearest ring of valid cells out to this far.
+const int fill_rings = 8;
 
-// The cell column and row (fractional, from cell centres) of a position in a
-// raster, false when the raster does not cover it. Longitudes are tried a turn
+// The cell column and row (fractional, from cell centres, north up) of a position in
+// a raster, false when the raster does not cover it. Longitudes are tried a turn
 // either way, for rasters in 0..360 and paths across the antimeridian.
 bool cell_of(const dem_raster& r, lat_lon at, double& fx, double& fy) {
+    if (!(at.lat >= r.south && at.lat <= r.north)) return false;
     double east = -at.lon;
-    double x_low = r.transform[0], x_high = x_low + r.width * r.transform[1];
-    double y_a = r.transform[3], y_b = y_a + r.height * r.transform[5];
-    if (at.lat < std::min(y_a, y_b) || at.lat > std::max(y_a, y_b)) return false;
     for (double lon : {east, east + 360, east - 360}) {
-        if (lon < x_low || lon > x_high) continue;
-        fx = (lon - x_low) / r.transform[1] - 0.5;
-        fy = (at.lat - y_a) / r.transform[5] - 0.5;
+        if (lon < r.west || lon > r.east) continue;
+        fx = (lon - r.west) / r.cell_lon - 0.5;
+        fy = (r.north - at.lat) / r.cell_lat - 0.5;
         return true;
     }
     return false;
 }
 
-// The first raster that covers a position, and its cell there; -1 for none. A raster
-// whose edge runs along a whole degree is indexed in the squares on both sides, so the
-// square of the position holds every raster that may cover it.
+// The rasters of the square degree of a position (finite), through the cursor's last
+// square when given. A raster whose edge runs along a whole degree is indexed in the
+// squares on both sides, so the square of the position holds every raster that may
+// cover it.
 const std::vector<int>* square_rasters(const dem_set& dem, lat_lon at, dem_cursor* cursor) {
     double east = -at.lon;
     if (east < -180 || east >= 180) east = std::remainder(east, 360.0);
-    int lat_floor = std::clamp(static_cast<int>(std::floor(at.lat)), -90, 89);
-    int lon_floor = std::clamp(static_cast<int>(std::floor(east)), -180, 179);
+    int lat_floor = static_cast<int>(std::clamp(std::floor(at.lat), -90.0, 89.0));
+    int lon_floor = static_cast<int>(std::clamp(std::floor(east), -180.0, 179.0));
     int key = square_key(lat_floor, lon_floor);
     if (cursor && cursor->square == key) return cursor->square_rasters;
     auto found = dem.squares.find(key);
@@ -54,21 +53,59 @@ const std::vector<int>* square_rasters(const dem_set& dem, lat_lon at, dem_curso
     return list;
 }
 
+// The first raster that covers a position, and its cell there; -1 for none (and for
+// a position that is no number).
 int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_cursor* cursor = nullptr) {
+    if (!std::isfinite(at.lat) || !std::isfinite(at.lon)) return -1;
     if (const std::vector<int>* list = square_rasters(dem, at, cursor))
         for (int i : *list)
             if (cell_of(dem.rasters[i], at, fx, fy)) return i;
     return -1;
 }
 
+// Turns the cells of a window read from the file north up, in place.
+void turn_north_up(const dem_raster& r, dem_block& b) {
+    if (r.columns_west)
+        for (int y = 0; y < b.height; ++y) {
+            auto row = b.metres.begin() + static_cast<long>(y) * b.width;
+            std::reverse(row, row + b.width);
+        }
+    if (r.rows_north)
+        for (int y = 0; y < b.height / 2; ++y)
+            std::swap_ranges(b.metres.begin() + static_cast<long>(y) * b.width,
+                             b.metres.begin() + static_cast<long>(y + 1) * b.width,
+                             b.metres.begin() + static_cast<long>(b.height - 1 - y) * b.width);
+}
+
+// Keeps a block read in the shared cache, the most recently used first, dropping the
+// least recently used past the budget (the cursors keep those they hold); the block
+// another thread kept meanwhile, if any, is the one returned.
+std::shared_ptr<const dem_block> keep_block(dem_shared& s, unsigned long long key, std::shared_ptr<const dem_block> block) {
+    std::lock_guard<std::mutex> hold(s.blocks_lock);
+    auto [at, added] = s.blocks.try_emplace(key);
+    if (!added) return at->second.block;
+    s.recency.push_front(key);
+    at->second = {block, s.recency.begin()};
+    s.cells_held += block->metres.size();
+    while (s.cells_held > s.cells_kept && s.recency.size() > 1) {
+        auto oldest = s.blocks.find(s.recency.back());
+        s.cells_held -= oldest->second.block->metres.size();
+        s.blocks.erase(oldest);
+        s.recency.pop_back();
+    }
+    return block;
+}
+
 std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int bx, int by) {
     dem_shared& s = *dem.shared;
-    unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
-                             (static_cast<unsigned long long>(bx) << 22) | static_cast<unsigned long long>(by);
+    unsigned long long key = block_key(raster, bx, by);
     {
         std::lock_guard<std::mutex> hold(s.blocks_lock);
         auto found = s.blocks.find(key);
-        if (found != s.blocks.end()) return found->second;
+        if (found != s.blocks.end()) {
+            s.recency.splice(s.recency.begin(), s.recency, found->second.place);
+            return found->second.block;
+        }
     }
     const dem_raster& r = dem.rasters[raster];
     auto block = std::make_shared<dem_block>();
@@ -77,61 +114,132 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
     block->width = std::min(block_size, r.width - block->x0);
     block->height = std::min(block_size, r.height - block->y0);
     block->metres.assign(static_cast<size_t>(block->width) * block->height, NAN);
+    // The window of the file that holds the block, whichever way its rows and columns run.
+    int file_x = r.columns_west ? r.width - block->x0 - block->width : block->x0;
+    int file_y = r.rows_north ? r.height - block->y0 - block->height : block->y0;
     {
         std::lock_guard<std::mutex> hold(*s.raster_locks[raster]);
+        ++s.reads;
         GDALDatasetH& d = s.datasets[raster];
         if (!d) d = gdal->GDALOpenEx(r.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
-        // A raster that cannot be read again is a block of voids.
-        if (d && gdal->GDALRasterIO(gdal->GDALGetRasterBand(d, 1), GF_Read, block->x0, block->y0, block->width, block->height,
-                              block->metres.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None)
+        // A raster that cannot be read there gives a block of voids, marked as such.
+        if (!d || gdal->GDALRasterIO(gdal->GDALGetRasterBand(d, 1), GF_Read, file_x, file_y, block->width, block->height,
+                                     block->metres.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None) {
             std::fill(block->metres.begin(), block->metres.end(), NAN);
+            block->unreadable = true;
+            if (s.failures[raster].empty()) {
+                const char* why = gdal->CPLGetLastErrorMsg();
+                s.failures[raster] = why && *why ? why : d ? "GDAL cannot read its cells" : "GDAL cannot open it again";
+            }
+        }
     }
+    turn_north_up(r, *block);
     for (float& v : block->metres) {
         bool empty = std::isnan(v) || (r.has_nodata && v == static_cast<float>(r.nodata));
         double m = v * r.scale + r.offset;
         v = empty || !(m >= lowest_ground_m && m <= highest_ground_m) ? NAN : static_cast<float>(m);
     }
-    std::lock_guard<std::mutex> hold(s.blocks_lock);
-    if (s.cells_held > cells_kept) {
-        s.blocks.clear();
-        s.cells_held = 0;
-    }
-    auto [at, added] = s.blocks.emplace(key, block);
-    if (added) s.cells_held += block->metres.size();
-    return at->second;
+    return keep_block(s, key, block);
 }
 
 // The block (bx, by) of a raster, through the cursor's recent blocks.
 const dem_block* block_of(dem_cursor& c, int raster, int bx, int by) {
-    unsigned long long key = (static_cast<unsigned long long>(raster) << 44) |
-                             (static_cast<unsigned long long>(bx) << 22) | static_cast<unsigned long long>(by);
-    const dem_block* block = nullptr;
-    if (c.recent[c.last].key == key) {
-        block = c.recent[c.last].block.get();
-    } else {
-        for (unsigned k = 0; k < 8 && !block; ++k)
-            if (c.recent[k].key == key) {
-                block = c.recent[k].block.get();
-                c.last = k;
-            }
-    }
-    if (!block) {
-        c.last = c.next++ % 8;
-        auto& slot = c.recent[c.last];
-        slot.block = read_block(*c.dem, raster, bx, by);
-        slot.key = key;
-        block = slot.block.get();
-    }
-    return block;
+    unsigned long long key = block_key(raster, bx, by);
+    if (c.recent[c.last].key == key) return c.recent[c.last].block.get();
+    for (unsigned k = 0; k < 8; ++k)
+        if (c.recent[k].key == key) {
+            c.last = k;
+            return c.recent[k].block.get();
+        }
+    c.last = c.next++ % 8;
+    auto& slot = c.recent[c.last];
+    slot.block = read_block(*c.dem, raster, bx, by);
+    slot.key = key;
+    return slot.block.get();
 }
 
-// The cell (x, y) of a raster, NaN when void.
-float cell_value(dem_cursor& c, int raster, int x, int y) {
-    const dem_block* block = block_of(c, raster, x / block_size, y / block_size);
-    return block->metres[static_cast<size_t>(y - block->y0) * block->width + (x - block->x0)];
+// A cell as a height is taken from it: its value (NaN when void), its name and
+// whether its raster could be read there.
+struct cell_value {
+    float metres;
+    unsigned long long name;
+    bool unreadable;
+};
+
+// A cell's name for counting the cells a path crosses: its raster and its place, the
+// column and row taken modulo 2^23 (cells that far apart never meet on one path).
+unsigned long long cell_name(int raster, int x, int y) {
+    return (static_cast<unsigned long long>(raster) << 46) | (static_cast<unsigned long long>(y & 0x7fffff) << 23) |
+           static_cast<unsigned long long>(x & 0x7fffff);
+}
+
+cell_value own_cell(dem_cursor& c, int raster, int x, int y) {
+    const dem_block* b = block_of(c, raster, x / block_size, y / block_size);
+    return {b->metres[static_cast<size_t>(y - b->y0) * b->width + (x - b->x0)], cell_name(raster, x, y), b->unreadable};
+}
+
+// The cell (x, y) of a raster's lattice that lies beyond its edge: the cell of the
+// first raster that covers its centre, the nearest to it (the same cell where the
+// rasters' cells meet as one mosaic's). False when no raster covers it.
+bool beyond_edge(dem_cursor& c, int raster, long x, long y, cell_value& cell) {
+    const dem_set& dem = *c.dem;
+    const dem_raster& r = dem.rasters[raster];
+    lat_lon centre{r.north - (static_cast<double>(y) + 0.5) * r.cell_lat, -(r.west + (static_cast<double>(x) + 0.5) * r.cell_lon)};
+    double fx, fy;
+    int other = first_covering(dem, centre, fx, fy);
+    if (other < 0) return false;
+    const dem_raster& o = dem.rasters[other];
+    cell = own_cell(c, other, static_cast<int>(std::clamp(std::round(fx), 0.0, o.width - 1.0)),
+                    static_cast<int>(std::clamp(std::round(fy), 0.0, o.height - 1.0)));
+    return true;
+}
+
+// The cell (x, y) of the raster's lattice, within it or beyond its edge; false when
+// it lies beyond and no raster covers it.
+bool mosaic_cell(dem_cursor& c, int raster, long x, long y, cell_value& cell) {
+    const dem_raster& r = c.dem->rasters[raster];
+    if (x >= 0 && y >= 0 && x < r.width && y < r.height) {
+        cell = own_cell(c, raster, static_cast<int>(x), static_cast<int>(y));
+        return true;
+    }
+    return beyond_edge(c, raster, x, y, cell);
+}
+
+// The two cells along one axis of n cells between which a point at f (from cell
+// centres) lies, and its fraction of the way from the first: across the edge into
+// the raster beyond when one lies there (beyond_low, beyond_high), else within the
+// raster, the edge cell standing for the ground within half a cell of the edge.
+void axis_cells(double f, int n, bool beyond_low, bool beyond_high, long& i0, long& i1, double& t) {
+    if (f < 0 && beyond_low) {
+        i0 = -1, i1 = 0, t = f + 1;
+        return;
+    }
+    if (f > n - 1 && beyond_high) {
+        i0 = n - 1, i1 = n, t = f - (n - 1);
+        return;
+    }
+    f = std::clamp(f, 0.0, n - 1.0);
+    i0 = std::min(static_cast<long>(f), n - 2 < 0 ? 0L : static_cast<long>(n - 2));
+    i1 = std::min(i0 + 1, static_cast<long>(n - 1));
+    t = f - static_cast<double>(i0);
+}
+
+// Whether a raster lies beyond the edge of this one next to cell (x, y), which is one
+// beyond it.
+bool raster_beyond(dem_cursor& c, int raster, long x, long y) {
+    cell_value ignored;
+    return beyond_edge(c, raster, x, y, ignored);
 }
 
 }  // namespace
+
+size_t dem_blocks_read(const dem_set& dem) { return dem.shared ? dem.shared->reads.load() : 0; }
+
+size_t dem_cells_held(const dem_set& dem) {
+    if (!dem.shared) return 0;
+    std::lock_guard<std::mutex> hold(dem.shared->blocks_lock);
+    return dem.shared->cells_held;
+}
 
 int covering_raster(const dem_set& dem, lat_lon at) {
     double fx, fy;
@@ -140,55 +248,88 @@ int covering_raster(const dem_set& dem, lat_lon at) {
 
 bool dem_ground(dem_cursor& cursor, lat_lon at, double& height_m) {
     dem_answer answer = dem_height(cursor, at, height_m);
-    return answer != dem_uncovered && answer != dem_void;
+    return answer == dem_found || answer == dem_void_filled;
+}
+
+bool dem_ground_or_why(dem_cursor& cursor, lat_lon at, double& height_m, std::string& why) {
+    dem_answer answer = dem_height(cursor, at, height_m);
+    if (answer == dem_found || answer == dem_void_filled) return true;
+    why = dem_no_ground_text(*cursor.dem, at, answer);
+    return false;
+}
+
+std::string dem_no_ground_text(const dem_set& dem, lat_lon at, dem_answer answer) {
+    int i = covering_raster(dem, at);
+    if (answer == dem_uncovered || i < 0) return "lies outside every DEM";
+    const std::string& path = dem.rasters[i].path;
+    if (answer == dem_unreadable) {
+        std::string why;
+        {
+            std::lock_guard<std::mutex> hold(*dem.shared->raster_locks[i]);
+            why = dem.shared->failures[i];
+        }
+        return "lies where the DEM " + path + " cannot be read" + (why.empty() ? "" : " (" + why + ")");
+    }
+    return "lies on voids of the DEM " + path + ": no valid cell within " + std::to_string(fill_rings) + " cells";
 }
 
 double dem_spacing_degrees(const dem_set& dem, lat_lon at) {
     int i = covering_raster(dem, at);
-    return i < 0 ? 0 : std::fabs(dem.rasters[i].transform[5]);
+    return i < 0 ? 0 : std::max(dem.rasters[i].cell_lat, finest_spacing_degrees);
 }
 
-dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
+dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corners* corners) {
     const dem_set& dem = *cursor.dem;
     double fx = 0, fy = 0;
     int raster = first_covering(dem, at, fx, fy, &cursor);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
-    // Within half a cell of the raster's edge the edge cells stand for the ground.
-    fx = std::clamp(fx, 0.0, r.width - 1.0);
-    fy = std::clamp(fy, 0.0, r.height - 1.0);
-    int x0 = std::min(static_cast<int>(fx), r.width - 2 < 0 ? 0 : r.width - 2);
-    int y0 = std::min(static_cast<int>(fy), r.height - 2 < 0 ? 0 : r.height - 2);
-    int x1 = std::min(x0 + 1, r.width - 1), y1 = std::min(y0 + 1, r.height - 1);
-    double tx = fx - x0, ty = fy - y0;
-    float v[4];
-    if (x0 / block_size == x1 / block_size && y0 / block_size == y1 / block_size) {
+    // Past the last cell centres the cells of the raster beyond, where one lies there.
+    long near_x = static_cast<long>(std::clamp(std::round(fx), 0.0, r.width - 1.0));
+    long near_y = static_cast<long>(std::clamp(std::round(fy), 0.0, r.height - 1.0));
+    long x0, x1, y0, y1;
+    double tx, ty;
+    axis_cells(fx, r.width, fx < 0 && raster_beyond(cursor, raster, -1, near_y),
+               fx > r.width - 1 && raster_beyond(cursor, raster, r.width, near_y), x0, x1, tx);
+    axis_cells(fy, r.height, fy < 0 && raster_beyond(cursor, raster, near_x, -1),
+               fy > r.height - 1 && raster_beyond(cursor, raster, near_x, r.height), y0, y1, ty);
+    cell_value v[4];
+    bool inside = x0 >= 0 && y0 >= 0 && x1 < r.width && y1 < r.height;
+    if (inside && x0 / block_size == x1 / block_size && y0 / block_size == y1 / block_size) {
         // the four cells in one block, as nearly always
-        const dem_block* b = block_of(cursor, raster, x0 / block_size, y0 / block_size);
+        const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
         const float* row0 = &b->metres[static_cast<size_t>(y0 - b->y0) * b->width + (x0 - b->x0)];
         const float* row1 = row0 + static_cast<size_t>(y1 - y0) * b->width;
-        v[0] = row0[0];
-        v[1] = row0[x1 - x0];
-        v[2] = row1[0];
-        v[3] = row1[x1 - x0];
+        const int ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1), iy0 = static_cast<int>(y0), iy1 = static_cast<int>(y1);
+        v[0] = {row0[0], cell_name(raster, ix0, iy0), b->unreadable};
+        v[1] = {row0[x1 - x0], cell_name(raster, ix1, iy0), b->unreadable};
+        v[2] = {row1[0], cell_name(raster, ix0, iy1), b->unreadable};
+        v[3] = {row1[x1 - x0], cell_name(raster, ix1, iy1), b->unreadable};
     } else {
-        v[0] = cell_value(cursor, raster, x0, y0);
-        v[1] = cell_value(cursor, raster, x1, y0);
-        v[2] = cell_value(cursor, raster, x0, y1);
-        v[3] = cell_value(cursor, raster, x1, y1);
+        // A corner beyond the edge that no raster covers (at a corner of the DEM where
+        // two rasters meet and a third is missing) takes the nearest cell of this one.
+        const long xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+        for (int k = 0; k < 4; ++k)
+            if (!mosaic_cell(cursor, raster, xs[k], ys[k], v[k]))
+                v[k] = own_cell(cursor, raster, static_cast<int>(std::clamp(xs[k], 0L, r.width - 1L)),
+                                static_cast<int>(std::clamp(ys[k], 0L, r.height - 1L)));
     }
     double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
     double sum = 0, weight = 0;
-    bool any_void = false;
+    unsigned voids = 0;
+    bool unreadable = false;
     for (int k = 0; k < 4; ++k) {
-        if (std::isnan(v[k])) {
-            any_void = true;
+        if (corners) corners->cell[k] = v[k].name;
+        if (std::isnan(v[k].metres)) {
+            voids |= 1u << k;
+            unreadable = unreadable || v[k].unreadable;
             continue;
         }
-        sum += w[k] * v[k];
+        sum += w[k] * v[k].metres;
         weight += w[k];
     }
-    if (!any_void) {
+    if (corners) corners->voids = voids;
+    if (!voids) {
         height_m = sum;
         return dem_found;
     }
@@ -197,17 +338,20 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
         return dem_void_filled;
     }
     // All four void (or the valid ones of no weight): the mean of the valid cells of
-    // the nearest ring around them that has any, out to eight cells.
-    for (int ring = 1; ring <= 8; ++ring) {
+    // the nearest ring around them that has any.
+    for (int ring = 1; ring <= fill_rings; ++ring) {
         double total = 0;
         int count = 0;
-        for (int y = y0 - ring; y <= y1 + ring; ++y)
-            for (int x = x0 - ring; x <= x1 + ring; ++x) {
+        for (long y = y0 - ring; y <= y1 + ring; ++y)
+            for (long x = x0 - ring; x <= x1 + ring; ++x) {
                 bool edge = y == y0 - ring || y == y1 + ring || x == x0 - ring || x == x1 + ring;
-                if (!edge || x < 0 || y < 0 || x >= r.width || y >= r.height) continue;
-                float value = cell_value(cursor, raster, x, y);
-                if (std::isnan(value)) continue;
-                total += value;
+                cell_value cell;
+                if (!edge || !mosaic_cell(cursor, raster, x, y, cell)) continue;
+                if (std::isnan(cell.metres)) {
+                    unreadable = unreadable || cell.unreadable;
+                    continue;
+                }
+                total += cell.metres;
                 ++count;
             }
         if (count) {
@@ -215,5 +359,5 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m) {
             return dem_void_filled;
         }
     }
-    return dem_void;
+    return unreadable ? dem_unreadable : dem_void;
 }

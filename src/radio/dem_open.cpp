@@ -1,11 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a DEM set: each raster indexed by its extent, the directories' in threads,
-// and the index of square degrees.
+// and the index of square degrees. A raster is taken only when its geotransform is an
+// extent on the Earth in degrees and its blocks can be read within GDAL's cache, so
+// that every later step works on sound figures.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <system_error>
 #include <thread>
 
 #include "radio/dem_shared.h"
@@ -17,18 +26,79 @@ namespace {
 // Set when the first DEM is opened.
 const gdal_library*& gdal = dem_gdal;
 
+// GDAL reads a raster a block of its own at a time, whatever part of it is asked
+// for; a block larger than this would take GDAL's cache several times over.
+const double most_block_bytes = 32 << 20;
+
 bool is_feet(const char* unit) {
     std::string u = unit ? unit : "";
     std::transform(u.begin(), u.end(), u.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
     return u == "ft" || u == "foot" || u == "feet" || u == "us survey foot" || u == "ft-us";
 }
 
-// Reads the index entry of a raster: false (error set) when it is not one, or not in
-// degrees. The dataset stays open in dataset when keep is set.
+std::string number_text(const char* format, double value) {
+    char text[64];
+    snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// What keeps a geotransform from being an extent on the Earth in degrees, as the end
+// of a sentence about the raster; empty when nothing does. A raster may reach half a
+// cell (at most a degree) past a pole or round the Earth, as rasters whose cells are
+// centred on the edges of the world do.
+std::string transform_fault(const double* t, int width, int height, bool has_srs) {
+    if (!std::all_of(t, t + 6, [](double v) { return std::isfinite(v); })) {
+        std::string list;
+        for (int i = 0; i < 6; ++i) list += (i ? ", " : "") + number_text("%g", t[i]);
+        return "has a geotransform that is not all numbers (" + list + ")";
+    }
+    if (t[2] != 0 || t[4] != 0) return "is rotated or sheared; warp it north up first (gdalwarp -t_srs EPSG:4326)";
+    if (t[1] == 0 || t[5] == 0)
+        return "has cells of no size: its geotransform gives them " + number_text("%g", t[1]) + " by " +
+               number_text("%g", t[5]) + " degrees";
+    if (width < 1 || height < 1) return "has no cells";
+    double x_a = t[0], x_b = t[0] + width * t[1], y_a = t[3], y_b = t[3] + height * t[5];
+    double west = std::min(x_a, x_b), east = std::max(x_a, x_b), south = std::min(y_a, y_b), north = std::max(y_a, y_b);
+    double slack_lat = std::min(std::fabs(t[5]) / 2, 1.0) + 1e-6, slack_lon = std::min(std::fabs(t[1]) / 2, 1.0) + 1e-6;
+    bool on_earth = std::isfinite(east - west) && std::isfinite(north - south) && south >= -90 - slack_lat &&
+                    north <= 90 + slack_lat && west >= -360 - slack_lon && east <= 360 + slack_lon &&
+                    east - west <= 360 + 2 * slack_lon;
+    if (on_earth) return "";
+    std::string extent = number_text("%g", west) + " to " + number_text("%g", east) + " E, " + number_text("%g", south) +
+                         " to " + number_text("%g", north) + " N";
+    return has_srs ? "reaches beyond the Earth: its geotransform gives it " + extent
+                   : "has no coordinate system and its extent, " + extent + ", is not in degrees";
+}
+
+// The raster north up, from its geotransform.
+void set_lattice(dem_raster& r) {
+    const double* t = r.transform;
+    double x_b = t[0] + r.width * t[1], y_b = t[3] + r.height * t[5];
+    r.west = std::min(t[0], x_b);
+    r.east = std::max(t[0], x_b);
+    r.south = std::min(t[3], y_b);
+    r.north = std::max(t[3], y_b);
+    r.cell_lon = std::fabs(t[1]);
+    r.cell_lat = std::fabs(t[5]);
+    r.columns_west = t[1] < 0;
+    r.rows_north = t[5] > 0;
+}
+
+// Why a file of the system that GDAL could not open cannot be read, when it cannot
+// (no permission, say), so that such a raster is not called something else; empty
+// when it can, and for GDAL's own paths (/vsizip/ and the like).
+std::string unreadable_file(const std::string& path) {
+    if (path.rfind("/vsi", 0) == 0 || faccessat(AT_FDCWD, path.c_str(), R_OK, AT_EACCESS) == 0) return "";
+    return strerror(errno);
+}
+
+// Reads the index entry of a raster: false (error set) when it is not one or cannot
+// serve. The dataset stays open in dataset when keep is set.
 bool index_raster(const std::string& path, dem_raster& r, GDALDatasetH* keep, std::string& error) {
     GDALDatasetH d = gdal->GDALOpenEx(path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
     if (!d) {
-        error = "the DEM " + path + " is not a raster GDAL can read";
+        std::string why = unreadable_file(path);
+        error = why.empty() ? "the DEM " + path + " is not a raster GDAL can read" : "cannot read the DEM " + path + ": " + why;
         return false;
     }
     auto fail = [&](const std::string& message) {
@@ -38,8 +108,6 @@ bool index_raster(const std::string& path, dem_raster& r, GDALDatasetH* keep, st
     };
     if (gdal->GDALGetRasterCount(d) < 1) return fail("has no band");
     if (gdal->GDALGetGeoTransform(d, r.transform) != CE_None) return fail("has no georeference");
-    if (r.transform[2] != 0 || r.transform[4] != 0 || !(r.transform[1] > 0) || r.transform[5] == 0)
-        return fail("is rotated or sheared; warp it north up first (gdalwarp -t_srs EPSG:4326)");
     OGRSpatialReferenceH srs = gdal->GDALGetSpatialRef(d);
     if (srs && !gdal->OSRIsGeographic(srs)) {
         const char* name = gdal->OSRGetName(srs);
@@ -50,11 +118,22 @@ bool index_raster(const std::string& path, dem_raster& r, GDALDatasetH* keep, st
     r.path = path;
     r.width = gdal->GDALGetRasterXSize(d);
     r.height = gdal->GDALGetRasterYSize(d);
-    double west = r.transform[0], east = west + r.width * r.transform[1];
-    double top = r.transform[3], bottom = top + r.height * r.transform[5];
-    if (!srs && (west < -360 || east > 360 || std::min(top, bottom) < -90.001 || std::max(top, bottom) > 90.001))
-        return fail("has no coordinate system and its extent is not in degrees");
+    std::string fault = transform_fault(r.transform, r.width, r.height, srs != nullptr);
+    if (!fault.empty()) return fail(fault);
+    set_lattice(r);
     GDALRasterBandH band = gdal->GDALGetRasterBand(d, 1);
+    int block_x = 0, block_y = 0;
+    gdal->GDALGetBlockSize(band, &block_x, &block_y);
+    double block_bytes = static_cast<double>(block_x) * block_y *
+                         std::max(1, gdal->GDALGetDataTypeSizeBytes(gdal->GDALGetRasterDataType(band)));
+    if (block_x < 1 || block_y < 1 || block_bytes > most_block_bytes) {
+        char text[300];
+        snprintf(text, sizeof text,
+                 "is stored in blocks of %d x %d cells (%.0f MB each), more than the %.0f MB GDAL may take to read "
+                 "one; rewrite it in tiles: gdal_translate -co TILED=YES",
+                 block_x, block_y, block_bytes / (1 << 20), most_block_bytes / (1 << 20));
+        return fail(text);
+    }
     int has = 0;
     r.nodata = gdal->GDALGetRasterNoDataValue(band, &has);
     r.has_nodata = has != 0;
@@ -87,6 +166,19 @@ bool ends_with(const std::string& text, const char* end) {
     return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
 }
 
+// Calls work() in up to threads threads, the calling thread one of them; when no
+// more threads can be started (too little memory for their stacks), those started
+// share the work.
+void in_threads(size_t threads, const std::function<void()>& work) {
+    std::vector<std::thread> pool;
+    try {
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+}
+
 bool index_directory(const std::string& path, dem_set& dem, std::string& error) {
     error.clear();
     std::vector<std::string> files;
@@ -106,8 +198,8 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
     });
     // Each file indexed apart, in threads (opening a thousand tiles takes a quarter of
     // a second on one core). Files GDAL does not read as rasters are passed over; a
-    // raster it reads that cannot serve (in metres, rotated) is refused, as it would
-    // leave a hole.
+    // raster it reads that cannot serve (in metres, rotated), or a file that cannot
+    // be read at all, is refused, as it would leave a hole.
     struct indexed {
         std::vector<dem_raster> rasters;
         std::string refusal;
@@ -125,18 +217,14 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
         return false;
     };
     std::atomic<size_t> next{0};
-    auto worker = [&] {
+    // A thread for every 16 files: a few tiles are quicker opened than the threads started.
+    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), (files.size() + 15) / 16);
+    in_threads(threads, [&] {
         for (size_t i; (i = next.fetch_add(1)) < files.size();) {
             if (!take(files[i], found[i]) && found[i].refusal.empty() && ends_with(files[i], ".zip"))
                 for (const std::string& member : zip_members(files[i])) take(member, found[i]);
         }
-    };
-    std::vector<std::thread> pool;
-    // A thread for every 16 files: a few tiles are quicker opened than the threads started.
-    size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), (files.size() + 15) / 16);
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
+    });
     size_t before = dem.rasters.size();
     for (const indexed& f : found) {
         if (!f.refusal.empty()) {
@@ -152,14 +240,13 @@ bool index_directory(const std::string& path, dem_set& dem, std::string& error) 
     return true;
 }
 
-// The square degrees a raster reaches into, for the index of dem_set.
+// The square degrees a raster reaches into, for the index of dem_set. Its extent is
+// on the Earth (transform_fault), so every degree below is a small whole number.
 void index_squares(dem_set& dem, int raster) {
     const dem_raster& r = dem.rasters[raster];
-    double x_low = r.transform[0], x_high = x_low + r.width * r.transform[1];
-    double y_a = r.transform[3], y_b = y_a + r.height * r.transform[5];
-    int lat_low = std::max(-90, static_cast<int>(std::floor(std::min(y_a, y_b))));
-    int lat_high = std::min(89, static_cast<int>(std::floor(std::max(y_a, y_b))));
-    int lon_low = static_cast<int>(std::floor(x_low)), lon_high = static_cast<int>(std::floor(x_high));
+    int lat_low = static_cast<int>(std::clamp(std::floor(r.south), -90.0, 89.0));
+    int lat_high = static_cast<int>(std::clamp(std::floor(r.north), -90.0, 89.0));
+    int lon_low = static_cast<int>(std::floor(r.west)), lon_high = static_cast<int>(std::floor(r.east));
     if (lon_high - lon_low >= 360) lon_high = lon_low + 359;
     for (int lat = lat_low; lat <= lat_high; ++lat)
         for (int lon = lon_low; lon <= lon_high; ++lon) {
@@ -171,7 +258,7 @@ void index_squares(dem_set& dem, int raster) {
 
 }  // namespace
 
-bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& error) {
+bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& error, size_t cache_cells) {
     dem = dem_set{};
     if (!(gdal = load_gdal(error))) return false;
     std::vector<GDALDatasetH> kept;
@@ -198,6 +285,7 @@ bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& 
             kept.push_back(d);
             continue;
         }
+        if (error.find("is not a raster GDAL can read") == std::string::npos) return give_up();
         std::vector<std::string> members = ends_with(path, ".zip") ? zip_members(path) : std::vector<std::string>{};
         size_t before = dem.rasters.size();
         std::string ignored;
@@ -210,11 +298,17 @@ bool open_dem(const std::vector<std::string>& paths, dem_set& dem, std::string& 
         error = "no DEM given";
         return false;
     }
+    if (dem.rasters.size() > most_rasters) {
+        error = "the DEMs given hold " + std::to_string(dem.rasters.size()) + " rasters, more than the " +
+                std::to_string(most_rasters) + " a set may hold; join tiles with gdalbuildvrt first";
+        return give_up();
+    }
     for (size_t i = 0; i < dem.rasters.size(); ++i) index_squares(dem, static_cast<int>(i));
     auto shared = std::make_shared<dem_shared>();
     shared->datasets = kept;
+    shared->cells_kept = cache_cells;
+    shared->failures.resize(dem.rasters.size());
     for (size_t i = 0; i < dem.rasters.size(); ++i) shared->raster_locks.push_back(std::make_unique<std::mutex>());
     dem.shared = shared;
     return true;
 }
-

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The insides of a DEM set that its opening (dem_open.cpp) and its reading (dem.cpp)
-// share: GDAL, the open datasets and the blocks read so far, and the index of square
-// degrees. Only the radio layer's own files include it.
+// share: GDAL, the open datasets, the blocks read so far in a cache that drops the
+// least recently used, and the index of square degrees. Only the radio layer's own
+// files include it.
 #pragma once
 
+#include <atomic>
+#include <list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -15,18 +19,28 @@
 // GDAL, once the first DEM has been opened.
 extern const gdal_library* dem_gdal;
 
-// A block of a raster's cells in metres, NaN where the cell is void.
+// A block of a raster's cells in metres, north up, NaN where the cell is void;
+// unreadable when GDAL could not read it (its cells are then void).
 struct dem_block {
     int x0, y0, width, height;
+    bool unreadable = false;
     std::vector<float> metres;
 };
 
 struct dem_shared {
     std::vector<GDALDatasetH> datasets;                     // opened when first read
     std::vector<std::unique_ptr<std::mutex>> raster_locks;  // a dataset is read by one thread at a time
+    std::vector<std::string> failures;                      // each raster's first failed read, under its lock
     std::mutex blocks_lock;
-    std::unordered_map<unsigned long long, std::shared_ptr<const dem_block>> blocks;
-    size_t cells_held = 0;
+    // The blocks, and their keys from the most recently used to the least.
+    struct held {
+        std::shared_ptr<const dem_block> block;
+        std::list<unsigned long long>::iterator place;
+    };
+    std::unordered_map<unsigned long long, held> blocks;
+    std::list<unsigned long long> recency;
+    size_t cells_held = 0, cells_kept = default_cache_cells;
+    std::atomic<size_t> reads{0};
     ~dem_shared() {
         for (GDALDatasetH d : datasets)
             if (d) dem_gdal->GDALClose(d);
@@ -35,6 +49,15 @@ struct dem_shared {
 
 // Blocks of 256 x 256 cells.
 constexpr int block_size = 256;
+
+// The most rasters a set holds: their index, 18 bits, and the column and row of a
+// block, 23 bits each (a raster is at most 2^31 cells wide), make the key of a block.
+constexpr size_t most_rasters = size_t{1} << 18;
+
+inline unsigned long long block_key(int raster, int bx, int by) {
+    return (static_cast<unsigned long long>(raster) << 46) | (static_cast<unsigned long long>(bx) << 23) |
+           static_cast<unsigned long long>(by);
+}
 
 // The key of a square degree in dem_set::squares: by degrees of latitude from -90,
 // then of longitude east from -180.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,12 +26,14 @@ void for_each_path(const dem_set& dem, size_t count, const std::function<void(si
             next = count;
         }
     };
-    if (threads <= 1) {
-        worker();
-    } else {
-        std::vector<std::thread> pool;
-        for (size_t t = 0; t < threads; ++t) pool.emplace_back(worker);
-        for (std::thread& t : pool) t.join();
+    // The calling thread works too; a thread that cannot be started (too little memory
+    // for its stack) leaves the work to those that were, down to this one alone.
+    std::vector<std::thread> pool;
+    try {
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    } catch (const std::system_error&) {
     }
+    worker();
+    for (std::thread& t : pool) t.join();
     if (failed) std::rethrow_exception(failed);
 }

@@ -8,5 +8,6 @@
 #include "radio/dem.h"
 
 // Calls work(i, cursor) for every i below count, in as many threads as the machine
-// has cores, each with a cursor of its own on the DEM.
+// has cores (the calling thread one of them), each with a cursor of its own on the
+// DEM; in fewer when no more can be started, down to the calling thread alone.
 void for_each_path(const dem_set& dem, size_t count, const std::function<void(size_t, dem_cursor&)>& work);

@@ -41,6 +41,9 @@ void load() {
                take(handle, "GDALGetRasterScale", g.GDALGetRasterScale) &&
                take(handle, "GDALGetRasterOffset", g.GDALGetRasterOffset) &&
                take(handle, "GDALGetRasterUnitType", g.GDALGetRasterUnitType) &&
+               take(handle, "GDALGetRasterDataType", g.GDALGetRasterDataType) &&
+               take(handle, "GDALGetDataTypeSizeBytes", g.GDALGetDataTypeSizeBytes) &&
+               take(handle, "GDALGetBlockSize", g.GDALGetBlockSize) &&
                take(handle, "VSIReadDirRecursive", g.VSIReadDirRecursive) &&
                take(handle, "CSLDestroy", g.CSLDestroy) && take(handle, "GDALRasterIO", g.GDALRasterIO) &&
                take(handle, "GDALGetDriverByName", g.GDALGetDriverByName) && take(handle, "GDALCreate", g.GDALCreate) &&
@@ -63,7 +66,7 @@ void load() {
     if (!all) return;
     g.GDALAllRegister();
     g.CPLSetErrorHandler(g.CPLQuietErrorHandler);
-    g.GDALSetCacheMax64(int64_t{64} << 20);
+    g.GDALSetCacheMax64(gdal_cache_bytes);
     loaded = &library;
 }
 

@@ -33,6 +33,9 @@ struct gdal_library {
     decltype(&::GDALGetRasterScale) GDALGetRasterScale;
     decltype(&::GDALGetRasterOffset) GDALGetRasterOffset;
     decltype(&::GDALGetRasterUnitType) GDALGetRasterUnitType;
+    decltype(&::GDALGetRasterDataType) GDALGetRasterDataType;
+    decltype(&::GDALGetDataTypeSizeBytes) GDALGetDataTypeSizeBytes;
+    decltype(&::GDALGetBlockSize) GDALGetBlockSize;
     decltype(&::VSIReadDirRecursive) VSIReadDirRecursive;
     decltype(&::CSLDestroy) CSLDestroy;
     decltype(&::GDALRasterIO) GDALRasterIO;
@@ -61,7 +64,10 @@ struct gdal_library {
     decltype(&::GDALGetDescription) GDALGetDescription;
 };
 
+// GDAL's own cache of the blocks it has read, held to 64 MB.
+constexpr long long gdal_cache_bytes = 64ll << 20;
+
 // The library, loaded (once, from any thread) with its drivers registered, its
-// errors kept quiet and its block cache at 64 MB; null with a message naming the
-// library when it cannot be loaded.
+// errors kept quiet and its block cache at gdal_cache_bytes; null with a message
+// naming the library when it cannot be loaded.
 const gdal_library* load_gdal(std::string& error);

@@ -85,6 +85,8 @@ lat_lon beside_great_circle(lat_lon a, lat_lon b, double t, double across_m) {
 }
 
 size_t path_steps(double length_m, double step_m) {
+    // A length that is no number (a position that is none) gives the fewest steps; the
+    // callers' steps of 1" or more keep any path on the Earth far below the cap.
     double steps = std::ceil(length_m / step_m);
-    return steps < 2 ? 2 : static_cast<size_t>(steps);
+    return !(steps >= 2) ? 2 : static_cast<size_t>(std::min(steps, 1e9));
 }

@@ -9,14 +9,37 @@
 
 namespace {
 
-const double finest_step_degrees = 3.0 / 3600;
+// A profile's steps are the DEM's spacing, never coarser than this.
+const double coarsest_step_degrees = 3.0 / 3600;
 // The shore of the Dead Sea: no land lies lower.
 const double lowest_land_m = -430;
+
+// The DEM's cells under a profile that touched voids: every cell its heights were
+// interpolated from, each counted once, and the voids among them.
+void count_cells(dem_cursor& cursor, const std::vector<lat_lon>& at, terrain_link& link) {
+    std::vector<unsigned long long> cells, voids;
+    cells.reserve(4 * at.size());
+    for (lat_lon position : at) {
+        double h;
+        dem_corners corners;
+        if (dem_height(cursor, position, h, &corners) == dem_uncovered) continue;
+        for (int k = 0; k < 4; ++k) {
+            cells.push_back(corners.cell[k]);
+            if (corners.voids >> k & 1) voids.push_back(corners.cell[k]);
+        }
+    }
+    for (std::vector<unsigned long long>* names : {&cells, &voids}) {
+        std::sort(names->begin(), names->end());
+        names->erase(std::unique(names->begin(), names->end()), names->end());
+    }
+    link.cells = static_cast<int>(cells.size());
+    link.void_cells = static_cast<int>(voids.size());
+}
 
 }  // namespace
 
 size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b) {
-    double spacing = finest_step_degrees;
+    double spacing = coarsest_step_degrees;
     for (lat_lon end : {a, b}) {
         double s = dem_spacing_degrees(dem, end);
         if (s > 0 && s < spacing) spacing = s;
@@ -24,8 +47,8 @@ size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b) {
     return path_steps(great_circle_miles(a, b) * metres_per_mile, spacing * M_PI / 180 * earth_radius_m);
 }
 
-bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, path_profile& profile,
-                  terrain_link& link, std::vector<lat_lon>* points) {
+bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids_pct,
+                  path_profile& profile, terrain_link& link, std::vector<lat_lon>* points) {
     link.distance_miles = great_circle_miles(a.at, b.at);
     size_t steps = profile_steps(*cursor.dem, a.at, b.at);
     std::vector<lat_lon> at = great_circle_points(a.at, b.at, steps);
@@ -38,6 +61,7 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
     profile.k = k;
     link.samples = static_cast<int>(steps + 1);
     link.void_samples = 0;
+    link.max_voids_pct = max_voids_pct;
     std::vector<size_t> unfilled;
     for (size_t i = 0; i <= steps; ++i) {
         profile.distance_m[i] = length * static_cast<double>(i) / steps;
@@ -49,13 +73,20 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
             link.uncovered_miles = profile.distance_m[i] / metres_per_mile;
             return false;
         }
-        if (answer != dem_found) ++link.void_samples;
-        if (answer == dem_void) unfilled.push_back(i);
+        if (answer != dem_found) {
+            if (!link.void_samples++) link.void_first = i;
+            link.void_last = i;
+        }
+        if (answer == dem_void || answer == dem_unreadable) unfilled.push_back(i);
     }
-    if (link.void_samples > most_voids * link.samples || unfilled.size() == steps + 1) {
+    if (unfilled.size() == steps + 1) {
+        count_cells(cursor, at, link);
         link.figures.verdict = verdict_no_terrain;
+        link.too_many_voids = true;
         return false;
     }
+    if (link.void_samples) count_cells(cursor, at, link);
+    link.too_many_voids = link.void_cells * 100.0 > max_voids_pct * link.cells;
     // Samples with only voids around take their height from the path's nearest
     // samples with one, on either side.
     for (size_t i : unfilled) {
@@ -85,8 +116,12 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
     path_profile own;
     path_profile& profile = kept ? *kept : own;
     std::vector<lat_lon> at;
-    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, profile, link, &at)) return link;
+    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, settings.max_voids_pct, profile, link, &at)) return link;
     link.figures = judge_profile(profile, settings.budget, heights);
+    if (link.too_many_voids) {
+        link.figures.verdict = verdict_no_terrain;
+        link.figured_over_voids = true;
+    }
     size_t w = link.figures.clearance.worst;
     if (!std::isnan(link.figures.clearance.ratio)) {
         link.worst_at = at[w];

@@ -8,16 +8,18 @@
 #include "radio/dem.h"
 #include "radio/link_figures.h"
 
+// A link's profile is no_terrain, by default, when more than this per cent of the
+// DEM's cells it crosses are voids.
+constexpr double default_max_voids_pct = 5;
+
 // How every path is judged: the effective Earth radius factor, a frequency for every
-// path (0: each link's own) and the budget.
+// path (0: each link's own), the budget and the share of void cells a path may cross.
 struct terrain_settings {
     double k = default_k_factor;
     double frequency_mhz = 0;
     radio_budget budget;
+    double max_voids_pct = default_max_voids_pct;
 };
-
-// A link's profile is no_terrain when more than this share of its samples are voids.
-constexpr double most_voids = 0.05;
 
 // One end of a path: its position and its antenna above the ground.
 struct path_end {
@@ -32,26 +34,38 @@ struct terrain_link {
     lat_lon worst_at{};  // the worst point and its figures
     double worst_miles = 0, worst_ground_ft = 0, worst_clearance_ft = 0;
     int void_samples = 0, samples = 0;
+    // The DEM's cells the profile was interpolated from, and the voids among them;
+    // more voids than max_voids_pct per cent of them make it no_terrain, its figures
+    // still found.
+    int void_cells = 0, cells = 0;
+    double max_voids_pct = default_max_voids_pct;
+    bool too_many_voids = false;
+    bool figured_over_voids = false;  // no_terrain for its voids, its figures found all the same
+    size_t void_first = 0, void_last = 0;  // the samples from the first to the last that touched a void
     bool uncovered = false;  // no_terrain because a point lies outside the DEM
     lat_lon uncovered_at{};  // the first such point from A
     double uncovered_miles = 0;
 };
 
 // The path's profile from the DEM, sampled at the DEM's spacing at its ends (no
-// coarser than 3"); points gets the samples' positions when given. The link's
-// sample counts, and its no_terrain verdict with the first uncovered point, are set
-// in link; false when the DEM does not give the path.
-bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, path_profile& profile,
-                  terrain_link& link, std::vector<lat_lon>* points = nullptr);
+// coarser than 3", no finer than 1"); points gets the samples' positions when given.
+// The link's sample and cell counts are set in link, and its no_terrain verdict with
+// the first uncovered point; false when the DEM does not give the path (a point
+// outside it, or voids only). A profile with more than max_voids_pct per cent of its
+// cells void is read whole, its voids filled, and marked too_many_voids.
+bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids_pct,
+                  path_profile& profile, terrain_link& link, std::vector<lat_lon>* points = nullptr);
 
 // The link between two ends, judged over the DEM; with heights, the antenna heights
-// that would clear it too. The profile is kept in profile when given.
+// that would clear it too. The profile is kept in profile when given. A profile over
+// too many voids has its figures and the verdict no_terrain.
 terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz,
                         const terrain_settings& settings, bool heights, path_profile* profile = nullptr,
                         std::vector<lat_lon>* points = nullptr);
 
 // The number of steps of the path's profile: the DEM's spacing at its ends, no
-// coarser than 3".
+// coarser than 3" and no finer than 1", so that a path has at most some 650,000
+// samples (half the Earth's circumference at 1").
 size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b);
 
 // A lower bound of the path loss between two ends whose ground heights are known:

@@ -42,9 +42,10 @@ plane_point plane_of(lat_lon origin, lat_lon at) {
 }
 
 coverage_cells sweep(const dem_set& dem, const coverage_job& job, coverage_grid& grid) {
-    int refined;
-    EXPECT_TRUE(coverage_grid_around(dem, {job.site.at}, job.radius_m, grid, refined));
-    EXPECT_EQ(refined, 1);
+    grid_cost cost;
+    EXPECT_TRUE(coverage_grid_around(dem, {job.site.at}, job.radius_m, 20e6, grid, cost));
+    EXPECT_EQ(cost.refined, 1);
+    EXPECT_EQ(cost.coarser, 1);
     coverage_cells cells;
     sweep_coverage(dem, grid, job, cells);
     return cells;

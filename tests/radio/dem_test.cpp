@@ -133,10 +133,10 @@ TEST(TerrainDem, VoidsAreFilledAndCounted) {
         terrain_link link = judge(dem, a, b);
         EXPECT_GT(link.void_samples, 0);
         if (void_rows == 1) {
-            EXPECT_LE(link.void_samples, most_voids * link.samples);
+            EXPECT_LE(link.void_cells * 100.0, default_max_voids_pct * link.cells);
             EXPECT_EQ(link.figures.verdict, verdict_marginal);
         } else {
-            EXPECT_GT(link.void_samples, most_voids * link.samples);
+            EXPECT_GT(link.void_cells * 100.0, default_max_voids_pct * link.cells);
             EXPECT_EQ(link.figures.verdict, verdict_no_terrain);
             EXPECT_FALSE(link.uncovered);
         }
@@ -318,4 +318,37 @@ TEST(TerrainDem, ThreadsGiveTheAnswersOfOne) {
     });
     for (size_t i = 0; i < paths.size(); ++i)
         EXPECT_EQ(threaded[i], judge(dem, paths[i].first, paths[i].second, true).figures.margin_db);
+}
+
+TEST(TerrainDem, TheCacheDropsTheBlockUsedLeastRecently) {
+    // 1024 x 256 cells: four blocks of 256 x 256 side by side, the cache room for
+    // three. Each height is asked through a cursor of its own, so that every one
+    // reaches the shared cache.
+    synthetic_dem d{5.0, 50.0, 0.001, 1024, 256, [](int column, int) { return 100.0 + column; }};
+    dem_set dem;
+    std::string error;
+    ASSERT_TRUE(open_dem({write_dem("blocks.tif", d)}, dem, error, 3 * 256 * 256)) << error;
+    auto ask = [&](int block) {
+        dem_cursor cursor(dem);
+        double h;
+        EXPECT_EQ(dem_height(cursor, cell_centre(d, block * 256 + 128, 128), h), dem_found);
+        EXPECT_NEAR(h, 100.0 + block * 256 + 128, 1e-3);
+    };
+    struct {
+        int block;
+        size_t reads;  // blocks read from the raster so far
+    } steps[] = {
+        {0, 1}, {1, 2}, {2, 3},  // the cache full
+        {0, 3},                  // kept, and now the most recently used
+        {3, 4},                  // drops block 1, the least recently used, not block 0
+        {0, 4}, {2, 4}, {3, 4},  // all kept
+        {1, 5},                  // read again, dropping block 0
+        {0, 6},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.block);
+        ask(s.block);
+        EXPECT_EQ(dem_blocks_read(dem), s.reads);
+        EXPECT_LE(dem_cells_held(dem), size_t{3} * 256 * 256);
+    }
 }

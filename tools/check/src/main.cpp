@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -13,6 +14,9 @@
 #include "commands/run_check.h"
 
 int main(int argc, char** argv) {
+    // A reader that closes the pipe early (head) ends the answer with status 2, as
+    // any other failed write does, not with a signal.
+    signal(SIGPIPE, SIG_IGN);
     // The answers go through a stream that remembers a failed write, so that a full
     // disk or a closed pipe is told and never ends as if all had been written.
     FILE* out = checked_output(STDOUT_FILENO);

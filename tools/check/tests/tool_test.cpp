@@ -58,6 +58,8 @@ TEST(CheckTool, HelpVersionAndMistakes) {
         {"channel FN42ab --height tall", "expected whole feet"},
         {"lint --list", "--list needs a value"},
         {"clashes --spacing 0", "expected kHz"},
+        {"clashes --spacing 1e-9", "expected kHz such as 10 or 12.5 (1 to 1000)"},
+        {"clashes --spacing 0.5", "expected kHz such as 10 or 12.5 (1 to 1000)"},
         {"clashes --spacing 12.5", "--spacing 12.50 needs --channels FILE"},
         {"clashes --png x.png --zoom 3", "bad value \"3\" for --zoom: expected 0.25, 0.5, 1, 2, 4 or 8"},
         {"lint --zoom 2", "--centre, --zoom and --map belong to --png"},

@@ -87,8 +87,9 @@ bool channel_servers(const server_set& set, const dem_set& dem, const coverage_r
             const server& s = set.servers[i];
             if (!s.placed || relation_of(area.channel_hz, s.channel_hz) != wanted) continue;
             double ground;
-            if (!dem_ground(cursor, s.at, ground)) {
-                error = "the server " + s.alias() + " lies outside every DEM";
+            std::string why;
+            if (!dem_ground_or_why(cursor, s.at, ground, why)) {
+                error = "the server " + s.alias() + " " + why;
                 return false;
             }
             int antenna = request.height_ft >= 0 ? request.height_ft : std::max(0, s.height_ft);
@@ -96,7 +97,9 @@ bool channel_servers(const server_set& set, const dem_set& dem, const coverage_r
             ends.push_back({s.at, static_cast<double>(antenna)});
         }
     if (area.servers.empty() || !area.servers[0].same) {
-        error = "no server of " + set.path + " with a position is on " + channel_text(area.channel_hz) + " MHz";
+        char mhz[40];
+        snprintf(mhz, sizeof mhz, "%.2f", request.channel_mhz);
+        error = "no server of " + set.path + " with a position is on " + mhz + " MHz";
         return false;
     }
     return true;
@@ -109,11 +112,12 @@ bool one_site(const server_set& set, bool have_config, const dem_set& dem, const
     if (request.height_ft >= 0) area.site.height_ft = request.height_ft;
     dem_cursor cursor(dem);
     double ground;
-    if (!dem_ground(cursor, area.site.at, ground)) {
+    std::string why;
+    if (!dem_ground_or_why(cursor, area.site.at, ground, why)) {
         char text[160];
-        snprintf(text, sizeof text, "the site %s (%.4f,%.4f) lies outside every DEM", area.site.name.c_str(),
-                 area.site.at.lat, area.site.at.lon);
-        error = text;
+        snprintf(text, sizeof text, "the site %s (%.4f,%.4f) ", area.site.name.c_str(), area.site.at.lat,
+                 area.site.at.lon);
+        error = text + why;
         return false;
     }
     area.ground_ft = feet_of(ground);
@@ -231,14 +235,17 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     job.radius_m = area.radius_miles * metres_per_mile;
     std::vector<lat_lon> at;
     for (const path_end& e : ends) at.push_back(e.at);
-    if (!coverage_grid_around(dem, at, job.radius_m, area.grid, area.refined)) {
+    // The grid of a radius of 100 miles at 3" stays within the time and memory the
+    // answer may take; a larger area is judged on every f-th cell.
+    grid_cost cost;
+    if (!coverage_grid_around(dem, at, job.radius_m, most_cells, area.grid, cost)) {
         error = "no DEM covers the site";
         return false;
     }
-    // The grid of a radius of 100 miles at 3" stays within the time and memory the
-    // answer may take; a larger area is judged on every f-th cell.
-    area.area_cells = static_cast<double>(area.grid.columns) * area.grid.rows;
-    area.coarser = coarsen_grid(area.grid, most_cells);
+    area.refined = cost.refined;
+    area.merged = cost.merged;
+    area.area_cells = cost.area_cells;
+    area.coarser = cost.coarser;
     for (const map_place& place : maps.places) {
         coverage_place p;
         p.name = place.name;

@@ -62,6 +62,7 @@ struct coverage_area {
     std::vector<coverage_server> servers;
     std::vector<coverage_collision> collisions;
     int refined = 1;       // each DEM cell judged in refined x refined parts, coarser than 3"
+    double merged = 1;     // every merged-th DEM cell each way, finer than 1"
     int coarser = 1;       // every coarser-th cell each way, to stay within the time
     double area_cells = 0;  // the cells of the area before it was made coarser
 };

@@ -9,11 +9,11 @@ bool sites_on_dem(const dem_set& dem, const terrain_site& a, const terrain_site&
     dem_cursor cursor(dem);
     for (const terrain_site* site : {&a, &b}) {
         double h;
-        if (dem_ground(cursor, site->at, h)) continue;
+        std::string why;
+        if (dem_ground_or_why(cursor, site->at, h, why)) continue;
         char text[200];
-        snprintf(text, sizeof text, "the site %s (%.4f,%.4f) lies outside every DEM", site->name.c_str(), site->at.lat,
-                 site->at.lon);
-        error = text;
+        snprintf(text, sizeof text, "the site %s (%.4f,%.4f) ", site->name.c_str(), site->at.lat, site->at.lon);
+        error = text + why;
         return false;
     }
     return true;

@@ -25,6 +25,8 @@ std::vector<double> site_grounds(const dem_set& dem, const server_set& set) {
 
 bool judged(const terrain_link& link) { return link.figures.verdict != verdict_no_terrain; }
 
+bool has_figures(const terrain_link& link) { return judged(link) || link.figured_over_voids; }
+
 bool is_finding(const terrain_link& link) {
     return link.figures.verdict == verdict_obstructed || (judged(link) && link.figures.margin_db < 0);
 }

@@ -24,6 +24,10 @@ std::vector<double> site_grounds(const dem_set& dem, const server_set& set);
 // Whether the DEM gave the link's path.
 bool judged(const terrain_link& link);
 
+// Whether the link has figures: judged, or no_terrain for too many voids and figured
+// over them all the same.
+bool has_figures(const terrain_link& link);
+
 // An obstructed link, or one whose margin is negative: a finding.
 bool is_finding(const terrain_link& link);
 

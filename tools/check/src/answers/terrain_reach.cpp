@@ -12,10 +12,11 @@ bool terrain_reach(const server_set& set, const dem_set& dem, const terrain_sett
     const auto& s = set.servers;
     dem_cursor cursor(dem);
     double ground = 0;
-    if (!dem_ground(cursor, at, ground)) {
+    std::string why;
+    if (!dem_ground_or_why(cursor, at, ground, why)) {
         char text[120];
-        snprintf(text, sizeof text, "the new server's site %.4f,%.4f lies outside every DEM", at.lat, at.lon);
-        error = text;
+        snprintf(text, sizeof text, "the new server's site %.4f,%.4f ", at.lat, at.lon);
+        error = text + why;
         return false;
     }
     std::vector<double> grounds = site_grounds(dem, set);

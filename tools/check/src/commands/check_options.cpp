@@ -30,9 +30,8 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
                  "\"reserved\" after one never suggested, spacing=KHZ, # comments",
          .text_value = &o.channels},
         {.name = "--spacing", .value_name = "KHZ", .kind = option_number,
-         .help = "the distance of neighbour channels (default: the plan's, or 10)", .low = 0, .high = 1000,
-         .above_low = true, .fallback = 10, .has_fallback = true,
-         .expected = "kHz such as 10 or 12.5 (more than 0, at most 1000)", .number_value = &o.spacing_khz,
+         .help = "the distance of neighbour channels (default: the plan's, or 10)", .low = 1, .high = 1000,
+         .fallback = 10, .has_fallback = true, .expected = "kHz such as 10 or 12.5 (1 to 1000)", .number_value = &o.spacing_khz,
          .given = &o.spacing_given},
         {.name = "--height", .value_name = "FT", .kind = option_feet,
          .help = "antenna height of the new server of channel or the relay\n"
@@ -62,6 +61,11 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .help = "the effective Earth radius factor (default 1.333)", .low = 0.1, .high = 100,
          .fallback = default_k_factor, .has_fallback = true, .unit = "an effective Earth radius factor",
          .example = "1.33", .number_value = &o.settings.k},
+        {.name = "--max-voids", .value_name = "PCT", .kind = option_percent,
+         .help = "the most of the DEM's cells under a path that may be voids\n"
+                 "before it has no terrain (default 5)",
+         .low = 0, .high = 100, .fallback = default_max_voids_pct, .has_fallback = true, .example = "5",
+         .number_value = &o.settings.max_voids_pct},
         {.name = "--freq", .value_name = "MHZ", .kind = option_mhz,
          .help = "the frequency of every path (default: the channel of A)", .low = 1, .high = 100000,
          .example = "145.05", .number_value = &o.settings.frequency_mhz},

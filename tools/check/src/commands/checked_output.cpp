@@ -45,6 +45,8 @@ int close_checked_output(FILE* out, int fd, const char* what, FILE* err, int sta
     if (!sink.error && failed) sink.error = EIO;
     if (close(fd) != 0 && !sink.error) sink.error = errno;
     if (!sink.error) return status;
+    // A pipe its reader closed needs no word: the reader has gone, and wanted no more.
+    if (sink.error == EPIPE) return status_bad;
     fprintf(err, "packetplan-check: cannot write %s: %s\n", what, strerror(sink.error));
     return status_bad;
 }

@@ -10,5 +10,6 @@
 FILE* checked_output(int fd);
 
 // Flushes and closes the checked stream and closes fd; a failed write, flush or close
-// is one line on err (naming what) and status 2 in place of status.
+// is one line on err (naming what) and status 2 in place of status; a pipe whose
+// reader has gone is status 2 without a word.
 int close_checked_output(FILE* out, int fd, const char* what, FILE* err, int status);

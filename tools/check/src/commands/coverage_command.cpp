@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command coverage: SITE or --channel MHZ over the DEM, as text, CSV or JSON and as
-// the files asked for: a picture, a KML overlay of it and a GeoTIFF.
+// the files asked for: a picture, a KML or KMZ overlay of its cells and a GeoTIFF.
+#include <cmath>
+
 #include "answers/coverage.h"
 #include "commands/commands.h"
 #include "commands/exit_status.h"
@@ -12,16 +14,26 @@
 
 namespace {
 
+// "nd" of 2nd, "rd" of 3rd, "th" of 4th ... 11th, 12th, 13th, "st" of 21st.
+const char* ordinal_suffix(double n) {
+    double tens = std::fmod(n, 100), units = std::fmod(n, 10);
+    if (tens >= 11 && tens <= 13) return "th";
+    return units == 1 ? "st" : units == 2 ? "nd" : units == 3 ? "rd" : "th";
+}
+
 // What the coverage's grid cost, on the standard error stream.
 void tell_grid(const check_run& run, const coverage_area& area) {
     if (area.refined > 1)
         fprintf(run.err, "packetplan-check: the DEM's cells are coarser than 3\": each is judged in %d by %d parts\n",
                 area.refined, area.refined);
+    if (area.merged > 1)
+        fprintf(run.err, "packetplan-check: the DEM's cells are finer than 1\": every %.0f%s cell each way is judged\n",
+                area.merged, ordinal_suffix(area.merged));
     int f = area.coarser;
     if (f > 1)
         fprintf(run.err,
                 "packetplan-check: the area would hold %.1f million cells: every %d%s cell each way is judged, %.1f\" apart\n",
-                area.area_cells / 1e6, f, f == 2 ? "nd" : f == 3 ? "rd" : "th", area.grid.step_lat * 3600);
+                area.area_cells / 1e6, f, ordinal_suffix(f), area.grid.step_lat * 3600);
 }
 
 // The picture, the KML or KMZ and the GeoTIFF asked for; the KML's and the KMZ's

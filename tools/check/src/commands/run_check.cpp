@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "commands/run_check.h"
 
+#include <new>
+
 #include "commands/check_line.h"
 #include "commands/check_run.h"
 #include "commands/command_table.h"
@@ -74,5 +76,14 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     }
     check_run run{options, inputs, options.format.empty() ? row.formats[0] : options.format, out, err};
     tell_far_locations(run);
-    return row.run(run);
+    // The inputs read, what runs out of memory now is the answer's own work, not the
+    // list (main says that of the reading).
+    try {
+        return row.run(run);
+    } catch (const std::bad_alloc&) {
+        fflush(out);
+        fprintf(err, "packetplan-check: out of memory: %s%s needs more memory than there is\n", options.command.c_str(),
+                inputs.have_dem ? " over the DEM" : "");
+        return status_bad;
+    }
 }

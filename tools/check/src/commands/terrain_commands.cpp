@@ -20,12 +20,17 @@ int profile_command(const check_run& run) {
     if (!answer_profile(in.set, in.have_config, in.dem, o.settings, o.operands[0], o.operands[1], o.height_a_ft,
                         o.height_b_ft, answer, error))
         return run_failed(run, error);
-    if (!judged(answer.link))
-        return run_failed(run, "the path " + answer.a.name + " to " + answer.b.name +
-                                   " has no terrain: " + no_terrain_reason(answer.link));
+    std::string no_terrain = "the path " + answer.a.name + " to " + answer.b.name +
+                             " has no terrain: " + no_terrain_reason(answer.link);
+    if (!has_figures(answer.link)) return run_failed(run, no_terrain);
     if (!o.png.empty() && !draw_profile(answer.a.name, answer.b.name, answer.profile, answer.link, o.png, error))
         return run_failed(run, error);
     write_profile(answer, run.format, run.out);
+    // Over too many voids the figures are shown, as a finding that says why they do not count.
+    if (!judged(answer.link)) {
+        fprintf(run.err, "packetplan-check: %s\n", no_terrain.c_str());
+        return status_findings;
+    }
     return is_finding(answer.link) ? status_findings : status_clean;
 }
 

@@ -163,11 +163,12 @@ struct property {
 // feature, so that their texts' memory serves the next.
 const int server_property_count = 9, link_property_count = 6;
 
-void server_properties(const server& s, std::vector<property>& p) {
+// JSON writes a channel the record does not give as null.
+void server_properties(const server& s, std::vector<property>& p, bool json = false) {
     p.resize(server_property_count);
     p[0] = {"alias", s.alias(), true};
     p[1] = {"kind", kind_name(s.marks), true};
-    p[2] = {"channel", channel_text(s.channel_hz), true};
+    p[2] = json && !s.channel_hz ? property{"channel", "null", false} : property{"channel", channel_as_written(s), true};
     p[3] = {"place", std::string(s.field(2)), true};
     p[4] = {"height_ft", std::to_string(s.height_ft), false};
     p[5] = {"coverage_miles", miles_text(s.radius_miles), false};
@@ -225,7 +226,7 @@ void geojson(const server_set& set, const link_report& report, export_sink& to) 
         out += "{\"type\": \"Point\", \"coordinates\": [";
         append_lon_lat(out, gis_point_of(s.at), ", ");
         out += "]}";
-        server_properties(s, properties);
+        server_properties(s, properties, true);
         if (!end_feature()) return;
     }
     for_each_placed_link(set, report, [&](const named_link& l) {

@@ -74,7 +74,7 @@ network_page network_page_of(const server_set& set, const link_report& report, c
         page_server p;
         p.alias = s.alias();
         p.kind = kind_name(s.marks);
-        p.channel = channel_text(s.channel_hz);
+        p.channel = channel_as_written(s);
         p.place = std::string(s.field(2));
         p.location = std::string(s.field(3));
         p.height_ft = s.height_ft;

@@ -21,7 +21,7 @@ namespace {
 
 // The picture's colours, of the program's sixteen.
 const int earth_colour = 8, ground_colour = 6, sight_colour = 15, zone_colour = 11, sixty_colour = 14,
-          worst_colour = 12, axis_colour = 7, title_colour = 15;
+          worst_colour = 12, axis_colour = 7, title_colour = 15, void_colour = 13;
 
 void line(draw_target& t, int x0, int y0, int x1, int y1, int colour) {
     set_color(t, colour);
@@ -156,6 +156,14 @@ void draw_worst(draw_target& picture, const profile_frame& f, const terrain_link
     picture_text(picture, row, col, text, worst_colour);
 }
 
+// The span of the samples that touched a void of the DEM, as a band along the foot
+// of the plot.
+void draw_voids(draw_target& picture, const profile_frame& f, const terrain_link& link) {
+    if (link.void_samples == 0) return;
+    int x0 = x_of(f, f.p.distance_m[link.void_first]), x1 = std::max(x_of(f, f.p.distance_m[link.void_last]), x0 + 1);
+    for (int y = f.bottom - 6; y < f.bottom; ++y) line(picture, x0, y, x1, y, void_colour);
+}
+
 // Axes, their ticks and labels: feet up the left, miles from A along the bottom.
 void draw_axes(draw_target& picture, const profile_frame& f, const std::string& a) {
     char text[200];
@@ -201,7 +209,9 @@ void draw_title(draw_target& picture, const path_profile& p, const std::string& 
                                                             {"60 % of it", sixty_colour},
                                                             {"ground", ground_colour},
                                                             {"Earth's bulge", earth_colour},
-                                                            {"worst point", worst_colour}}) {
+                                                            {"worst point", worst_colour},
+                                                            {"voids", void_colour}}) {
+        if (colour == void_colour && link.void_samples == 0) break;
         picture_text(picture, 29, col, std::string("\xDB ") + name, colour);
         col += static_cast<int>(strlen(name)) + 5;
     }
@@ -215,6 +225,7 @@ void draw_profile_picture(draw_target& picture, const std::string& a, const std:
     draw_ground(picture, frame);
     draw_sight(picture, frame);
     draw_worst(picture, frame, link);
+    draw_voids(picture, frame, link);
     draw_axes(picture, frame, a);
     draw_title(picture, p, a, b, link);
 }

@@ -31,14 +31,16 @@ std::string no_terrain_reason(const terrain_link& link) {
                  link.uncovered_at.lon, link.uncovered_miles);
         return text;
     }
-    return std::to_string(link.void_samples) + " of its " + std::to_string(link.samples) +
-           " samples are voids, more than 5 %";
+    char text[160];
+    snprintf(text, sizeof text, "%d of the %d DEM cells under it are voids, more than %g %%", link.void_cells,
+             link.cells, link.max_voids_pct);
+    return text;
 }
 
 std::string terrain_json(const terrain_link& link, bool heights) {
     const link_figures& f = link.figures;
     std::string json = std::string("{\"verdict\": \"") + verdict_name(f.verdict) + "\"";
-    if (!judged(link)) {
+    if (!has_figures(link)) {
         json +=
             ", \"clearance_ratio\": null, \"worst\": null, \"free_space_db\": null, \"diffraction_db\": null, "
             "\"path_loss_db\": null, \"margin_db\": null, \"clear_height_a_ft\": null, \"clear_height_b_ft\": null";
@@ -47,6 +49,7 @@ std::string terrain_json(const terrain_link& link, bool heights) {
                                      ", \"miles_from_a\": " + fixed(link.uncovered_miles, 2) + "}"
                                : "null";
     } else {
+        if (!judged(link)) json += ", \"uncovered\": null";
         json += ", \"clearance_ratio\": " + (std::isnan(f.clearance.ratio) ? "null" : fixed(f.clearance.ratio, 3));
         json += ", \"worst\": {" + position_json(link.worst_at) + ", \"miles_from_a\": " + fixed(link.worst_miles, 2) +
                 ", \"ground_ft\": " + fixed(link.worst_ground_ft, 1) +
@@ -71,7 +74,7 @@ std::vector<std::string> terrain_csv_names() {
 void terrain_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells) {
     const link_figures& f = link.figures;
     cells.push_back(verdict_name(f.verdict));
-    if (!judged(link)) {
+    if (!has_figures(link)) {
         cells.insert(cells.end(), 12, "");
     } else {
         cells.push_back(std::isnan(f.clearance.ratio) ? "" : fixed(f.clearance.ratio, 3));
@@ -91,7 +94,7 @@ std::vector<std::string> terrain_text_names() { return {"VERDICT", "RATIO", "LOS
 void terrain_text_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells) {
     const link_figures& f = link.figures;
     cells.push_back(verdict_name(f.verdict));
-    if (!judged(link)) {
+    if (!has_figures(link)) {
         cells.insert(cells.end(), 5, "-");
         return;
     }

@@ -25,5 +25,6 @@ void terrain_text_cells(const terrain_link& link, bool heights, std::vector<std:
 std::string clear_height_text(int feet, bool text);
 
 // The first uncovered point of a no_terrain link, as a message: "the DEM does not
-// cover 49.8123,-6.0123, 3.21 miles from A" or "more than 5 % of its samples are voids".
+// cover 49.8123,-6.0123, 3.21 miles from A" or "12 of the 240 DEM cells under it are
+// voids, more than 5 %".
 std::string no_terrain_reason(const terrain_link& link);

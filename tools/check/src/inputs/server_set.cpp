@@ -152,3 +152,7 @@ bool read_server_set(const std::string& path, server_set& set, std::string& erro
                      [](const finding& a, const finding& b) { return a.line < b.line; });
     return true;
 }
+
+std::string channel_as_written(const server& s) {
+    return s.channel_hz ? channel_text(s.channel_hz) : std::string(s.field(0));
+}

@@ -46,6 +46,11 @@ struct server {
     const std::string& alias() const { return alias_field; }
 };
 
+// The server's channel as an answer writes it: the plan's figure ("145.01"), or the
+// record's own text where it gives no channel ("1e300", "nan"), which JSON writes as
+// null.
+std::string channel_as_written(const server& s);
+
 // Appends the server's link entries, in the order of its location, to entries: views
 // into its text, none when it has no "~".
 void append_link_entries(const server& s, std::vector<std::string_view>& entries);
