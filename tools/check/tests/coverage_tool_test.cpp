@@ -341,8 +341,18 @@ TEST(CoverageTool, ThePictureTheKmlAndTheGeotiffReadBack) {
     std::string listed = slurp(placemarks);
     for (const char* name : {"Name (String) = SITE-BBS", "Name (String) = Front", "Name (String) = Behind",
                              "POINT Z (-9.959531 0.048201 0)", "icon (String) = cover-overlay.png",
-                             "Style = @kind-BBS", "Style = @verdict-obstructed"})
+                             "Style = @kind-BBS"})
         EXPECT_NE(listed.find(name), std::string::npos) << name << "\n" << listed;
+    // Each place in the style of its verdict.
+    for (const json& place : parse(r)["places"]) {
+        std::string styled = "Name (String) = " + place["name"].get<std::string>() + "\n";
+        size_t at = listed.find(styled);
+        ASSERT_NE(at, std::string::npos) << styled;
+        size_t style = listed.find("Style = @", at);
+        ASSERT_NE(style, std::string::npos);
+        EXPECT_EQ(listed.substr(style, listed.find('\n', style) - style),
+                  "Style = @verdict-" + place["verdict"].get<std::string>());
+    }
     EXPECT_EQ(listed.find("Far"), std::string::npos);
     std::string legend = slurp(where + "cover-legend.png");
     ASSERT_GT(legend.size(), 24u);
@@ -408,9 +418,10 @@ TEST(CoverageTool, ThePictureTheKmlAndTheGeotiffReadBack) {
     EXPECT_EQ(judged, parse(r)["cells"].get<size_t>());
 
     // The overlay is the GeoTIFF's grid: the same box, a pixel a cell, transparent
-    // exactly where the GeoTIFF has no figures; with margins of 20 dB or more all
-    // over, light green in sight and dark green in the ridge's shadow, whose cells
-    // make the obstructed area.
+    // exactly where the GeoTIFF has no figures; each cell in its band of the margin
+    // (20 dB or more green, 10 to 20 cyan, 0 to 10 yellow, below 0 red), light in sight
+    // and dark beyond the line of sight: the ridge's shadow, whose cells make the
+    // obstructed area.
     EXPECT_NEAR(number("west"), t[0], 1e-6);
     EXPECT_NEAR(number("north"), t[3], 1e-6);
     EXPECT_NEAR(number("east"), t[0] + columns * t[1], 1e-6);
@@ -419,19 +430,23 @@ TEST(CoverageTool, ThePictureTheKmlAndTheGeotiffReadBack) {
     std::vector<uint32_t> pixels = rgba_pixels(slurp(where + "cover-overlay.png"), width, height);
     ASSERT_EQ(width, columns);
     ASSERT_EQ(height, rows);
-    size_t dark = 0, light = 0, other = 0;
+    const struct {
+        double from_db;
+        uint32_t light, dark;
+    } colours[] = {{20, 0x55FF55, 0x00AA00}, {10, 0x55FFFF, 0x00AAAA}, {0, 0xFFFF55, 0xAA5500}, {-1e9, 0xFF5555, 0xAA0000}};
+    size_t dark = 0, painted = 0;
     for (size_t i = 0; i < pixels.size(); ++i) {
         uint32_t rgb = pixels[i] >> 8, alpha = pixels[i] & 0xFF;
         EXPECT_EQ(alpha != 0, !std::isnan(bands[1][i])) << i;
         if (!alpha) continue;
         bool obstructed = bands[0][i] < 0;
-        EXPECT_GE(bands[2][i], 20);
-        dark += rgb == 0x00AA00 && obstructed;
-        light += rgb == 0x55FF55 && !obstructed;
-        other += rgb != 0x00AA00 && rgb != 0x55FF55;
+        size_t band = 0;
+        while (bands[2][i] < colours[band].from_db) ++band;
+        EXPECT_EQ(rgb, obstructed ? colours[band].dark : colours[band].light) << i << ": " << bands[2][i] << " dB";
+        dark += obstructed;
+        ++painted;
     }
-    EXPECT_EQ(dark + light, judged);
-    EXPECT_EQ(other, 0u);
+    EXPECT_EQ(painted, judged);
     double per_cell = std::pow(cell * earth_radius_miles * M_PI / 180, 2);
     EXPECT_NEAR(dark * per_cell, parse(r)["area_sq_miles"]["obstructed"].get<double>(), 0.01);
 

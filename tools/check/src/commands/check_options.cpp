@@ -95,8 +95,8 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .unit = "a channel in MHz", .example = "145.01", .number_value = &o.channel_mhz,
          .given = &o.channel_given},
         {.name = "--radius", .value_name = "MILES", .kind = option_miles,
-         .help = "coverage: the radius (default: where the budget's margin over\n"
-                 "free space runs out, at most 100)",
+         .help = "coverage: the radius (default: the budget's reach over the\n"
+                 "model's area mode, within the DEM's extent)",
          .low = 0.01, .high = 1000, .example = "18.6", .number_value = &o.radius_miles},
         {.name = "--rx-height", .value_name = "FT", .kind = option_feet,
          .help = "coverage: the receivers' antenna (default 30)", .low = 0, .high = 32767, .fallback = 30,
