@@ -31,7 +31,7 @@ struct check_options {
     int count = 5;                           // relay's --count
     double channel_mhz = 0;                  // coverage --channel
     bool channel_given = false;
-    double radius_miles = 0;  // coverage --radius; 0: where the free-space margin runs out, at most 100
+    double radius_miles = 0;  // coverage --radius; 0: the budget's reach over the model, within the DEM
     int rx_height_ft = 30;    // coverage --rx-height
     std::string kml, kmz, geotiff;
     std::string geotiff_crs;  // coverage --geotiff-crs: EPSG:4326 (the cells' own grid) or EPSG:3857
