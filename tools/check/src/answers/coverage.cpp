@@ -25,6 +25,7 @@ void add_areas(coverage_area& area, const coverage_cells& cells, const radio_bud
         double sq = coverage_cell_sq_miles(area.grid, row);
         area.sq_miles[v] += sq;
         if (margin_db(budget, cells.loss[i]) >= 0) area.heard_sq_miles += sq;
+        area.verdict_sq_miles[verdict_of_margin(budget, margin_db(budget, cells.loss[i]))] += sq;
     });
 }
 
@@ -35,7 +36,7 @@ double default_radius_miles(const dem_set& dem, const coverage_area& area, const
                             const std::vector<path_end>& ends) {
     double radius = 0.01;
     for (const path_end& e : ends) {
-        double reach = budget_reach_miles(request.settings.budget, area.frequency_mhz, e.antenna_ft, area.rx_height_ft);
+        double reach = budget_reach_miles(request.settings, area.frequency_mhz, e.antenna_ft, area.rx_height_ft);
         radius = std::max(radius, std::min(reach, dem_extent_miles(dem, e.at)));
     }
     return radius;
@@ -59,19 +60,20 @@ void judge_places(const dem_set& dem, const terrain_settings& settings, coverage
             if (great_circle_miles(sites[s].at, p.at) > area.radius_miles) continue;
             terrain_link link = judge_link(cursor, sites[s], {p.at, static_cast<double>(area.rx_height_ft)},
                                            area.frequency_mhz, settings, false);
-            if (link.figures.verdict == verdict_no_terrain) continue;
+            if (link.figures.verdict == link_no_terrain) continue;
             p.margins[s] = link.figures.margin_db;
             bool serves = area.channel ? area.servers[s].same : true;
             if (serves && link.figures.margin_db > p.margin_db) {
                 p.margin_db = link.figures.margin_db;
                 p.verdict = link.figures.verdict;
+                p.clearance = link.figures.clearance_verdict;
                 p.server = static_cast<int>(s);
             }
         }
         if (!area.channel) p.server = -1;
     });
     std::stable_sort(area.places.begin(), area.places.end(), [](const coverage_place& a, const coverage_place& b) {
-        bool ja = a.verdict != verdict_no_terrain, jb = b.verdict != verdict_no_terrain;
+        bool ja = a.verdict != link_no_terrain, jb = b.verdict != link_no_terrain;
         return ja != jb ? ja : ja && a.margin_db > b.margin_db;
     });
 }
@@ -167,7 +169,7 @@ void find_collisions(const dem_set& dem, const terrain_settings& settings, cover
     for_each_path(dem, pairs.size(), [&](size_t i, dem_cursor& cursor) {
         auto [a, b] = pairs[i];
         terrain_link link = judge_link(cursor, ends[a], ends[b], area.frequency_mhz, settings, false);
-        deaf[i] = link.figures.verdict != verdict_no_terrain && link.figures.margin_db < 0;
+        deaf[i] = link.figures.verdict != link_no_terrain && link.figures.margin_db < 0;
     });
     for (size_t i = 0; i < pairs.size(); ++i) {
         if (!deaf[i]) continue;
@@ -222,6 +224,7 @@ void channel_coverage(const dem_set& dem, const terrain_settings& settings, cove
 bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem, const map_inputs& maps,
                      const coverage_request& request, coverage_area& area, std::string& error) {
     area.rx_height_ft = request.rx_height_ft;
+    area.settings = request.settings;
     area.channel = request.channel;
     std::vector<path_end> ends;
     if (area.channel ? !channel_servers(set, dem, request, area, ends, error)

@@ -7,10 +7,26 @@
 #include "radio/budget.h"
 #include "radio/for_each_path.h"
 
-bool terrain_reach(const server_set& set, const dem_set& dem, const terrain_settings& settings, lat_lon at,
+bool surely_unheard(const dem_set& dem, const terrain_settings& settings, path_end a, double ground_a_m, path_end b,
+                    double ground_b_m, double frequency_mhz) {
+    if (settings.model != model_bullington) return false;
+    double bound = least_path_loss_db(dem, a, ground_a_m, b, ground_b_m, frequency_mhz, settings.k);
+    return margin_db(settings.budget, bound) < 0;
+}
+
+bool terrain_reach(const server_set& set, const dem_set* dem, const terrain_settings& settings, lat_lon at,
                    int height_ft, std::vector<char>& heard, std::string& error) {
     const auto& s = set.servers;
-    dem_cursor cursor(dem);
+    path_end here{at, static_cast<double>(height_ft)};
+    heard.assign(s.size(), 0);
+    if (!dem) {
+        for (size_t i = 0; i < s.size(); ++i)
+            if (s[i].placed)
+                heard[i] = link_by_length(here, end_of(s[i]), path_frequency_mhz(settings, s[i].channel_hz, 0), settings)
+                               .figures.margin_db >= 0;
+        return true;
+    }
+    dem_cursor cursor(*dem);
     double ground = 0;
     std::string why;
     if (!dem_ground_or_why(cursor, at, ground, why)) {
@@ -19,21 +35,18 @@ bool terrain_reach(const server_set& set, const dem_set& dem, const terrain_sett
         error = text + why;
         return false;
     }
-    std::vector<double> grounds = site_grounds(dem, set);
-    path_end here{at, static_cast<double>(height_ft)};
+    std::vector<double> grounds = site_grounds(*dem, set);
     auto horizons_reach = [&](size_t i) {
         return great_circle_miles(at, s[i].at) <= radio_horizon(height_ft) + s[i].radius_miles;
     };
-    heard.assign(s.size(), 0);
-    for_each_path(dem, s.size(), [&](size_t i, dem_cursor& c) {
+    for_each_path(*dem, s.size(), [&](size_t i, dem_cursor& c) {
         if (!s[i].placed) return;
         double mhz = path_frequency_mhz(settings, s[i].channel_hz, 0);
         if (std::isnan(grounds[i])) {
             heard[i] = horizons_reach(i);
             return;
         }
-        if (margin_db(settings.budget, least_path_loss_db(dem, here, ground, end_of(s[i]), grounds[i], mhz, settings.k)) < 0)
-            return;
+        if (surely_unheard(*dem, settings, here, ground, end_of(s[i]), grounds[i], mhz)) return;
         terrain_link link = judge_link(c, here, end_of(s[i]), mhz, settings, false);
         heard[i] = judged(link) ? link.figures.margin_db >= 0 : horizons_reach(i);
     });

@@ -38,7 +38,7 @@ std::string kml_colour(uint32_t rgb) {
     return text;
 }
 
-// The verdicts' colours on other maps, in the order of terrain_verdict.
+// The verdicts' colours on other maps, in the order of link_verdict.
 const uint32_t verdict_rgb[] = {0x4ADE80, 0xFACC15, 0xEF4444, 0x94A3B8};
 const uint32_t neighbour_rgb = 0x9CA3AF, site_rgb = 0xFFFFFF;
 
@@ -50,8 +50,8 @@ std::string style(const std::string& id, uint32_t rgb, double scale) {
 std::string styles() {
     std::string text = style("site", site_rgb, 1.3) + style("neighbour", neighbour_rgb, 1.0);
     for (const kind_colour& k : kind_colours) text += style(std::string("kind-") + k.word, k.rgb, 1.2);
-    for (int v = verdict_clear; v <= verdict_no_terrain; ++v)
-        text += style(std::string("verdict-") + verdict_name(static_cast<terrain_verdict>(v)), verdict_rgb[v], 0.8);
+    for (int v = link_works; v <= link_no_terrain; ++v)
+        text += style(std::string("verdict-") + link_verdict_name(static_cast<link_verdict>(v)), verdict_rgb[v], 0.8);
     return text;
 }
 
@@ -107,9 +107,11 @@ std::string coverage_kml_text(const coverage_area& area, const server_set& set, 
     kml += "</Folder>\n<Folder>\n<name>places</name>\n";
     for (const coverage_place& p : area.places)
         placemark(p.name, p.at,
-                  std::string(verdict_name(p.verdict)) +
-                      (p.verdict == verdict_no_terrain ? "" : ", margin " + fixed(p.margin_db, 1) + " dB"),
-                  std::string("verdict-") + verdict_name(p.verdict));
+                  std::string(link_verdict_name(p.verdict)) +
+                      (p.verdict == link_no_terrain
+                           ? ""
+                           : ", margin " + fixed(p.margin_db, 1) + " dB, " + verdict_name(p.clearance)),
+                  std::string("verdict-") + link_verdict_name(p.verdict));
     kml += "</Folder>\n</Document>\n</kml>\n";
     return kml;
 }
