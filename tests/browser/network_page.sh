@@ -106,13 +106,16 @@ for region in sample nederland; do
 done
 
 # The sample network with a coverage laid over it: the planner's own GeoTIFF of a
-# site near Boston over a flat DEM, in Web Mercator, read back by export --coverage.
+# site near Boston over a flat DEM, in Web Mercator, read back by export --coverage;
+# over that DEM the links in the colours of their verdicts.
 (cd "$scratch/sample" &&
   gdal_create -q -of GTiff -outsize 240 200 -bands 1 -ot Float32 -burn 30 -a_srs EPSG:4326 -a_ullr -71.6 42.75 -70.6 41.95 flat.tif &&
   "$check" coverage 42.36,71.06 --dem flat.tif --radius 12 --geotiff boston.tif --geotiff-crs EPSG:3857 >/dev/null 2>&1 &&
-  "$check" export --format html --coverage boston.tif --output covered.html) || fail "covered: coverage and export --coverage"
+  "$check" export --format html --dem flat.tif --coverage boston.tif --output covered.html) ||
+  fail "covered: coverage and export --coverage"
 look covered "$scratch/sample/covered.html" 1200 900
 [[ $(attribute drawn) == "servers="*" coverage=1" ]] || fail "covered: drawn $(attribute drawn)"
+grep -q '"links":{"keys":\[{"word":"works"' "$scratch/sample/covered.html" || fail "covered: the links are not by their verdicts"
 IFS=, read -r x0 y0 x1 y1 <<<"$(attribute coverage-box)"
 if [ -z "$y1" ]; then
   fail "covered: the page names no coverage box"

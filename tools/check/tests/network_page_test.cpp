@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
 
 #include "dem_fixture.h"
@@ -289,6 +291,46 @@ TEST(NetworkPage, ACoverageGeotiffIsLaidOverThePage) {
         EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
+}
+
+// Over a DEM the page's links stand in the colours of their verdicts, the same as
+// links gives them; without one, in those of the link plot's reach.
+TEST(NetworkPage, OverADemTheLinksAreColouredByTheirVerdicts) {
+    std::string dir = "page-verdicts";
+    // Flat ground at 30 m from 42.0 to 42.6 N, 70.9 to 71.5 W: B 2.9 miles from A, C
+    // 14.4 miles, D beyond the DEM; at 1 W to -100 dBm with a fade margin of 20 dB the
+    // link to B works, that to C fails.
+    write_dem(dir + "/flat.tif", {-71.5, 42.6, 3.0 / 3600, 720, 720, [](int, int) { return 30.0; }});
+    write_file(dir + "/twometer.pln",
+               "145.01 A-BBS Here [FN42kj]~L1,L2,L3~\n"
+               "145.01 B-BBS There [FN42kk]~L1~\n"
+               "145.01 C-BBS Far [FN42ke]~L2~\n"
+               "145.01 D-BBS Away [FN42kv]~L3~\n");
+    const std::string budget = "--power 1 --sensitivity -100 --fade-margin 20 ";
+    run_result links = check(dir, budget + "--format json links --dem flat.tif");
+    ASSERT_NE(links.status, 2) << links.err;
+    std::map<std::string, std::string> verdicts;
+    nlohmann::json judged = nlohmann::json::parse(links.out);
+    for (const auto& l : judged["links"]) verdicts[l["name"].get<std::string>()] = l["status"].get<std::string>();
+    run_result r = check(dir, budget + "export --format html --dem flat.tif --output page.html");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json data = data_of(slurp(test_dir() + dir + "/page.html"))["links"];
+    std::vector<std::string> words;
+    for (const auto& k : data["keys"]) words.push_back(k["word"]);
+    EXPECT_EQ(words, (std::vector<std::string>{"works", "weak", "fails", "no_terrain", "no_position"}));
+    std::set<std::string> seen;
+    ASSERT_EQ(data["list"].size(), 3u) << data;
+    for (const auto& l : data["list"]) {
+        std::string name = l[0], word = words[l[4].get<size_t>()];
+        EXPECT_EQ(word, verdicts[name]) << name;
+        seen.insert(word);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"works", "fails", "no_terrain"})) << data;
+
+    // Without a DEM: the link plot's statuses.
+    r = check(dir, "export --format html --output plain.html");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(data_of(slurp(test_dir() + dir + "/plain.html"))["links"]["keys"][0]["word"], "ok");
 }
 
 // The page needs nothing beside it: Leaflet's script and style are in it, the style's

@@ -127,8 +127,14 @@ int export_command(const check_run& run) {
     if (run.format == "html") {
         std::string map_text;
         if (run.inputs.have_config && !read_map_text(map_text, error)) return run_failed(run, error);
-        network_page page = network_page_of(run.inputs.set, find_links(run.inputs.set),
-                                            run.inputs.have_config ? state.map_path : "", map_text);
+        const check_inputs& in = run.inputs;
+        std::string map_name = in.have_config ? state.map_path : "";
+        // Over a DEM (or by length) each link in the colour of its verdict.
+        network_page page = in.have_dem || by_length(run)
+                                ? network_page_of(in.set, judge_named_links(in.set, in.have_dem ? &in.dem : nullptr,
+                                                                            run.options.settings),
+                                                  map_name, map_text)
+                                : network_page_of(in.set, find_links(in.set), map_name, map_text);
         if (!run.options.coverage.empty()) {
             coverage_overlay overlay;
             if (!coverage_geotiff_overlay(run.options.coverage, overlay, error)) return run_failed(run, error);

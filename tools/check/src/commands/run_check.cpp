@@ -30,6 +30,8 @@ input_needs needs_for(const command_row& row, const check_options& options) {
     }
     if (located && options.command == "profile") needs.servers = need_none;
     if (located && options.command == "coverage") needs.servers = need_optional;
+    // The web page judges its links over the DEM when there is one.
+    if (options.command == "export" && options.format == "html") needs.dem = need_optional;
     return needs;
 }
 
