@@ -91,7 +91,7 @@ const command_row rows[] = {
      .run = export_command,
      .forms = {{{"export [--format geojson|kml|csv] [--output FILE]", "servers and links for GIS tools"},
                 {"export --format html [--output FILE] [--coverage FILE.tif]",
-                 "the network as a web page: the map, servers, links, coverage"}}}},
+                 "the network as a web page, a coverage on it"}}}},
 };
 
 // Words listed as a sentence: "a", "a and b", "a, b and c"; "or" in place of "and".
