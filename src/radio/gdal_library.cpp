@@ -60,7 +60,12 @@ void load() {
                take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg) &&
                take(handle, "GDALDEMProcessingOptionsNew", g.GDALDEMProcessingOptionsNew) &&
                take(handle, "GDALDEMProcessingOptionsFree", g.GDALDEMProcessingOptionsFree) &&
-               take(handle, "GDALDEMProcessing", g.GDALDEMProcessing);
+               take(handle, "GDALDEMProcessing", g.GDALDEMProcessing) &&
+               take(handle, "GDALWarpAppOptionsNew", g.GDALWarpAppOptionsNew) &&
+               take(handle, "GDALWarpAppOptionsFree", g.GDALWarpAppOptionsFree) &&
+               take(handle, "GDALWarp", g.GDALWarp) && take(handle, "VSIUnlink", g.VSIUnlink) &&
+               take(handle, "GDALGetMetadataItem", g.GDALGetMetadataItem) &&
+               take(handle, "GDALGetDescription", g.GDALGetDescription);
     if (!all) return;
     g.GDALAllRegister();
     g.CPLSetErrorHandler(g.CPLQuietErrorHandler);

@@ -58,6 +58,14 @@ struct gdal_library {
     decltype(&::GDALDEMProcessingOptionsNew) GDALDEMProcessingOptionsNew;
     decltype(&::GDALDEMProcessingOptionsFree) GDALDEMProcessingOptionsFree;
     decltype(&::GDALDEMProcessing) GDALDEMProcessing;
+    // the GeoTIFF in another CRS, by GDAL's warper
+    decltype(&::GDALWarpAppOptionsNew) GDALWarpAppOptionsNew;
+    decltype(&::GDALWarpAppOptionsFree) GDALWarpAppOptionsFree;
+    decltype(&::GDALWarp) GDALWarp;
+    decltype(&::VSIUnlink) VSIUnlink;
+    // the coverage GeoTIFF read back for the web page
+    decltype(&::GDALGetMetadataItem) GDALGetMetadataItem;
+    decltype(&::GDALGetDescription) GDALGetDescription;
 };
 
 // GDAL's own cache of the blocks it has read, held to 64 MB.

@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "geo/geo.h"
+#include "forms/coverage_colours.h"
 #include "forms/map_picture.h"
 #include "forms/output.h"
 #include "geo/distance.h"
@@ -14,29 +15,10 @@
 
 namespace {
 
-// The bands of the margin and their colours, of the program's sixteen: the light one
-// in line of sight, the dark one beyond it.
-struct band {
-    double from_db;
-    int colour, beyond;
-    const char* name;
-};
-const band bands[] = {{20, 10, 2, "margin 20 dB or more"},
-                      {10, 11, 3, "10 to 20 dB"},
-                      {0, 14, 6, "0 to 10 dB"},
-                      {-INFINITY, 12, 4, "below 0 dB: not heard"}};
-// The servers' colours with --channel, in turn.
-const int server_colours[] = {9, 10, 11, 13, 14, 12, 3, 2, 5, 6};
-const int hatch_colour = 15, site_colour = 15;
+const int site_colour = 15;
 // The coverage over the relief: enough to read its colours, not so much that the
-// ground is hidden.
+// ground is hidden; the collisions' hatching opaque.
 const double cell_opacity = 0.55;
-
-int band_colour(double margin, bool in_sight) {
-    for (const band& b : bands)
-        if (margin >= b.from_db) return in_sight ? b.colour : b.beyond;
-    return 0;
-}
 
 void text_at(int row, int col, const std::string& text, int colour) {
     video_config screen = get_video_config();
@@ -69,22 +51,9 @@ void paint_cells(const coverage_picture& picture, true_picture& out) {
         for (int x = 0; x < out.width; ++x) {
             lat_lon at = view_to_latlon(x - ox, y - oy);
             size_t i;
-            if (!cell_of(area.cells, grid, at, i) || std::isnan(area.cells.loss[i])) continue;
-            double margin = margin_db(*picture.budget, area.cells.loss[i]);
-            int colour = 0;
-            double opacity = cell_opacity;
-            if (!area.channel) {
-                colour = band_colour(margin, cell_verdict(area.cells.ratio[i], area.cells.loss[i]) != verdict_obstructed);
-            } else if (margin >= 0 && area.best[i] >= 0) {
-                colour = server_colours[area.best[i] % std::size(server_colours)];
-                int column, row;
-                area.cells.place(i, column, row);
-                if ((x + y) % 6 == 0)
-                    for (const coverage_collision& c : area.collisions)
-                        if (area.servers[c.a].hears(column, row) && area.servers[c.b].hears(column, row))
-                            colour = hatch_colour, opacity = 1;
-            }
-            if (colour) blend(out, x, y, palette_rgb[colour], opacity);
+            if (!cell_of(area.cells, grid, at, i)) continue;
+            int colour = cell_colour(area, *picture.budget, i, (x + y) % 6 == 0);
+            if (colour) blend(out, x, y, palette_rgb[colour], colour == hatch_colour ? 1 : cell_opacity);
         }
 }
 
@@ -101,8 +70,7 @@ void mark_sites(const coverage_picture& picture, picture_labels& labels) {
     };
     if (area.channel) {
         for (size_t s = 0; s < area.servers.size(); ++s)
-            mark(picture.set->servers[area.servers[s].record].at,
-                 area.servers[s].same ? server_colours[s % std::size(server_colours)] : 7);
+            mark(picture.set->servers[area.servers[s].record].at, channel_server_colour(area, s));
     } else {
         view_point v = mark(area.site.at, site_colour);
         if (area.site.channel_hz == 0) add_own_label(labels, area.site.name, site_colour, v.x, v.y);
@@ -129,7 +97,7 @@ void draw_legend(const coverage_picture& picture, bool relief, bool have_map, pi
     text_at(0, 0, title, 15);
     int row = 1;
     if (!area.channel) {
-        for (const band& b : bands) {
+        for (const margin_band& b : margin_bands) {
             legend(row, 2, " " + std::string(b.name), b.colour);
             text_at(row, 0, "\xDB", b.colour);
             text_at(row++, 1, "\xDB", b.beyond);
@@ -139,7 +107,7 @@ void draw_legend(const coverage_picture& picture, bool relief, bool have_map, pi
         for (size_t s = 0; s < area.servers.size() && row < 8; ++s)
             if (area.servers[s].same)
                 legend(row++, 0, "\xDB " + picture.set->servers[area.servers[s].record].alias(),
-                       server_colours[s % std::size(server_colours)]);
+                       channel_server_colour(area, s));
         legend(row++, 0, "/ collision", hatch_colour);
     }
     if (!area.channel) legend(row++, 0, "o the site", site_colour);
