@@ -6,15 +6,16 @@
 
 #include "answers/terrain_paths.h"
 #include "radio/budget.h"
-#include "radio/for_each_path.h"
+#include "radio/judge_in_blocks.h"
+#include "radio/loss_bound.h"
 
 namespace {
 
 // The pairs on one channel or neighbours that may hear each other: servers by
 // channel, each channel's servers compared with those of its own and the higher
-// channels near it. A pair whose loss over ground no higher than the lowest land
-// leaves a negative margin cannot, and is passed over without a profile.
-std::vector<terrain_pair> candidate_pairs(const server_set& set, const dem_set& dem, const terrain_settings& settings,
+// channels near it. A pair that no answer of the model gives a margin cannot, and is
+// passed over without a profile.
+std::vector<terrain_pair> candidate_pairs(const server_set& set, const terrain_settings& settings,
                                           const std::vector<double>& ground) {
     const auto& s = set.servers;
     std::map<long, std::vector<size_t>> by_channel;
@@ -34,10 +35,8 @@ std::vector<terrain_pair> candidate_pairs(const server_set& set, const dem_set& 
                     size_t a = std::min(i, j), b = std::max(i, j);
                     bool covered = !std::isnan(ground[a]) && !std::isnan(ground[b]);
                     if (covered) {
-                        double bound = least_path_loss_db(dem, end_of(s[a]), ground[a], end_of(s[b]), ground[b],
-                                                          path_frequency_mhz(settings, s[a].channel_hz, s[b].channel_hz),
-                                                          settings.k);
-                        if (margin_db(settings.budget, bound) < 0) continue;
+                        if (!may_hear(settings, s[a].at, s[b].at, path_frequency_mhz(settings, s[a].channel_hz, s[b].channel_hz)))
+                            continue;
                     } else if (great_circle_miles(s[a].at, s[b].at) > s[a].radius_miles + s[b].radius_miles) {
                         continue;
                     }
@@ -47,26 +46,22 @@ std::vector<terrain_pair> candidate_pairs(const server_set& set, const dem_set& 
     return pairs;
 }
 
-// Each pair's link over the DEM; one the DEM does not cover is no_terrain at the site
-// it leaves out.
-std::vector<terrain_link> judge_pairs(const server_set& set, const dem_set& dem, const terrain_settings& settings,
-                                      const std::vector<terrain_pair>& pairs, const std::vector<double>& ground) {
+// A pair's link over the DEM; one the DEM does not cover is no_terrain at the site it
+// leaves out.
+terrain_link judge_pair(const server_set& set, dem_cursor& cursor, const terrain_settings& settings,
+                        const terrain_pair& p, const std::vector<double>& ground) {
     const auto& s = set.servers;
-    std::vector<terrain_link> terrain(pairs.size());
-    for_each_path(dem, pairs.size(), [&](size_t k, dem_cursor& cursor) {
-        const terrain_pair& p = pairs[k];
-        if (!p.judge) {
-            terrain[k].figures.verdict = verdict_no_terrain;
-            terrain[k].uncovered = true;
-            terrain[k].distance_miles = great_circle_miles(s[p.a].at, s[p.b].at);
-            terrain[k].uncovered_at = std::isnan(ground[p.a]) ? s[p.a].at : s[p.b].at;
-            terrain[k].uncovered_miles = std::isnan(ground[p.a]) ? 0 : terrain[k].distance_miles;
-            return;
-        }
-        terrain[k] = judge_link(cursor, end_of(s[p.a]), end_of(s[p.b]),
-                                path_frequency_mhz(settings, s[p.a].channel_hz, s[p.b].channel_hz), settings, false);
-    });
-    return terrain;
+    terrain_link t;
+    if (!p.judge) {
+        t.figures.verdict = verdict_no_terrain;
+        t.uncovered = true;
+        t.distance_miles = great_circle_miles(s[p.a].at, s[p.b].at);
+        t.uncovered_at = std::isnan(ground[p.a]) ? s[p.a].at : s[p.b].at;
+        t.uncovered_miles = std::isnan(ground[p.a]) ? 0 : t.distance_miles;
+        return t;
+    }
+    return judge_link(cursor, end_of(s[p.a]), end_of(s[p.b]), path_frequency_mhz(settings, s[p.a].channel_hz, s[p.b].channel_hz),
+                      settings, false);
 }
 
 }  // namespace
@@ -75,15 +70,21 @@ terrain_clash_report find_terrain_clashes(const server_set& set, const dem_set& 
     const auto& s = set.servers;
     std::vector<double> ground = site_grounds(dem, set);
     terrain_clash_report report;
-    report.pairs = candidate_pairs(set, dem, settings, ground);
-    report.terrain = judge_pairs(set, dem, settings, report.pairs, ground);
+    std::vector<terrain_pair> candidates = candidate_pairs(set, settings, ground);
     // A pair clashes when the one hears the other over the DEM (margin >= 0); where the
-    // DEM does not give the path, when their horizons reach each other.
-    for (size_t k = 0; k < report.pairs.size(); ++k) {
-        const terrain_link& t = report.terrain[k];
-        bool hears = judged(t) ? t.figures.margin_db >= 0 : t.distance_miles <= pair_reach_miles(set, report.pairs[k]);
-        if (hears) report.clashes.push_back(k);
-    }
+    // DEM does not give the path, when their horizons reach each other. Only the
+    // clashes are kept.
+    judge_in_blocks(
+        dem, candidates.size(),
+        [&](size_t k, dem_cursor& cursor) { return judge_pair(set, cursor, settings, candidates[k], ground); },
+        [&](size_t k, terrain_link& t) {
+            bool hears = judged(t) ? t.figures.margin_db >= 0 : t.distance_miles <= pair_reach_miles(set, candidates[k]);
+            if (!hears) return;
+            report.clashes.push_back(report.pairs.size());
+            report.pairs.push_back(candidates[k]);
+            report.terrain.push_back(t);
+        });
+    candidates = {};
     const std::vector<terrain_pair>& pairs = report.pairs;
     std::sort(report.clashes.begin(), report.clashes.end(), [&](size_t x, size_t y) {
         return pairs[x].a != pairs[y].a ? pairs[x].a < pairs[y].a : pairs[x].b < pairs[y].b;

@@ -18,7 +18,7 @@ struct terrain_pair {
 };
 
 struct terrain_clash_report {
-    std::vector<terrain_pair> pairs;    // every pair whose loss over the lowest ground leaves a margin
+    std::vector<terrain_pair> pairs;    // the pairs that clash, in the order they were judged
     std::vector<terrain_link> terrain;  // beside pairs
     std::vector<size_t> clashes;        // the pairs that clash, in list order of a, then b
     std::map<long, channel_count> channels;  // every channel with a placed server, lowest first

@@ -6,6 +6,7 @@
 #include "answers/terrain_paths.h"
 #include "radio/budget.h"
 #include "radio/for_each_path.h"
+#include "radio/loss_bound.h"
 
 bool terrain_reach(const server_set& set, const dem_set& dem, const terrain_settings& settings, lat_lon at,
                    int height_ft, std::vector<char>& heard, std::string& error) {
@@ -32,8 +33,7 @@ bool terrain_reach(const server_set& set, const dem_set& dem, const terrain_sett
             heard[i] = horizons_reach(i);
             return;
         }
-        if (margin_db(settings.budget, least_path_loss_db(dem, here, ground, end_of(s[i]), grounds[i], mhz, settings.k)) < 0)
-            return;
+        if (!may_hear(settings, here.at, s[i].at, mhz)) return;
         terrain_link link = judge_link(c, here, end_of(s[i]), mhz, settings, false);
         heard[i] = judged(link) ? link.figures.margin_db >= 0 : horizons_reach(i);
     });
