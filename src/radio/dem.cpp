@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 #include "radio/dem_shared.h"
@@ -63,18 +64,32 @@ int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_c
     return -1;
 }
 
-// Turns the cells of a window read from the file north up, in place.
-void turn_north_up(const dem_raster& r, dem_block& b) {
+// Turns the cells of a window read from the file (width by height, by rows) north
+// up, in place.
+void turn_north_up(const dem_raster& r, std::vector<float>& rows, int width, int height) {
     if (r.columns_west)
-        for (int y = 0; y < b.height; ++y) {
-            auto row = b.metres.begin() + static_cast<long>(y) * b.width;
-            std::reverse(row, row + b.width);
+        for (int y = 0; y < height; ++y) {
+            auto row = rows.begin() + static_cast<long>(y) * width;
+            std::reverse(row, row + width);
         }
     if (r.rows_north)
-        for (int y = 0; y < b.height / 2; ++y)
-            std::swap_ranges(b.metres.begin() + static_cast<long>(y) * b.width,
-                             b.metres.begin() + static_cast<long>(y + 1) * b.width,
-                             b.metres.begin() + static_cast<long>(b.height - 1 - y) * b.width);
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(rows.begin() + static_cast<long>(y) * width, rows.begin() + static_cast<long>(y + 1) * width,
+                             rows.begin() + static_cast<long>(height - 1 - y) * width);
+}
+
+// Lays the block's cells, north up by rows, out in its squares.
+void lay_squares(const std::vector<float>& rows, dem_block& b) {
+    const size_t page_floats = 1024;
+    b.squares_across = (b.width + 31) / 32;
+    size_t size = static_cast<size_t>(b.squares_across) * ((b.height + 31) / 32) * page_floats;
+    b.storage.assign(size + page_floats - 1, NAN);
+    size_t misalignment = reinterpret_cast<uintptr_t>(b.storage.data()) % (page_floats * sizeof(float)) / sizeof(float);
+    float* squares = b.storage.data() + (page_floats - misalignment) % page_floats;
+    b.squares = squares;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            squares[dem_block::place(b.squares_across, x, y)] = rows[static_cast<size_t>(y) * b.width + x];
 }
 
 // Keeps a block read in the shared cache, the most recently used first, dropping the
@@ -86,10 +101,10 @@ std::shared_ptr<const dem_block> keep_block(dem_shared& s, unsigned long long ke
     if (!added) return at->second.block;
     s.recency.push_front(key);
     at->second = {block, s.recency.begin()};
-    s.cells_held += block->metres.size();
+    s.cells_held += block->storage.size();
     while (s.cells_held > s.cells_kept && s.recency.size() > 1) {
         auto oldest = s.blocks.find(s.recency.back());
-        s.cells_held -= oldest->second.block->metres.size();
+        s.cells_held -= oldest->second.block->storage.size();
         s.blocks.erase(oldest);
         s.recency.pop_back();
     }
@@ -108,12 +123,14 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
         }
     }
     const dem_raster& r = dem.rasters[raster];
-    auto block = std::make_shared<dem_block>();
+    // Not make_shared: the count of its holders, changed by every thread that takes the
+    // block up, would share a cache line with the fields every height reads.
+    std::shared_ptr<dem_block> block(new dem_block);
     block->x0 = bx * block_size;
     block->y0 = by * block_size;
     block->width = std::min(block_size, r.width - block->x0);
     block->height = std::min(block_size, r.height - block->y0);
-    block->metres.assign(static_cast<size_t>(block->width) * block->height, NAN);
+    std::vector<float> rows(static_cast<size_t>(block->width) * block->height, NAN);
     // The window of the file that holds the block, whichever way its rows and columns run.
     int file_x = r.columns_west ? r.width - block->x0 - block->width : block->x0;
     int file_y = r.rows_north ? r.height - block->y0 - block->height : block->y0;
@@ -124,8 +141,8 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
         if (!d) d = gdal->GDALOpenEx(r.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
         // A raster that cannot be read there gives a block of voids, marked as such.
         if (!d || gdal->GDALRasterIO(gdal->GDALGetRasterBand(d, 1), GF_Read, file_x, file_y, block->width, block->height,
-                                     block->metres.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None) {
-            std::fill(block->metres.begin(), block->metres.end(), NAN);
+                                     rows.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None) {
+            std::fill(rows.begin(), rows.end(), NAN);
             block->unreadable = true;
             if (s.failures[raster].empty()) {
                 const char* why = gdal->CPLGetLastErrorMsg();
@@ -133,12 +150,13 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
             }
         }
     }
-    turn_north_up(r, *block);
-    for (float& v : block->metres) {
+    turn_north_up(r, rows, block->width, block->height);
+    for (float& v : rows) {
         bool empty = std::isnan(v) || (r.has_nodata && v == static_cast<float>(r.nodata));
         double m = v * r.scale + r.offset;
         v = empty || !(m >= lowest_ground_m && m <= highest_ground_m) ? NAN : static_cast<float>(m);
     }
+    lay_squares(rows, *block);
     return keep_block(s, key, block);
 }
 
@@ -175,7 +193,7 @@ unsigned long long cell_name(int raster, int x, int y) {
 
 cell_value own_cell(dem_cursor& c, int raster, int x, int y) {
     const dem_block* b = block_of(c, raster, x / block_size, y / block_size);
-    return {b->metres[static_cast<size_t>(y - b->y0) * b->width + (x - b->x0)], cell_name(raster, x, y), b->unreadable};
+    return {b->cell(x - b->x0, y - b->y0), cell_name(raster, x, y), b->unreadable};
 }
 
 // The cell (x, y) of a raster's lattice that lies beyond its edge: the cell of the
@@ -298,13 +316,12 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
     if (inside && x0 / block_size == x1 / block_size && y0 / block_size == y1 / block_size) {
         // the four cells in one block, as nearly always
         const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
-        const float* row0 = &b->metres[static_cast<size_t>(y0 - b->y0) * b->width + (x0 - b->x0)];
-        const float* row1 = row0 + static_cast<size_t>(y1 - y0) * b->width;
         const int ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1), iy0 = static_cast<int>(y0), iy1 = static_cast<int>(y1);
-        v[0] = {row0[0], cell_name(raster, ix0, iy0), b->unreadable};
-        v[1] = {row0[x1 - x0], cell_name(raster, ix1, iy0), b->unreadable};
-        v[2] = {row1[0], cell_name(raster, ix0, iy1), b->unreadable};
-        v[3] = {row1[x1 - x0], cell_name(raster, ix1, iy1), b->unreadable};
+        const int bx0 = ix0 - b->x0, bx1 = ix1 - b->x0, by0 = iy0 - b->y0, by1 = iy1 - b->y0;
+        v[0] = {b->cell(bx0, by0), cell_name(raster, ix0, iy0), b->unreadable};
+        v[1] = {b->cell(bx1, by0), cell_name(raster, ix1, iy0), b->unreadable};
+        v[2] = {b->cell(bx0, by1), cell_name(raster, ix0, iy1), b->unreadable};
+        v[3] = {b->cell(bx1, by1), cell_name(raster, ix1, iy1), b->unreadable};
     } else {
         // A corner beyond the edge that no raster covers (at a corner of the DEM where
         // two rasters meet and a third is missing) takes the nearest cell of this one.
