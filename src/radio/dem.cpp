@@ -302,15 +302,15 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
     int raster = first_covering(dem, at, fx, fy, &cursor);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
-    // Past the last cell centres the cells of the raster beyond, where one lies there.
-    long near_x = static_cast<long>(std::clamp(std::round(fx), 0.0, r.width - 1.0));
-    long near_y = static_cast<long>(std::clamp(std::round(fy), 0.0, r.height - 1.0));
+    // Past the last cell centres the cells of the raster beyond, where one lies there
+    // (the nearest cell found only then, as most heights lie within).
+    auto near = [](double f, int n) { return static_cast<long>(std::clamp(std::round(f), 0.0, n - 1.0)); };
     long x0, x1, y0, y1;
     double tx, ty;
-    axis_cells(fx, r.width, fx < 0 && raster_beyond(cursor, raster, -1, near_y),
-               fx > r.width - 1 && raster_beyond(cursor, raster, r.width, near_y), x0, x1, tx);
-    axis_cells(fy, r.height, fy < 0 && raster_beyond(cursor, raster, near_x, -1),
-               fy > r.height - 1 && raster_beyond(cursor, raster, near_x, r.height), y0, y1, ty);
+    axis_cells(fx, r.width, fx < 0 && raster_beyond(cursor, raster, -1, near(fy, r.height)),
+               fx > r.width - 1 && raster_beyond(cursor, raster, r.width, near(fy, r.height)), x0, x1, tx);
+    axis_cells(fy, r.height, fy < 0 && raster_beyond(cursor, raster, near(fx, r.width), -1),
+               fy > r.height - 1 && raster_beyond(cursor, raster, near(fx, r.width), r.height), y0, y1, ty);
     cell_value v[4];
     bool inside = x0 >= 0 && y0 >= 0 && x1 < r.width && y1 < r.height;
     if (inside && x0 / block_size == x1 / block_size && y0 / block_size == y1 / block_size) {

@@ -85,7 +85,7 @@ terrain_clash_report find_terrain_clashes(const server_set& set, const dem_set& 
             report.terrain.push_back(t);
         });
     candidates = {};
-    const std::vector<terrain_pair>& pairs = report.pairs;
+    const std::deque<terrain_pair>& pairs = report.pairs;
     std::sort(report.clashes.begin(), report.clashes.end(), [&](size_t x, size_t y) {
         return pairs[x].a != pairs[y].a ? pairs[x].a < pairs[y].a : pairs[x].b < pairs[y].b;
     });

@@ -4,6 +4,7 @@
 // their path.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -18,8 +19,10 @@ struct terrain_pair {
 };
 
 struct terrain_clash_report {
-    std::vector<terrain_pair> pairs;    // the pairs that clash, in the order they were judged
-    std::vector<terrain_link> terrain;  // beside pairs
+    // The pairs that clash, in the order they were judged, and their links: in a deque,
+    // as a national list has millions, which a vector's growth would hold twice over.
+    std::deque<terrain_pair> pairs;
+    std::deque<terrain_link> terrain;   // beside pairs
     std::vector<size_t> clashes;        // the pairs that clash, in list order of a, then b
     std::map<long, channel_count> channels;  // every channel with a placed server, lowest first
 };
