@@ -101,10 +101,10 @@ std::shared_ptr<const dem_block> keep_block(dem_shared& s, unsigned long long ke
     if (!added) return at->second.block;
     s.recency.push_front(key);
     at->second = {block, s.recency.begin()};
-    s.cells_held += block->storage.size();
+    s.cells_held += static_cast<size_t>(block->width) * block->height;
     while (s.cells_held > s.cells_kept && s.recency.size() > 1) {
         auto oldest = s.blocks.find(s.recency.back());
-        s.cells_held -= oldest->second.block->storage.size();
+        s.cells_held -= static_cast<size_t>(oldest->second.block->width) * oldest->second.block->height;
         s.blocks.erase(oldest);
         s.recency.pop_back();
     }
