@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times packetplan-check coverage with farm-bench, start to exit with its largest
+# Times packetplan-check coverage with GNU time (bench/timed_runs.sh), start to exit with its largest
 # resident size, on a synthetic 3" DEM of twenty 1-degree tiles (48-52 N, 4-9 E, a
 # directory of GeoTIFFs, 28.8 million cells): one site at 30 km, 60 km and 100 miles,
 # the 30 km one also pinned to one core, and a channel of 20 servers at 30 km each.
@@ -9,6 +9,7 @@
 #   bench/coverage_speed.sh [BUILD_DIR [BASELINE_CHECK]]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+. "$top/bench/timed_runs.sh"
 check="$(cd "${1:-$top/build}" && pwd)/tools/check/packetplan-check"
 baseline="${2:+$(cd "$(dirname "$2")" && pwd)/$(basename "$2")}"
 work="$(mktemp -d)"
@@ -50,16 +51,12 @@ awk 'BEGIN { srand(7)
 run() {  # label, then the command line: against the baseline when there is one
   local label="$1"; shift
   echo "== $label"
-  if [ -n "$baseline" ]; then
-    farm-bench -n 5 --timeout 600 --vs "$baseline $*" -- "$check" "$@" 2>&1 | grep -E "wall|peak|ratio"
-  else
-    farm-bench -n 5 --timeout 600 -- "$check" "$@" 2>&1 | grep -E "wall|peak"
-  fi
+  echo "   this build: $(timed 5 "$check" "$@")"
+  if [ -n "$baseline" ]; then echo "   baseline:   $(timed 5 "$baseline" "$@")"; fi
 }
 run "30 km (18.64 miles) around one site" --list site.pln coverage SITE-BBS --dem dem --radius 18.64
 echo "== the same, pinned to one core"
-farm-bench -n 3 --pin 0 --timeout 600 -- "$check" --list site.pln coverage SITE-BBS --dem dem --radius 18.64 2>&1 |
-  grep -E "wall|peak"
+echo "   this build: $(pinned 3 "$check" --list site.pln coverage SITE-BBS --dem dem --radius 18.64)"
 run "60 km (37.28 miles) around one site" --list site.pln coverage SITE-BBS --dem dem --radius 37.28
 run "100 miles around one site" --list site.pln coverage SITE-BBS --dem dem --radius 100
 run "a channel of 20 servers at 30 km each" --list channel.pln coverage --channel 145.01 --dem dem --radius 18.64

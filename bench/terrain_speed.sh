@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Times packetplan-check's terrain answers with farm-bench, start to exit with their
+# Times packetplan-check's terrain answers with GNU time (bench/timed_runs.sh), start to exit with their
 # largest resident size, on a synthetic 3" DEM of four 1-degree tiles (a directory of
 # GeoTIFFs, 5.8 million cells): every named link of a 60-link list, all 1,225 pairs of
 # 50 servers on one channel (clashes), one profile with its picture, relay over a
@@ -11,6 +11,7 @@
 #   bench/terrain_speed.sh [BUILD_DIR [BASELINE_CHECK]]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+. "$top/bench/timed_runs.sh"
 check="$(cd "${1:-$top/build}" && pwd)/tools/check/packetplan-check"
 baseline="${2:+$(cd "$(dirname "$2")" && pwd)/$(basename "$2")}"
 work="$(mktemp -d)"
@@ -69,13 +70,9 @@ echo "$(grep -o '~[^~]*~' links.pln | tr ',~' '\n\n' | grep -c .) link entries i
 run() {  # label, then the command line: all cores (against the baseline), then one
   local label="$1"; shift
   echo "== $label"
-  if [ -n "$baseline" ]; then
-    farm-bench -n 7 --vs "$baseline $*" -- "$check" "$@" 2>&1 | grep -E "wall|peak|ratio"
-  else
-    farm-bench -n 7 -- "$check" "$@" 2>&1 | grep -E "wall|peak"
-  fi
-  echo "   pinned to one core:"
-  farm-bench -n 3 --pin 0 -- "$check" "$@" 2>&1 | grep -E "wall|peak"
+  echo "   this build: $(timed 7 "$check" "$@")"
+  if [ -n "$baseline" ]; then echo "   baseline:   $(timed 7 "$baseline" "$@")"; fi
+  echo "   pinned to one core: $(pinned 3 "$check" "$@")"
 }
 run "60 named links" --list links.pln links --dem dem
 run "1,225 pairs of 50 servers (clashes)" --list pairs.pln clashes --dem dem

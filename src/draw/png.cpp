@@ -3,6 +3,8 @@
 
 #include <png.h>
 
+#include <vector>
+
 namespace {
 
 void append_bytes(png_structp png, png_bytep data, size_t length) {
@@ -40,6 +42,35 @@ bool encode_png(const draw_target& t, std::string& bytes) {
     png_set_PLTE(png, info, colours, 16);
     png_write_info(png, info);
     for (int y = 0; y < t.height; ++y) png_write_row(png, t.image + static_cast<size_t>(y) * t.width);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool encode_png_rgb(int width, int height, const uint32_t* pixels, std::string& bytes) {
+    bytes.clear();
+    if (width <= 0 || height <= 0) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<png_byte> row(static_cast<size_t>(width) * 3);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        bytes.clear();
+        return false;
+    }
+    png_set_write_fn(png, &bytes, append_bytes, no_flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* line = pixels + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) {
+            row[3 * x] = static_cast<png_byte>(line[x] >> 16);
+            row[3 * x + 1] = static_cast<png_byte>(line[x] >> 8);
+            row[3 * x + 2] = static_cast<png_byte>(line[x]);
+        }
+        png_write_row(png, row.data());
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return true;

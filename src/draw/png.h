@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A target's picture as a PNG file's bytes, in memory: 8-bit palette of the 16 PC
-// colours, one palette index a pixel.
+// colours, one palette index a pixel; or a picture in true colour.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "draw/target.h"
 
 // The PNG of the target's pixels, in bytes; false (bytes empty) when it cannot be made.
 bool encode_png(const draw_target& t, std::string& bytes);
+
+// The PNG of a picture in true colour: height rows of width pixels, each 0xRRGGBB;
+// false (bytes empty) when it cannot be made.
+bool encode_png_rgb(int width, int height, const uint32_t* pixels, std::string& bytes);

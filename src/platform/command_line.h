@@ -74,6 +74,7 @@ struct option_declaration {
     const char* expected = nullptr;  // a mistake's whole "expected ..." text, in place of the kind's
     std::span<const char* const> words = {};  // option_word: the words taken
     const char* needs = nullptr;     // another option that must stand on the line too
+    const char* setting = nullptr;   // the key of a setting line that gives the value when the line does not
     // Where the value goes, by the kind: whole_value for feet, counts and whole miles,
     // number_value for the other numbers, text_value for the rest; texts instead when
     // the option may be given more than once, each value appended.

@@ -12,6 +12,15 @@ double margin_db(const radio_budget& budget, double path_loss_db) {
     return eirp_dbm + budget.gain_dbi - budget.cable_db - path_loss_db - budget.sensitivity_dbm;
 }
 
+link_verdict verdict_of_margin(const radio_budget& budget, double margin) {
+    return margin >= budget.fade_margin_db ? link_works : margin >= 0 ? link_weak : link_fails;
+}
+
+const char* link_verdict_name(link_verdict verdict) {
+    static const char* const names[] = {"works", "weak", "fails", "no_terrain"};
+    return names[verdict];
+}
+
 double budget_radius_miles(const radio_budget& budget, double frequency_mhz) {
     double far = most_budget_miles * metres_per_mile;
     if (margin_db(budget, free_space_loss_db(frequency_mhz, far)) >= 0) return most_budget_miles;

@@ -11,6 +11,7 @@
 
 #include "radio/for_each_path.h"
 #include "radio/great_circle.h"
+#include "radio/itm_link.h"
 #include "radio/loss.h"
 
 namespace {
@@ -87,7 +88,7 @@ void judge_exactly(dem_cursor& cursor, const coverage_grid& grid, const coverage
                    int column, int row) {
     terrain_link link = judge_link(cursor, job.site, {coverage_cell_at(grid, column, row), job.rx_ft}, job.frequency_mhz,
                                    job.settings, false);
-    if (link.figures.verdict == verdict_no_terrain) return;
+    if (link.figures.verdict == link_no_terrain) return;
     size_t i = cells.index(column, row);
     cells.ratio[i] = static_cast<float>(link.figures.clearance.ratio);
     cells.loss[i] = static_cast<float>(link.figures.path_loss_db);
@@ -145,7 +146,8 @@ struct cell_figures {
 // clearance of sample i is sigma d_i - q_i with sigma the slope of the line of sight
 // less D/(2ka), which the elevation angles bound; blocks whose bounds cannot lower
 // the least ratio (or raise the steepest slope from the receiver) are passed over.
-cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double frequency_mhz, double k) {
+cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double frequency_mhz, double k,
+                          bool bullington) {
     const auto& d = r.profile.distance_m;
     const auto& g = r.profile.ground_m;
     double curve = earth_bulge_m(D, 1, k);  // D/(2ka)
@@ -172,6 +174,7 @@ cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double
             for (size_t i = lo; i <= hi; ++i) ratio = std::min(ratio, ratio_at(i));
         }
     }
+    if (!bullington) return {ratio, NAN};
     double luc;
     if (r.best_angle[last] <= sigma) {
         // In line of sight the largest knife-edge parameter of the points is
@@ -198,6 +201,50 @@ cell_figures judge_on_ray(const ray& r, size_t last, double D, double hB, double
             bullington_edge_nu(r.site_m, hB, D, stim, srim, d[1], d[last], wavelength_m(frequency_mhz)));
     }
     return {ratio, free_space_loss_db(frequency_mhz, D) + bullington_total_db(luc, D)};
+}
+
+// The Irregular Terrain Model along a ray: a radial from the site whose profile grows
+// with the cells' distances, the surface refractivity of the whole ray's mean height,
+// delta_h's interdecile range found afresh as the profile grows by 1/64 (which halves
+// the sweep's time and keeps 91 % of the cells within 1 dB of their own profiles').
+struct itm_ray {
+    itm_radial radial;
+    itm_scratch scratch;
+    itm_radio radio;
+    itm_fractions fractions;
+};
+
+void start_itm_ray(itm_ray& m, const ray& r, const coverage_job& job) {
+    const auto& g = r.profile.ground_m;
+    double mean = 0;
+    for (double z : g) mean += z;
+    mean /= static_cast<double>(g.size());
+    const itm_inputs& inputs = job.settings.itm;
+    itm_radial_start(m.radial, g[0], r.step, itm_antenna_m(r.profile.antenna_a_m),
+                     itm_antenna_m(job.rx_ft * metres_per_foot), itm_surface_refractivity(inputs.n0, mean));
+    m.radial.delta_h_refresh = 1.0 / 64;
+    m.radio = itm_radio_of(inputs, job.frequency_mhz);
+    m.fractions = itm_fractions_of(inputs);
+}
+
+// The loss to a receiver at distance D on ground ground_m, over the ray's samples
+// 1..n - 1: the radial's profile is the ray's up to sample n, the receiver's own
+// ground in the place of sample n's, and the path D long (n steps are within half a
+// step of it), the receiver's horizon as far nearer or farther. NaN when the model
+// cannot answer.
+double itm_loss_on_ray(itm_ray& m, const ray& r, size_t n, double D, double ground_m) {
+    const auto& g = r.profile.ground_m;
+    itm_radial& radial = m.radial;
+    while (radial.heights.size() <= n) itm_radial_extend(radial, g[radial.heights.size()]);
+    itm_radial_move_end(radial, ground_m);
+    itm_path_geometry geometry = itm_radial_geometry(radial, m.scratch);
+    itm_radial_move_end(radial, g[n]);
+    if (geometry.error != itm_ok) return NAN;
+    double moved = D - geometry.distance_m;
+    geometry.distance_m = D;
+    if (!geometry.line_of_sight) geometry.horizon_m[1] += moved;
+    itm_result answer = itm_point_to_point(geometry, m.radio, m.fractions);
+    return answer.error == itm_ok ? answer.loss_db : NAN;
 }
 
 // The DEM's cells under the ray's samples, counted as they are met: a cell is judged
@@ -420,6 +467,9 @@ void judge_ray(const sweep_plan& plan, dem_cursor& cursor, size_t e, const std::
     double wanted = on_ray.back().distance + 2 * plan.near_m;
     if (!read_ray(cursor, job, end, distance_m(site, end), wanted, r)) return;
     prepare_ray(r, job.settings.k);
+    const bool itm = job.settings.model == model_itm;
+    itm_ray model;
+    if (itm) start_itm_ray(model, r, job);
     const auto& d = r.profile.distance_m;
     size_t last = 0;
     for (const member& m : on_ray) {
@@ -435,7 +485,9 @@ void judge_ray(const sweep_plan& plan, dem_cursor& cursor, size_t e, const std::
         if (answer == dem_uncovered) continue;
         if (answer == dem_void || answer == dem_unreadable) ground = r.profile.ground_m[last];
         if (!r.cells.empty() && r.void_cells[last] * 100.0 > job.settings.max_voids_pct * r.cells[last]) continue;
-        cell_figures f = judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k);
+        cell_figures f =
+            judge_on_ray(r, last, D, ground + job.rx_ft * metres_per_foot, job.frequency_mhz, job.settings.k, !itm);
+        if (itm) f.loss = itm_loss_on_ray(model, r, last + 1, D, ground);
         cells.ratio[m.index] = static_cast<float>(f.ratio);
         cells.loss[m.index] = static_cast<float>(f.loss);
     }

@@ -20,8 +20,10 @@ struct coverage_job {
 
 // Every cell of the grid within the radius of the site, by radial sweeps in threads:
 // the line of sight from the running maximum of the elevation angle along each ray,
-// the Fresnel clearance and the Bullington loss from the same ray's profile. The
-// cells next to the site are judged by their own profiles.
+// the Fresnel clearance from the same ray's profile, and the loss by the settings'
+// model: ITM along the ray as a radial (itm_radial), its profile growing with the
+// cells' distances, or Bullington's knife edge from the ray's bounds. The cells next to
+// the site are judged by their own profiles.
 void sweep_coverage(const dem_set& dem, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells);
 
 // The same cells, each judged by its own profile (judge_link): slow, and exact.

@@ -204,6 +204,14 @@ struct itm_radial {
     std::vector<size_t> hull;                 // the upper hull of (i, flat) over the heights between the ends
     double best_angle_rad = 0;                // terminal 1's highest elevation angle over those heights
     size_t best_index = 0;
+    size_t unfinite = 0;  // heights that are not numbers
+    // How much the profile may grow before the interdecile range of delta_h is found
+    // afresh, as a share of its length: 0 (the default) at every height, exactly; 1/64
+    // keeps the range of a profile up to 1/64 shorter, some 64 ln(n) selections along a
+    // radial of n heights instead of n (coverage: half its time).
+    double delta_h_refresh = 0;
+    double interdecile_m = 0;  // the range last found, and the intervals of the profile then
+    size_t interdecile_intervals = 0;
 };
 
 // Starts a radial at terminal 1's ground height z0_m, with antennas antenna1_m at terminal 1
@@ -213,5 +221,11 @@ void itm_radial_start(itm_radial& radial, double z0_m, double step_m, double ant
 // Adds the next height outward: the receiver now stands on it.
 void itm_radial_extend(itm_radial& radial, double z_m);
 
-// The geometry of the profile so far (at least two heights).
-itm_path_geometry itm_radial_geometry(const itm_radial& radial, itm_scratch& scratch);
+// Puts z_m in the place of the newest height, the receiver's ground, as if it had been
+// added so (the heights between the ends, which the hull and horizon hold, stay): for a
+// receiver whose own ground differs from the profile's there. O(1).
+void itm_radial_move_end(itm_radial& radial, double z_m);
+
+// The geometry of the profile so far (at least two heights); the radial keeps the
+// interdecile range it found.
+itm_path_geometry itm_radial_geometry(itm_radial& radial, itm_scratch& scratch);

@@ -110,8 +110,16 @@ double interdecile_range(const profile_view& profile, size_t first, size_t last,
 
 }  // namespace
 
+double profile_interdecile_range(const profile_view& profile, const double antenna_m[2], double* residuals) {
+    size_t n = profile.intervals;
+    size_t foot[2] = {foot_of(antenna_m[0], profile.step_m), foot_of(antenna_m[1], profile.step_m)};
+    bool apart = foot[0] + foot[1] < n;
+    return interdecile_range(profile, apart ? foot[0] : 0, apart ? n - foot[1] : n, residuals);
+}
+
 itm_path_geometry geometry_of_profile(const profile_view& profile, const profile_horizons& horizons,
-                                      const double antenna_m[2], double ns, double curvature, double* residuals) {
+                                      const double antenna_m[2], double ns, double curvature, double* residuals,
+                                      double interdecile_m) {
     itm_path_geometry g;
     size_t n = profile.intervals;
     g.distance_m = static_cast<double>(n) * profile.step_m;
@@ -128,8 +136,8 @@ itm_path_geometry geometry_of_profile(const profile_view& profile, const profile
     // asymptotic by NTIA Report 82-100's eq. 1.
     size_t foot[2] = {foot_of(antenna_m[0], profile.step_m), foot_of(antenna_m[1], profile.step_m)};
     bool apart = foot[0] + foot[1] < n;
-    g.delta_h_m = interdecile_range(profile, apart ? foot[0] : 0, apart ? n - foot[1] : n, residuals) /
-                  (1 - 0.8 * std::exp(-g.distance_m / 50e3));
+    if (std::isnan(interdecile_m)) interdecile_m = profile_interdecile_range(profile, antenna_m, residuals);
+    g.delta_h_m = interdecile_m / (1 - 0.8 * std::exp(-g.distance_m / 50e3));
 
     if (!horizons.line_of_sight) {
         // Each terminal's foreground runs from beyond its foot to short of its horizon; with

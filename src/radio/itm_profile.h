@@ -4,6 +4,7 @@
 // itm_geometry and a radial come here, each having found the horizons its own way.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 
 #include "radio/itm.h"
@@ -49,6 +50,14 @@ inline double line_height_at(const profile_view& profile, size_t first, size_t l
 
 // The geometry of the profile with the horizons found, for antennas antenna_m above its
 // ends and the refractivity Ns (whose curvature found the horizons). residuals has room for
-// the profile's heights.
+// the profile's heights. interdecile_m, when a number, is the interdecile range of the
+// heights about their line, already known (a radial's, from a little while ago), and the
+// residuals are not looked at.
 itm_path_geometry geometry_of_profile(const profile_view& profile, const profile_horizons& horizons,
-                                      const double antenna_m[2], double ns, double curvature, double* residuals);
+                                      const double antenna_m[2], double ns, double curvature, double* residuals,
+                                      double interdecile_m = NAN);
+
+// The interdecile range of the terrain about its least-squares line beyond the antennas'
+// feet (the whole profile when they meet), which delta h is made of. residuals has room
+// for the profile's heights.
+double profile_interdecile_range(const profile_view& profile, const double antenna_m[2], double* residuals);

@@ -20,6 +20,8 @@ void itm_radial_start(itm_radial& radial, double z0_m, double step_m, double ant
     radial.hull.clear();
     radial.best_angle_rad = -INFINITY;
     radial.best_index = 0;
+    radial.unfinite = !std::isfinite(z0_m);
+    radial.interdecile_intervals = 0;
 }
 
 namespace {
@@ -36,6 +38,7 @@ void itm_radial_extend(itm_radial& radial, double z_m) {
     size_t n = radial.heights.size();  // the new height's index
     double x = static_cast<double>(n) * radial.step_m;
     radial.heights.push_back(z_m);
+    radial.unfinite += !std::isfinite(z_m);
     double rise = z_m - radial.heights[0];
     radial.below.push_back(radial.below.back() + rise);
     radial.below_moment.push_back(radial.below_moment.back() + static_cast<double>(n) * rise);
@@ -55,9 +58,25 @@ void itm_radial_extend(itm_radial& radial, double z_m) {
     hull.push_back(between);
 }
 
-itm_path_geometry itm_radial_geometry(const itm_radial& radial, itm_scratch& scratch) {
+void itm_radial_move_end(itm_radial& radial, double z_m) {
+    size_t n = radial.heights.size() - 1;
+    if (n == 0) return;
+    double x = static_cast<double>(n) * radial.step_m, rise = z_m - radial.heights[0];
+    radial.unfinite += !std::isfinite(z_m);
+    radial.unfinite -= !std::isfinite(radial.heights[n]);
+    radial.heights[n] = z_m;
+    radial.below[n + 1] = radial.below[n] + rise;
+    radial.below_moment[n + 1] = radial.below_moment[n] + static_cast<double>(n) * rise;
+    radial.flat[n] = z_m - radial.curvature * x * x / 2;
+}
+
+itm_path_geometry itm_radial_geometry(itm_radial& radial, itm_scratch& scratch) {
     itm_path_geometry failed;
-    failed.error = check_profile(radial.heights, radial.step_m, radial.antenna_m);
+    // The heights were counted as they came: the profile's check needs only its ends.
+    const double ends[2] = {radial.heights.front(), radial.heights.back()};
+    failed.error = check_profile(std::span<const double>(ends, radial.heights.size() < 2 ? 1 : 2), radial.step_m,
+                                 radial.antenna_m);
+    if (failed.error == itm_ok && radial.unfinite) failed.error = itm_error_profile;
     if (failed.error == itm_ok) failed.error = check_refractivity(radial.refractivity);
     if (failed.error != itm_ok) return failed;
     size_t n = radial.heights.size() - 1;
@@ -86,5 +105,11 @@ itm_path_geometry itm_radial_geometry(const itm_radial& radial, itm_scratch& scr
     }
     profile_view view{radial.heights.data(), radial.below.data(), radial.below_moment.data(), n, radial.step_m};
     scratch.residuals.resize(radial.heights.size());
-    return geometry_of_profile(view, h, radial.antenna_m, radial.refractivity, gamma, scratch.residuals.data());
+    if (radial.delta_h_refresh <= 0 || radial.interdecile_intervals == 0 || n < radial.interdecile_intervals ||
+        static_cast<double>(n) > static_cast<double>(radial.interdecile_intervals) * (1 + radial.delta_h_refresh)) {
+        radial.interdecile_m = profile_interdecile_range(view, radial.antenna_m, scratch.residuals.data());
+        radial.interdecile_intervals = n;
+    }
+    return geometry_of_profile(view, h, radial.antenna_m, radial.refractivity, gamma, scratch.residuals.data(),
+                               radial.interdecile_m);
 }

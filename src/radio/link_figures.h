@@ -1,16 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A link's figures over its profile: the clearance verdict, the losses, the budget's
-// margin and the antenna heights that would clear the path.
+// A link's figures over its profile: whether it works by the model's loss and the
+// budget, its Fresnel clearance, the losses, the margin and the antenna heights that
+// would clear the path.
 #pragma once
 
-#include "radio/budget.h"
-#include "radio/profile.h"
+#include "radio/radio_settings.h"
+
+// What the Irregular Terrain Model found of a path beside its loss: the region of the
+// reference attenuation, that attenuation, the terrain irregularity, the horizons seen
+// from A and from B (their distances and elevation angles), the effective heights,
+// and the fractions the loss was asked for.
+struct itm_figures {
+    itm_mode mode = itm_line_of_sight;
+    double reference_db = 0;
+    double delta_h_m = 0;
+    double horizon_m[2] = {0, 0};
+    double horizon_angle_rad[2] = {0, 0};
+    double effective_m[2] = {0, 0};
+    double time_pct = 50, confidence_pct = 50;
+    unsigned warnings = 0;  // itm_warning bits
+};
 
 struct link_figures {
-    terrain_verdict verdict = verdict_no_terrain;
+    link_verdict verdict = link_no_terrain;                  // whether the link works, by its margin
+    terrain_verdict clearance_verdict = verdict_no_terrain;  // the first Fresnel zone's; no_terrain: no profile
     path_clearance clearance{};
+    loss_model model = model_bullington;
+    bool by_length = false;  // by the model's area mode, the path known by its length only
+    // Free space, what the model adds to it (Bullington's knife edge; under ITM its
+    // attenuation relative to free space in the region of itm.mode), their sum and what
+    // the budget leaves.
     double free_space_db = 0, diffraction_db = 0, path_loss_db = 0, margin_db = 0;
     int clear_height_a_ft = -1, clear_height_b_ft = -1;  // -1: more than 1000 ft
+    itm_figures itm;                                      // under model_itm
 };
 
 constexpr int clear_height_limit_ft = 1000;
@@ -19,5 +41,11 @@ constexpr int clear_height_limit_ft = 1000;
 // other kept, that makes the path clear; -1 when none does.
 int clear_height_ft(const path_profile& p, bool at_b);
 
-// Everything of the link; the clear heights only when asked, as they cost a search.
-link_figures judge_profile(const path_profile& p, const radio_budget& budget, bool heights);
+// Everything of the link by the settings' model; the clear heights only when asked, as
+// they cost a search.
+link_figures judge_profile(const path_profile& p, const terrain_settings& settings, bool heights);
+
+// A link known by its length and its antennas only (no DEM), by the Irregular Terrain
+// Model's area mode with the settings' terrain irregularity: no clearance.
+link_figures judge_length(double distance_m, double antenna_a_m, double antenna_b_m, double frequency_mhz,
+                          const terrain_settings& settings);

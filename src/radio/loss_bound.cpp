@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "radio/loss_bound.h"
 
+#include <cmath>
+
 #include "geo/distance.h"
 #include "radio/loss.h"
 #include "radio/units.h"
@@ -13,7 +15,8 @@ const double rounding_db = 1e-6;
 
 }  // namespace
 
-double least_loss_db(const terrain_settings&, double frequency_mhz, double distance_m) {
+double least_loss_db(const terrain_settings& settings, double frequency_mhz, double distance_m) {
+    if (settings.model != model_bullington) return -INFINITY;
     return free_space_loss_db(frequency_mhz, distance_m) - rounding_db;
 }
 

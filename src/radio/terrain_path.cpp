@@ -45,9 +45,10 @@ size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b) {
 }
 
 bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids_pct,
-                  path_profile& profile, terrain_link& link, std::vector<lat_lon>* points) {
+                  path_profile& profile, terrain_link& link, std::vector<lat_lon>* points, double step_m) {
     link.distance_miles = great_circle_miles(a.at, b.at);
     size_t steps = profile_steps(*cursor.dem, a.at, b.at);
+    if (step_m > 0) steps = std::min(steps, path_steps(link.distance_miles * metres_per_mile, step_m));
     std::vector<lat_lon> at = great_circle_points(a.at, b.at, steps);
     double length = link.distance_miles * metres_per_mile;
     profile.distance_m.resize(steps + 1);
@@ -64,7 +65,7 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
         profile.distance_m[i] = length * static_cast<double>(i) / steps;
         dem_answer answer = dem_height(cursor, at[i], profile.ground_m[i]);
         if (answer == dem_uncovered) {
-            link.figures.verdict = verdict_no_terrain;
+            link.figures.verdict = link_no_terrain;
             link.uncovered = true;
             link.uncovered_at = at[i];
             link.uncovered_miles = profile.distance_m[i] / metres_per_mile;
@@ -78,7 +79,7 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
     }
     if (unfilled.size() == steps + 1) {
         count_cells(cursor, at, link);
-        link.figures.verdict = verdict_no_terrain;
+        link.figures.verdict = link_no_terrain;
         link.too_many_voids = true;
         return false;
     }
@@ -113,10 +114,12 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
     path_profile own;
     path_profile& profile = kept ? *kept : own;
     std::vector<lat_lon> at;
-    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, settings.max_voids_pct, profile, link, &at)) return link;
-    link.figures = judge_profile(profile, settings.budget, heights);
+    if (!read_profile(cursor, a, b, frequency_mhz, settings.k, settings.max_voids_pct, profile, link, &at,
+                      settings.sample_step_m))
+        return link;
+    link.figures = judge_profile(profile, settings, heights);
     if (link.too_many_voids) {
-        link.figures.verdict = verdict_no_terrain;
+        link.figures.verdict = link_no_terrain;
         link.figured_over_voids = true;
     }
     size_t w = link.figures.clearance.worst;

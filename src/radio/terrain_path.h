@@ -9,17 +9,7 @@
 #include "radio/link_figures.h"
 
 // A link's profile is no_terrain, by default, when more than this per cent of the
-// DEM's cells it crosses are voids.
-constexpr double default_max_voids_pct = 5;
-
-// How every path is judged: the effective Earth radius factor, a frequency for every
-// path (0: each link's own), the budget and the share of void cells a path may cross.
-struct terrain_settings {
-    double k = default_k_factor;
-    double frequency_mhz = 0;
-    radio_budget budget;
-    double max_voids_pct = default_max_voids_pct;
-};
+// DEM's cells it crosses are voids (default_max_voids_pct, with the settings).
 
 // One end of a path: its position and its antenna above the ground.
 struct path_end {
@@ -48,17 +38,20 @@ struct terrain_link {
 };
 
 // The path's profile from the DEM, sampled at the DEM's spacing at its ends (no
-// coarser than 3", no finer than 1"); points gets the samples' positions when given.
-// The link's sample and cell counts are set in link, and its no_terrain verdict with
-// the first uncovered point; false when the DEM does not give the path (a point
-// outside it, or voids only). A profile with more than max_voids_pct per cent of its
-// cells void is read whole, its voids filled, and marked too_many_voids.
+// coarser than 3", no finer than 1"), or in steps of about step_m when that is
+// coarser; points gets the samples' positions when given. The link's sample and cell
+// counts are set in link, and its no_terrain verdict with the first uncovered point;
+// false when the DEM does not give the path (a point outside it, or voids only). A
+// profile with more than max_voids_pct per cent of its cells void is read whole, its
+// voids filled, and marked too_many_voids.
 bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz, double k, double max_voids_pct,
-                  path_profile& profile, terrain_link& link, std::vector<lat_lon>* points = nullptr);
+                  path_profile& profile, terrain_link& link, std::vector<lat_lon>* points = nullptr,
+                  double step_m = 0);
 
-// The link between two ends, judged over the DEM; with heights, the antenna heights
-// that would clear it too. The profile is kept in profile when given. A profile over
-// too many voids has its figures and the verdict no_terrain.
+// The link between two ends, judged over the DEM (its profile in the settings' sample
+// step when they give one); with heights, the antenna heights that would clear it too.
+// The profile is kept in profile when given. A profile over too many voids has its
+// figures and the verdict no_terrain.
 terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz,
                         const terrain_settings& settings, bool heights, path_profile* profile = nullptr,
                         std::vector<lat_lon>* points = nullptr);

@@ -68,7 +68,7 @@ TEST(CoverageSweep, AgreesWithEachCellsOwnProfile) {
     // site at 47 N, k = 4/3: the sweep's verdicts and losses against those of a
     // profile to each cell read by judge_link; once whole, once with a lake of voids
     // 4 km across north-east of the site and the DEM's edge 9 km west of it, so that
-    // rays run out of terrain both ways.
+    // rays run out of terrain both ways; under either model of the loss.
     lat_lon site{47.0, -8.0};
     auto hills = [](double x, double y) {
         double h = 300 + 120 * std::sin(x / 1700.0) * std::cos(y / 2300.0);
@@ -81,8 +81,10 @@ TEST(CoverageSweep, AgreesWithEachCellsOwnProfile) {
         double west;
         bool lake;
     } cases[] = {{"whole", 7.82, false}, {"voids and an edge", 7.8818, true}};
+    for (loss_model model : {model_bullington, model_itm})
     for (auto k : cases) {
         SCOPED_TRACE(k.name);
+        SCOPED_TRACE(loss_model_name(model));
         int columns = static_cast<int>((8.18 - k.west) / cell), rows = static_cast<int>(0.24 / cell);
         bool lake = k.lake;
         auto ground = [=](double x, double y) { return lake && std::hypot(x - 5000, y - 4000) < 2000 ? -32768 : hills(x, y); };
@@ -91,12 +93,15 @@ TEST(CoverageSweep, AgreesWithEachCellsOwnProfile) {
         coverage_job job;
         job.site = {site, 60};
         job.radius_m = 12000;
+        job.settings.model = model;
         coverage_grid grid;
         coverage_cells swept = sweep(dem, job, grid);
         coverage_cells exact;
         exact_coverage(dem, grid, job, exact);
         ASSERT_EQ(swept.ratio.size(), exact.ratio.size());
-        size_t cells = 0, judged = 0, terrain_agrees = 0, verdicts_agree = 0, losses_agree = 0, kinds[3] = {0, 0, 0};
+        size_t cells = 0, judged = 0, terrain_agrees = 0, verdicts_agree = 0, losses_agree = 0, losses_near = 0;
+        size_t kinds[3] = {0, 0, 0};
+        double bias = 0;
         for (size_t i = 0; i < exact.loss.size(); ++i) {
             ++cells;
             terrain_agrees += std::isnan(swept.loss[i]) == std::isnan(exact.loss[i]);
@@ -105,7 +110,10 @@ TEST(CoverageSweep, AgreesWithEachCellsOwnProfile) {
             terrain_verdict v = verdict_of(exact.ratio[i]);
             ++kinds[v];
             verdicts_agree += verdict_of(swept.ratio[i]) == v;
-            losses_agree += std::fabs(swept.loss[i] - exact.loss[i]) <= 1;
+            double off = swept.loss[i] - exact.loss[i];
+            losses_agree += std::fabs(off) <= 1;
+            losses_near += std::fabs(off) <= 6;
+            bias += off;
         }
         // Every cell of the disc of 12 km (about 77,000 of them), each verdict well
         // represented; with the lake and the edge a sixth of them without terrain.
@@ -119,7 +127,16 @@ TEST(CoverageSweep, AgreesWithEachCellsOwnProfile) {
         for (size_t n : kinds) EXPECT_GT(n, judged / 20) << kinds[0] << " " << kinds[1] << " " << kinds[2];
         EXPECT_GE(terrain_agrees, cells * 0.99) << terrain_agrees << " of " << cells;
         EXPECT_GE(verdicts_agree, judged * 0.99) << verdicts_agree << " of " << judged;
-        EXPECT_GE(losses_agree, judged * 0.99) << losses_agree << " of " << judged;
+        if (model == model_bullington) {
+            EXPECT_GE(losses_agree, judged * 0.99) << losses_agree << " of " << judged;
+        } else {
+            // ITM reads more of the profile than the knife edge (the foregrounds' lines,
+            // the interdecile range), so the ray, which passes up to half a cell beside
+            // a cell, moves its loss more: 91 % within 1 dB, 99.5 % within 6, unbiased.
+            EXPECT_GE(losses_agree, judged * 0.9) << losses_agree << " of " << judged;
+            EXPECT_GE(losses_near, judged * 0.99) << losses_near << " of " << judged;
+        }
+        EXPECT_LT(std::fabs(bias / static_cast<double>(judged)), 0.1) << bias / static_cast<double>(judged);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "dem_fixture.h"
 #include "radio/for_each_path.h"
 #include "radio/great_circle.h"
-#include "radio/judge_in_blocks.h"
 #include "radio/loss.h"
 #include "radio/terrain_path.h"
 
@@ -24,9 +23,11 @@ dem_set open_or_fail(const std::vector<std::string>& paths) {
     return dem;
 }
 
+// By Bullington's knife edge, whose figures these tests hold.
 terrain_link judge(const dem_set& dem, path_end a, path_end b, bool heights = false) {
     dem_cursor cursor(dem);
     terrain_settings settings;
+    settings.model = model_bullington;
     return judge_link(cursor, a, b, 145, settings, heights);
 }
 
@@ -53,7 +54,7 @@ TEST(TerrainDem, APlainFollowsTheSmoothEarthHorizon) {
         SCOPED_TRACE(c.miles);
         lat_lon b{a.lat - c.miles / (earth_radius_miles * M_PI / 180), a.lon};
         terrain_link link = judge(dem, {a, 50}, {b, 50});
-        EXPECT_EQ(link.figures.verdict, c.verdict);
+        EXPECT_EQ(link.figures.clearance_verdict, c.verdict);
         EXPECT_NEAR(link.distance_miles, c.miles, 1e-6);
         EXPECT_NEAR(link.ground_a_ft, 100 / metres_per_foot, 1e-3);
         EXPECT_EQ(link.void_samples, 0);
@@ -100,7 +101,7 @@ TEST(TerrainDem, ASharpRidgeGivesTheRatioItWasBuiltFor) {
         terrain_link link = judge(dem, a, b, true);
         EXPECT_EQ(link.samples, 201);
         EXPECT_NEAR(link.figures.clearance.ratio, c.ratio, 1e-5);
-        EXPECT_EQ(link.figures.verdict, c.verdict);
+        EXPECT_EQ(link.figures.clearance_verdict, c.verdict);
         EXPECT_EQ(link.figures.clearance.worst, 100u);
         EXPECT_NEAR(link.worst_at.lat, top.lat, 1e-9);
         EXPECT_NEAR(link.worst_miles, d / 2 / metres_per_mile, 1e-6);
@@ -135,10 +136,10 @@ TEST(TerrainDem, VoidsAreFilledAndCounted) {
         EXPECT_GT(link.void_samples, 0);
         if (void_rows == 1) {
             EXPECT_LE(link.void_cells * 100.0, default_max_voids_pct * link.cells);
-            EXPECT_EQ(link.figures.verdict, verdict_marginal);
+            EXPECT_EQ(link.figures.clearance_verdict, verdict_marginal);
         } else {
             EXPECT_GT(link.void_cells * 100.0, default_max_voids_pct * link.cells);
-            EXPECT_EQ(link.figures.verdict, verdict_no_terrain);
+            EXPECT_EQ(link.figures.verdict, link_no_terrain);
             EXPECT_FALSE(link.uncovered);
         }
     }
@@ -172,11 +173,11 @@ TEST(TerrainDem, TilesMeetAndAMissingTileIsNamed) {
     terrain_link across = judge(dem, a, b);
     EXPECT_EQ(across.void_samples, 0);
     EXPECT_FALSE(across.uncovered);
-    EXPECT_NE(across.figures.verdict, verdict_no_terrain);
+    EXPECT_NE(across.figures.verdict, link_no_terrain);
     EXPECT_NEAR(across.worst_ground_ft, 120 / metres_per_foot, 1e-3);
 
     terrain_link gap = judge(dem, a, {{50.0, -5.25}, 50});
-    EXPECT_EQ(gap.figures.verdict, verdict_no_terrain);
+    EXPECT_EQ(gap.figures.verdict, link_no_terrain);
     EXPECT_TRUE(gap.uncovered);
     // the first sample east of 5.1 E, within a step of it
     EXPECT_GT(-gap.uncovered_at.lon, 5.1);
@@ -312,13 +313,18 @@ TEST(TerrainDem, ThreadsGiveTheAnswersOfOne) {
     for (int i = 0; i < 60; ++i)
         paths.push_back(
             {{cell_centre(hills, i % 40, (i * 7) % 40), 50}, {cell_centre(hills, (i * 13) % 40, (i * 3) % 40), 80}});
-    std::vector<double> threaded(paths.size());
-    terrain_settings settings;
-    for_each_path(dem, paths.size(), [&](size_t i, dem_cursor& cursor) {
-        threaded[i] = judge_link(cursor, paths[i].first, paths[i].second, 145, settings, true).figures.margin_db;
-    });
-    for (size_t i = 0; i < paths.size(); ++i)
-        EXPECT_EQ(threaded[i], judge(dem, paths[i].first, paths[i].second, true).figures.margin_db);
+    for (loss_model model : {model_itm, model_bullington}) {
+        SCOPED_TRACE(loss_model_name(model));
+        terrain_settings settings;
+        settings.model = model;
+        std::vector<double> threaded(paths.size());
+        for_each_path(dem, paths.size(), [&](size_t i, dem_cursor& cursor) {
+            threaded[i] = judge_link(cursor, paths[i].first, paths[i].second, 145, settings, true).figures.margin_db;
+        });
+        dem_cursor cursor(dem);
+        for (size_t i = 0; i < paths.size(); ++i)
+            EXPECT_EQ(threaded[i], judge_link(cursor, paths[i].first, paths[i].second, 145, settings, true).figures.margin_db);
+    }
 }
 
 TEST(TerrainDem, TheCacheDropsTheBlockUsedLeastRecently) {
@@ -369,23 +375,4 @@ TEST(TerrainDem, EveryCellReadsAsWrittenAcrossBlocksAndTheirTiles) {
             if (answer != dem_found || std::fabs(h - static_cast<float>(d.height(column, row))) > 1e-3) ++wrong;
         }
     EXPECT_EQ(wrong, 0);
-}
-
-TEST(TerrainDem, PathsJudgedInBlocksAreHandedOverInOrder) {
-    dem_set dem = open_or_fail({write_dem("order.tif", plain())});
-    const size_t count = 2 * judged_block_paths + 123;
-    std::vector<size_t> taken;
-    judge_in_blocks(
-        dem, count,
-        [](size_t i, dem_cursor&) {
-            terrain_link link;
-            link.samples = static_cast<int>(i);
-            return link;
-        },
-        [&](size_t i, terrain_link& link) {
-            EXPECT_EQ(link.samples, static_cast<int>(i));
-            taken.push_back(i);
-        });
-    ASSERT_EQ(taken.size(), count);
-    for (size_t i = 0; i < count; ++i) ASSERT_EQ(taken[i], i);
 }

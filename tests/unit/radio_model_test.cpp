@@ -211,6 +211,7 @@ TEST(TerrainModel, TheLeastLossBoundsEveryProfileFromBelow) {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> unit(0, 1);
     terrain_settings settings;
+    settings.model = model_bullington;
     for (int trial = 0; trial < 400; ++trial) {
         SCOPED_TRACE(trial);
         double length = 200 + unit(random) * 300000;
@@ -220,13 +221,13 @@ TEST(TerrainModel, TheLeastLossBoundsEveryProfileFromBelow) {
         for (double& h : ground) h = base + rough * unit(random);
         path_profile p = profile_of(length, ground, unit(random) * 300, unit(random) * 300, 30 + unit(random) * 2000);
         p.k = trial % 3 ? 4.0 / 3 : 0.5 + unit(random) * 3;
-        link_figures f = judge_profile(p, settings.budget, false);
+        link_figures f = judge_profile(p, settings, false);
         ASSERT_GE(f.path_loss_db, least_loss_db(settings, p.frequency_mhz, length));
     }
     std::vector<double> deep(11, -400);
     deep.front() = deep.back() = 0;
     path_profile clear = profile_of(5000, deep, 30, 30);
-    link_figures f = judge_profile(clear, settings.budget, false);
+    link_figures f = judge_profile(clear, settings, false);
     EXPECT_EQ(f.diffraction_db, 0);
     EXPECT_NEAR(least_loss_db(settings, 145, 5000), f.path_loss_db, 1e-5);
 }
@@ -235,6 +236,7 @@ TEST(TerrainModel, TwoEndsMayHearEachOtherWhereTheBudgetCoversFreeSpace) {
     // 25 W, no gain, 2 dB of cable each end and -117 dBm: 157 dB to spend, which free
     // space at 145 MHz spends at 20 log10(4 pi d / lambda) = 157, d = 11,631 km.
     terrain_settings settings;
+    settings.model = model_bullington;
     double lambda = wavelength_m(145);
     double reach_m = std::pow(10, (10 * std::log10(25000) - 4 + 117) / 20) * lambda / (4 * M_PI);
     lat_lon a{0, 0};
@@ -244,4 +246,12 @@ TEST(TerrainModel, TwoEndsMayHearEachOtherWhereTheBudgetCoversFreeSpace) {
     settings.budget.power_w = 1e-9;  // -60 dBm: 53 dB, free space at 145 MHz of 73.5 m
     EXPECT_TRUE(may_hear(settings, a, at(70), 145));
     EXPECT_FALSE(may_hear(settings, a, at(77), 145));
+    // The Irregular Terrain Model dismisses no pair, however far and however weak: its
+    // loss may fall below free space, here over a plain for 1 % of the time.
+    settings.model = model_itm;
+    settings.itm.time_pct = 1;
+    link_figures plain = judge_profile(profile_of(20000, std::vector<double>(201, 100), 30, 30), settings, false);
+    EXPECT_LT(plain.path_loss_db, plain.free_space_db);
+    EXPECT_EQ(least_loss_db(settings, 145, 1e6), -INFINITY);
+    EXPECT_TRUE(may_hear(settings, a, at(reach_m * 1.5), 145));
 }

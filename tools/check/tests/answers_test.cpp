@@ -232,6 +232,12 @@ TEST(Links, StatusByReachAndPosition) {
     EXPECT_EQ(report.links[1].status, link_out_of_reach);
     EXPECT_NEAR(report.links[1].distance_miles, 2 * M_PI / 180 * 3958.8, 0.01);
     EXPECT_EQ(report.links[2].status, link_no_position);
+    // The planner judges every placed server, degrees as well: D is 49 miles from A.
+    link_report any = find_links(set, true);
+    ASSERT_EQ(any.links.size(), 3u);
+    EXPECT_EQ(any.links[2].status, link_out_of_reach);
+    EXPECT_NEAR(any.links[2].distance_miles, 49.4, 0.5);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(any.links[i].status, report.links[i].status);
     ASSERT_EQ(report.one_sided.size(), 2u);
     EXPECT_EQ(report.one_sided[0].name, "N4");
     EXPECT_EQ(set.servers[report.one_sided[1].server].line, 5);

@@ -169,7 +169,7 @@ TEST(CommandTable, TheCommandLineIsCheckedByTheRows) {
         {{}, "no command: expected lint, clashes, links, channel, profile, relay, coverage or export (see --help)"},
         {{"explain"},
          "unknown command \"explain\": expected lint, clashes, links, channel, profile, relay, coverage or export (see --help)"},
-        {{"channel"}, "channel needs a LOCATION: a grid square (FN42ab), LAT,LON (42.36,71.06) or home"},
+        {{"channel"}, "channel needs a LOCATION: a grid square (FN42ab), LAT,LON (42.36,71.06), <4221.60/07103.60> or home"},
         {{"channel", "-33.9,-151.2"}, ""},
         {{"channel", "FN42ab", "FN42ac"}, "unexpected word \"FN42ac\" after channel (see --help)"},
         {{"relay", "A"}, "relay needs two sites A and B: aliases of the list or LOCATIONs"},

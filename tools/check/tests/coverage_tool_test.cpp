@@ -53,6 +53,13 @@ void write_plan(const std::string& dir, const std::vector<std::tuple<std::string
 }
 
 // A server record at x, y: <DDMM.MM/DDDMM.MM>, west of Greenwich.
+// A figure as the answers write it, to one place.
+std::string fixed_1(double value) {
+    char text[40];
+    snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
 std::string record(const std::string& channel, const std::string& alias, double x, double y, int height_ft) {
     double lat = north_of(y), lon = -east_of(x);
     char text[160];
@@ -80,7 +87,11 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     run_result r = check(dir, "--format json --k 100 coverage SITE-BBS --radius 5");
     EXPECT_EQ(r.status, 0) << r.err;
     json answer = parse(r);
-    EXPECT_EQ(keys_of(answer), (std::set<std::string>{"site", "radius_miles", "cells", "area_sq_miles", "places"}));
+    EXPECT_EQ(keys_of(answer), (std::set<std::string>{"site", "radius_miles", "model", "time_pct", "confidence_pct",
+                                                       "cells", "area_sq_miles", "places"}));
+    EXPECT_EQ(answer["model"], "itm");
+    EXPECT_EQ(answer["time_pct"], 50);
+    EXPECT_EQ(answer["confidence_pct"], 50);
     EXPECT_EQ(keys_of(answer["site"]), (std::set<std::string>{"alias", "lat", "lon", "ground_ft", "height_ft"}));
     EXPECT_EQ(answer["site"]["alias"], "SITE-BBS");
     EXPECT_EQ(answer["site"]["height_ft"], 400);
@@ -92,6 +103,10 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     const json& area = answer["area_sq_miles"];
     EXPECT_NEAR(area["clear"].get<double>() + area["marginal"].get<double>() + area["obstructed"].get<double>(), disc,
                 disc * 0.01);
+    EXPECT_NEAR(area["works"].get<double>() + area["weak"].get<double>() + area["fails"].get<double>(), disc,
+                disc * 0.01);
+    // 25 W from 400 ft over 5 miles: the link works nearly everywhere, even in the shadow.
+    EXPECT_GT(area["works"].get<double>(), disc * 0.95);
     // The shadow: the band from 3.5 to 6.37 km east across the disc of 8.05 km, the
     // integral of 2 sqrt(8.05^2 - x^2) over it: 36.0 km2, 13.9 sq miles; its ends
     // may move by a step of the DEM inwards (the ground falls from the plateau's last
@@ -101,12 +116,13 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     const json& places = answer["places"];
     ASSERT_EQ(places.size(), 2u) << r.out;
     EXPECT_EQ(places[0]["name"], "Front");
-    EXPECT_NE(places[0]["verdict"], "obstructed");
+    EXPECT_NE(places[0]["clearance"], "obstructed");
     EXPECT_EQ(places[1]["name"], "Behind");
-    EXPECT_EQ(places[1]["verdict"], "obstructed");
+    EXPECT_EQ(places[1]["clearance"], "obstructed");
+    for (const json& p : places) EXPECT_EQ(p["verdict"], p["margin_db"].get<double>() >= 10 ? "works" : "weak");
     EXPECT_GT(places[0]["margin_db"].get<double>(), places[1]["margin_db"].get<double>() + 10);
     for (const json& p : places)
-        EXPECT_EQ(keys_of(p), (std::set<std::string>{"name", "lat", "lon", "verdict", "margin_db"}));
+        EXPECT_EQ(keys_of(p), (std::set<std::string>{"name", "lat", "lon", "verdict", "margin_db", "clearance"}));
     EXPECT_NEAR(places[1]["lon"].get<double>(), -east_of(4500), 1e-4);
 
     // The text and the CSV carry the same figures.
@@ -117,9 +133,20 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     EXPECT_NE(text.out.find("Behind"), std::string::npos) << text.out;
     run_result csv = check(dir, "--format csv --k 100 coverage SITE-BBS --radius 5");
     EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
-              "row,alias,lat,lon,ground_ft,height_ft,radius_miles,cells,clear_sq_miles,marginal_sq_miles,"
-              "obstructed_sq_miles,name,verdict,margin_db,server,b,area_sq_miles,places");
-    EXPECT_NE(csv.out.find("\nplace,,0.0482,9.9595,,,,,,,,Behind,obstructed,"), std::string::npos) << csv.out;
+              "row,alias,lat,lon,ground_ft,height_ft,radius_miles,cells,works_sq_miles,weak_sq_miles,fails_sq_miles,"
+              "clear_sq_miles,marginal_sq_miles,obstructed_sq_miles,name,verdict,margin_db,clearance,server,b,"
+              "area_sq_miles,places,model,time_pct,confidence_pct");
+    EXPECT_NE(csv.out.find("\nplace,,0.0482,9.9595,,,,,,,,,,,Behind," + places[1]["verdict"].get<std::string>() + "," +
+                           fixed_1(places[1]["margin_db"].get<double>()) + ",obstructed,"),
+              std::string::npos)
+        << csv.out;
+    EXPECT_NE(csv.out.find(",itm,50,50\n"), std::string::npos) << csv.out;
+
+    // Bullington's knife edge: no fractions of time and situations.
+    json knife = parse(check(dir, "--format json --k 100 coverage SITE-BBS --radius 5 --model bullington"));
+    EXPECT_EQ(knife["model"], "bullington");
+    EXPECT_TRUE(knife["time_pct"].is_null());
+    EXPECT_NEAR(knife["area_sq_miles"]["obstructed"].get<double>(), area["obstructed"].get<double>(), 1e-9);
 }
 
 TEST(CoverageTool, ThePlacesOfTheMapListsMapsCountOnce) {
@@ -200,7 +227,8 @@ TEST(CoverageTool, TwoServersOnEitherSideOfAHillCollideOverTheTown) {
     EXPECT_EQ(r.status, 1) << r.err;  // a collision area
     json answer = parse(r);
     EXPECT_EQ(keys_of(answer),
-              (std::set<std::string>{"radius_miles", "cells", "area_sq_miles", "places", "servers", "collisions"}));
+              (std::set<std::string>{"radius_miles", "model", "time_pct", "confidence_pct", "cells", "area_sq_miles",
+                                     "places", "servers", "collisions"}));
     const json& servers = answer["servers"];
     ASSERT_EQ(servers.size(), 3u) << r.out;
     EXPECT_EQ(servers[0]["alias"], "A-BBS");

@@ -232,7 +232,8 @@ TEST(DemReading, VoidsAreCountedAsTheCellsUnderThePath) {
     EXPECT_EQ(slurp(test_dir() + dir + "/p.png").substr(1, 3), "PNG");
     run_result text = check(dir, "--list ridge.pln profile W1-BBS E1-BBS --dem many.tif");
     EXPECT_EQ(text.status, 1);
-    EXPECT_NE(text.out.find("no_terrain: clearance ratio"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("no_terrain: margin"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("clearance marginal: ratio"), std::string::npos) << text.out;
     // The links: the same verdict, with the same figures.
     json links = parse(check(dir, "--list ridge.pln --format json links --dem many.tif"));
     EXPECT_EQ(links["links"][1]["terrain"]["path_loss_db"], v["terrain"]["path_loss_db"]);

@@ -3,7 +3,8 @@
 // Debian's r-cran-terra ships (ex/elev.tif), taken at test time into the build tree.
 // Every link of the example is walked again here, by the test's own simple profile:
 // the raster read whole, points on the great circle, bilinear heights, the bulge,
-// the first Fresnel zone and the Bullington edge.
+// the first Fresnel zone and the Bullington edge; the Irregular Terrain Model over the
+// same profile.
 #include <gdal.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -159,17 +160,24 @@ TEST(Luxembourg, LinksAgreeWithAProfileWalkedByHand) {
     std::string dir = test_dir() + "luxembourg";
     std::filesystem::copy(SAMPLE_DATA "/luxembourg", dir, std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(dem, dir + "/elev.tif");
-    // The example's plan.ini names the DEM: dem=elev.tif.
-    std::string command = "cd '" + dir + "' && '" CHECK "' --format json links >run.out 2>run.err";
-    int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status)) << slurp(dir + "/run.err");
-    EXPECT_EQ(WEXITSTATUS(status), 1) << slurp(dir + "/run.err");  // some are obstructed
-    json links = json::parse(slurp(dir + "/run.out"))["links"];
+    // The example's plan.ini names the DEM: dem=elev.tif. Bullington's knife edge is
+    // what the walk computes; ITM (the default) reads the very same profile.
+    auto run = [&](const std::string& options, int expected) {
+        std::string command = "cd '" + dir + "' && '" CHECK "' --format json links " + options + " >run.out 2>run.err";
+        int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status)) << slurp(dir + "/run.err");
+        EXPECT_EQ(WEXITSTATUS(status), expected) << options << slurp(dir + "/run.err");
+        return json::parse(slurp(dir + "/run.out"))["links"];
+    };
+    // Every link of the example works under either model: no link fails.
+    json links = run("--model bullington", 0), itm = run("", 0);
     ASSERT_GE(links.size(), 12u);
+    ASSERT_EQ(itm.size(), links.size());
     raster r = read_raster(dem);
     std::map<std::string, site> sites = sites_of(dir + "/luxembourg.lst");
     int verdicts[3] = {0, 0, 0};
-    for (const json& link : links) {
+    for (size_t i = 0; i < links.size(); ++i) {
+        const json& link = links[i];
         SCOPED_TRACE(link["name"].get<std::string>());
         const json& t = link["terrain"];
         ASSERT_EQ(t["void_samples"], 0) << "the example's paths stay on the raster";
@@ -177,10 +185,26 @@ TEST(Luxembourg, LinksAgreeWithAProfileWalkedByHand) {
         EXPECT_NEAR(t["clearance_ratio"].get<double>(), w.ratio, 0.01);
         EXPECT_NEAR(t["worst"]["ground_ft"].get<double>(), w.ground_ft, 1);
         EXPECT_NEAR(t["free_space_db"].get<double>(), w.free_space_db, 0.01);
-        EXPECT_NEAR(t["diffraction_db"].get<double>(), w.diffraction_db, 0.1);
-        const char* verdict = w.ratio >= 0.6 ? "clear" : w.ratio >= 0 ? "marginal" : "obstructed";
-        EXPECT_EQ(t["verdict"], verdict);
+        EXPECT_NEAR(t["path_loss_db"].get<double>() - t["free_space_db"].get<double>(), w.diffraction_db, 0.1);
+        const char* clearance = w.ratio >= 0.6 ? "clear" : w.ratio >= 0 ? "marginal" : "obstructed";
+        EXPECT_EQ(t["clearance"], clearance);
+        EXPECT_EQ(t["verdict"], t["margin_db"].get<double>() >= 10 ? "works" : "weak");
         ++verdicts[w.ratio >= 0.6 ? 0 : w.ratio >= 0 ? 1 : 2];
+        // ITM over the same profile: the same samples and clearance, its own loss.
+        const json& m = itm[i]["terrain"];
+        EXPECT_EQ(itm[i]["name"], link["name"]);
+        EXPECT_EQ(m["model"], "itm");
+        EXPECT_EQ(m["samples"], t["samples"]);
+        EXPECT_EQ(m["clearance"], clearance);
+        EXPECT_EQ(m["clearance_ratio"], t["clearance_ratio"]);
+        EXPECT_GE(m["margin_db"].get<double>(), 0);
+        EXPECT_NEAR(m["free_space_db"].get<double>(), w.free_space_db, 0.01);
+        // An obstructed path has its horizons short of the other end.
+        if (w.ratio < 0) {
+            double miles = itm[i]["distance_miles"].get<double>();
+            EXPECT_LT(m["itm"]["horizon_a"]["miles"].get<double>() + m["itm"]["horizon_b"]["miles"].get<double>(),
+                      miles + 0.01);
+        }
     }
     // The example has links of more than one kind.
     EXPECT_GT(verdicts[1], 0);

@@ -44,9 +44,19 @@ std::string ridge_dir(const std::string& name, bool plan = false) {
     return name;
 }
 
-const std::set<std::string> terrain_keys = {"verdict",           "clearance_ratio", "worst",     "free_space_db",
-                                            "diffraction_db",    "path_loss_db",    "margin_db", "clear_height_a_ft",
-                                            "clear_height_b_ft", "void_samples",    "samples"};
+const std::set<std::string> terrain_keys = {
+    "model",           "verdict", "margin_db",         "path_loss_db",      "free_space_db", "clearance",
+    "clearance_ratio", "worst",   "clear_height_a_ft", "clear_height_b_ft", "void_samples",  "samples", "itm"};
+const std::set<std::string> itm_keys = {"mode",      "reference_attenuation_db", "delta_h_m",
+                                        "horizon_a", "horizon_b",                "effective_height_a_m",
+                                        "effective_height_b_m", "time_pct",      "confidence_pct"};
+
+// A figure as the answers write it, to two places.
+std::string fixed_2(double value) {
+    char text[40];
+    snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
 
 // Width and height of a PNG, from its header.
 std::pair<int, int> png_size(const std::string& png) {
@@ -62,53 +72,141 @@ std::pair<int, int> png_size(const std::string& png) {
 TEST(TerrainTool, LinksOverTheRidge) {
     std::string dir = ridge_dir("links");
     run_result r = check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif");
-    EXPECT_EQ(r.status, 1) << r.err;  // N2 is obstructed
+    EXPECT_EQ(r.status, 0) << r.err;  // N2 is obstructed, yet it works: no link fails
     json links = parse(r)["links"];
     ASSERT_EQ(links.size(), 2u) << r.out;
     for (const json& l : links) {
         SCOPED_TRACE(l["name"].get<std::string>());
-        EXPECT_EQ(keys_of(l["terrain"]), terrain_keys);
-        EXPECT_EQ(keys_of(l["terrain"]["worst"]),
-                  (std::set<std::string>{"lat", "lon", "miles_from_a", "ground_ft", "clearance_ft"}));
-        EXPECT_EQ(l["terrain"]["void_samples"], 0);
         const json& t = l["terrain"];
-        EXPECT_NEAR(t["path_loss_db"].get<double>(),
-                    t["free_space_db"].get<double>() + t["diffraction_db"].get<double>(), 0.011);
+        EXPECT_EQ(keys_of(t), terrain_keys);
+        EXPECT_EQ(keys_of(t["worst"]), (std::set<std::string>{"lat", "lon", "miles_from_a", "ground_ft", "clearance_ft"}));
+        EXPECT_EQ(keys_of(t["itm"]), itm_keys);
+        EXPECT_EQ(keys_of(t["itm"]["horizon_a"]), (std::set<std::string>{"miles", "elevation_mrad"}));
+        EXPECT_EQ(t["model"], "itm");
+        EXPECT_EQ(t["void_samples"], 0);
+        EXPECT_EQ(t["itm"]["time_pct"], 50);
+        EXPECT_EQ(t["itm"]["confidence_pct"], 50);
+        EXPECT_GE(t["path_loss_db"].get<double>(), t["free_space_db"].get<double>());
         EXPECT_NEAR(t["margin_db"].get<double>(), 10 * std::log10(25000.0) - 4 + 117 - t["path_loss_db"].get<double>(),
                     0.011);
+        EXPECT_EQ(l["status"], t["verdict"]);
     }
     const json& plain = links[0]["name"] == "N1" ? links[0] : links[1];
     const json& over = links[0]["name"] == "N2" ? links[0] : links[1];
     // Over the plain the two 50 ft antennas, 4.4 miles apart, leave the zone
-    // partly clear: marginal, with a strong margin.
-    EXPECT_EQ(plain["terrain"]["verdict"], "marginal");
-    EXPECT_EQ(plain["status"], "ok");
+    // partly clear: marginal, with a strong margin; the plain has no irregularity.
+    EXPECT_EQ(plain["terrain"]["clearance"], "marginal");
+    EXPECT_EQ(plain["terrain"]["verdict"], "works");
+    EXPECT_GE(plain["terrain"]["margin_db"].get<double>(), 10);
+    EXPECT_NEAR(plain["terrain"]["itm"]["delta_h_m"].get<double>(), 0, 1);
     EXPECT_NEAR(plain["terrain"]["worst"]["ground_ft"].get<double>(), 200 / 0.3048, 0.1);
     // Over the ridge: its crest at 700 m (2296.6 ft), 6.1225 E, stands in the way. The
     // samples, 3" of arc (0.0013 degree of longitude here) apart, come within 0.00065
     // degree of it, where the ground is at least 700 - 111 * 0.13 = 685.6 m (2249 ft).
-    EXPECT_EQ(over["terrain"]["verdict"], "obstructed");
-    EXPECT_EQ(over["status"], "obstructed");
-    EXPECT_NEAR(over["terrain"]["worst"]["ground_ft"].get<double>(), 700 / 0.3048, 48);
-    EXPECT_NEAR(-over["terrain"]["worst"]["lon"].get<double>(), 6.1225, 0.002);
-    EXPECT_LT(over["terrain"]["clearance_ratio"].get<double>(), -5);
-    EXPECT_GT(over["terrain"]["diffraction_db"].get<double>(), 30);
+    // Both horizons are the crest, 3.6 miles from W1 and 3.8 from E1, some 500 m up.
+    const json& t = over["terrain"];
+    EXPECT_EQ(t["clearance"], "obstructed");
+    EXPECT_NEAR(t["worst"]["ground_ft"].get<double>(), 700 / 0.3048, 48);
+    EXPECT_NEAR(-t["worst"]["lon"].get<double>(), 6.1225, 0.002);
+    EXPECT_LT(t["clearance_ratio"].get<double>(), -5);
+    EXPECT_GT(t["path_loss_db"].get<double>() - t["free_space_db"].get<double>(), 30);
+    EXPECT_NEAR(t["itm"]["horizon_a"]["miles"].get<double>(), t["worst"]["miles_from_a"].get<double>(), 0.1);
+    EXPECT_NEAR(t["itm"]["horizon_b"]["miles"].get<double>(),
+                over["distance_miles"].get<double>() - t["worst"]["miles_from_a"].get<double>(), 0.2);
+    EXPECT_NEAR(t["itm"]["horizon_a"]["elevation_mrad"].get<double>(), 1000 * atan(485 / 5800.0), 3);
+    EXPECT_GT(t["itm"]["delta_h_m"].get<double>(), 300);
+    double margin = t["margin_db"].get<double>();
+    EXPECT_EQ(t["verdict"], margin >= 10 ? "works" : margin >= 0 ? "weak" : "fails");
 
-    // The text and CSV carry the same verdicts; the CSV every JSON figure.
+    // A link that fails is a finding: with a receiver of -100 dBm N2 is 17 dB worse.
+    run_result deaf = check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif --sensitivity -100");
+    EXPECT_EQ(deaf.status, 1) << deaf.err;
+    for (const json& l : parse(deaf)["links"])
+        EXPECT_EQ(l["terrain"]["verdict"], l["name"] == "N2" ? "fails" : "works");
+    // The answers are for the fractions asked: at 90 % of situations the loss is more;
+    // the ground, N0 and the climate move it too (plan.ini's keys as the options).
+    json sure = parse(check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif --confidence 90"))["links"];
+    write_file(dir + "/sea.ini", "JN39au {0/50} neweng.map\nground=sea\nrefractivity=350\nclimate=maritime-temperate-sea\n");
+    json sea = parse(check(dir, "--config sea.ini --list ridge.pln --format json links --dem dem/ridge.tif"))["links"];
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(sure[i]["terrain"]["itm"]["confidence_pct"], 90);
+        EXPECT_GT(sure[i]["terrain"]["path_loss_db"].get<double>(), links[i]["terrain"]["path_loss_db"].get<double>());
+        EXPECT_NE(sea[i]["terrain"]["path_loss_db"], links[i]["terrain"]["path_loss_db"]);
+    }
+    EXPECT_NE(check(dir, "--list ridge.pln links --dem dem/ridge.tif --confidence 90").out.find(
+                  "by ITM (Longley-Rice), 50 % of the time, 90 % of situations"),
+              std::string::npos);
+    // The fade margin decides between works and weak.
+    json strict = parse(check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif --fade-margin 60"));
+    for (const json& l : strict["links"]) EXPECT_EQ(l["terrain"]["verdict"], "weak");
+
+    // The text and CSV carry the same figures, with the model and its percentages.
     run_result text = check(dir, "--list ridge.pln links --dem dem/ridge.tif");
-    EXPECT_NE(text.out.find("obstructed"), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("2 links over the terrain: 0 clear, 1 marginal, 1 obstructed"), std::string::npos)
+    EXPECT_NE(text.out.find("LINK  A       B       MILES  VERDICT  MARGIN DB  LOSS DB  CLEARANCE   RATIO  CLEAR-A FT  "
+                            "CLEAR-B FT"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("2 links over the terrain by ITM (Longley-Rice), 50 % of the time, 50 % of situations: "
+                            "1 work, 1 weak, 0 fail, 0 without terrain, 0 without a position; clearance: 0 clear, "
+                            "1 marginal, 1 obstructed"),
+              std::string::npos)
         << text.out;
     run_result csv = check(dir, "--list ridge.pln --format csv links --dem dem/ridge.tif");
     EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
-              "name,a,b,distance_miles,reach_miles,status,verdict,clearance_ratio,worst_lat,worst_lon,"
-              "worst_miles_from_a,worst_ground_ft,worst_clearance_ft,free_space_db,diffraction_db,path_loss_db,"
-              "margin_db,clear_height_a_ft,clear_height_b_ft,void_samples,samples,line");
+              "name,a,b,distance_miles,reach_miles,status,model,verdict,margin_db,path_loss_db,free_space_db,clearance,"
+              "clearance_ratio,worst_lat,worst_lon,worst_miles_from_a,worst_ground_ft,worst_clearance_ft,"
+              "clear_height_a_ft,clear_height_b_ft,void_samples,samples,itm_mode,itm_reference_attenuation_db,"
+              "itm_delta_h_m,itm_horizon_a_miles,itm_horizon_a_elevation_mrad,itm_horizon_b_miles,"
+              "itm_horizon_b_elevation_mrad,itm_effective_height_a_m,itm_effective_height_b_m,itm_time_pct,"
+              "itm_confidence_pct,line");
+    EXPECT_NE(csv.out.find(",itm,weak," + fixed_2(margin) + ","), std::string::npos) << csv.out;
 
-    // Without a DEM the answer is the horizon's, as before.
+    // Bullington's knife edge, as the planner judged before: the same losses to the
+    // hundredth of a dB (100.85 and 138.92), no ITM figures.
+    json knife = parse(check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif --model bullington"));
+    for (const json& l : knife["links"]) {
+        const json& k = l["terrain"];
+        EXPECT_EQ(k["model"], "bullington");
+        EXPECT_TRUE(k["itm"].is_null());
+        EXPECT_EQ(k["verdict"], "works");
+        EXPECT_NEAR(k["path_loss_db"].get<double>(), l["name"] == "N1" ? 100.85 : 138.92, 0.005);
+    }
+    // A server placed by degrees and minutes is judged as one placed by its grid
+    // square: W1 at its square's centre, 49 51.25 N 6 02.50 E.
+    std::string degrees = ridge_list;
+    degrees.replace(degrees.find("[JN39au]"), 8, "<4951.25/-00602.50>");
+    write_file(dir + "/degrees.pln", degrees);
+    json placed = parse(check(dir, "--list degrees.pln --format json links --dem dem/ridge.tif"))["links"];
+    ASSERT_EQ(placed.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(placed[i]["terrain"]["verdict"], links[i]["terrain"]["verdict"]);
+        EXPECT_NEAR(placed[i]["terrain"]["margin_db"].get<double>(), links[i]["terrain"]["margin_db"].get<double>(), 0.05);
+    }
+    // plan.ini's model= does the same; the command line wins over it.
+    write_file(dir + "/knife.ini", "JN39au {0/50} neweng.map\nmodel=bullington\n");
+    EXPECT_EQ(check(dir, "--config knife.ini --list ridge.pln --format json links --dem dem/ridge.tif").out,
+              check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif --model bullington").out);
+    EXPECT_EQ(check(dir, "--config knife.ini --list ridge.pln --format json links --dem dem/ridge.tif --model itm").out,
+              r.out);
+
+    // Without a DEM the answer is the horizon's, as before; --model itm asks the area
+    // mode, the paths known by their length over terrain of --delta-h (90 m).
     run_result horizon = check(dir, "--list ridge.pln --format json links");
     EXPECT_EQ(horizon.status, 0) << horizon.err;
     EXPECT_EQ(horizon.out.find("terrain"), std::string::npos);
+    auto area = [&](const std::string& extra) {
+        return parse(check(dir, "--list ridge.pln --format json links --model itm" + extra))["links"];
+    };
+    json average = area(""), rough = area(" --delta-h 300");
+    for (size_t i = 0; i < 2; ++i) {
+        const json& a = average[i]["terrain"];
+        EXPECT_EQ(a["model"], "itm");
+        EXPECT_TRUE(a["clearance"].is_null());
+        EXPECT_EQ(a["samples"], 0);
+        EXPECT_EQ(a["itm"]["delta_h_m"], 90);
+        EXPECT_EQ(rough[i]["terrain"]["itm"]["delta_h_m"], 300);
+        EXPECT_GT(rough[i]["terrain"]["path_loss_db"].get<double>(), a["path_loss_db"].get<double>());
+    }
 }
 
 TEST(TerrainTool, PlanIniNamesTheDem) {
@@ -116,7 +214,7 @@ TEST(TerrainTool, PlanIniNamesTheDem) {
     std::filesystem::copy_file(SAMPLE_DATA "/neweng.map", test_dir() + dir + "/neweng.map");
     run_result from_plan = check(dir, "--list ridge.pln --format json links --png links.png");
     run_result given = check(dir, "--list ridge.pln --format json links --dem dem/ridge.tif");
-    EXPECT_EQ(from_plan.status, 1) << from_plan.err;
+    EXPECT_EQ(from_plan.status, 0) << from_plan.err;
     EXPECT_EQ(from_plan.out, given.out);
     EXPECT_EQ(png_size(slurp(test_dir() + dir + "/links.png")), (std::pair<int, int>{640, 480}));
     // --dem takes the place of plan.ini's DEMs: here one that does not cover the list.
@@ -184,6 +282,15 @@ TEST(TerrainTool, ChannelRanksByWhatIsHeard) {
     };
     auto over = ranking("--dem dem/ridge.tif --sensitivity -90");
     EXPECT_EQ(over["145.01"], std::vector<std::string>{"W1-BBS"});
+    // The answer names the model and its fractions.
+    json answer = parse(check(dir, "--list ridge.pln --format json channel JN39au --dem dem/ridge.tif --confidence 80"));
+    EXPECT_EQ(answer["model"], "itm");
+    EXPECT_EQ(answer["time_pct"], 50);
+    EXPECT_EQ(answer["confidence_pct"], 80);
+    EXPECT_NE(check(dir, "--list ridge.pln channel JN39au --dem dem/ridge.tif")
+                  .out.find("heard over the terrain by ITM (Longley-Rice), 50 % of the time, 50 % of situations"),
+              std::string::npos);
+    EXPECT_FALSE(parse(check(dir, "--list ridge.pln --format json channel JN39au")).contains("model"));
     auto horizon = ranking("");
     EXPECT_EQ(horizon["145.01"], (std::vector<std::string>{"W1-BBS", "E1-BBS", "E2-node"}));
 }
@@ -191,8 +298,10 @@ TEST(TerrainTool, ChannelRanksByWhatIsHeard) {
 TEST(TerrainTool, ProfileWithItsPicture) {
     std::string dir = ridge_dir("profile");
     run_result r = check(dir, "--list ridge.pln --format json profile W1-BBS e1-bbs --dem dem/ridge.tif --png p.png");
-    EXPECT_EQ(r.status, 1) << r.err;  // obstructed
+    EXPECT_EQ(r.status, 0) << r.err;  // obstructed, but it works (weakly)
     json p = parse(r);
+    EXPECT_EQ(p["terrain"]["verdict"], "weak");
+    EXPECT_EQ(p["terrain"]["clearance"], "obstructed");
     EXPECT_EQ(p["a"], "W1-BBS");
     EXPECT_EQ(p["b"], "E1-BBS");
     EXPECT_EQ(keys_of(p["terrain"]), terrain_keys);
@@ -219,7 +328,18 @@ TEST(TerrainTool, ProfileWithItsPicture) {
                             "--list ridge.pln --format json profile 49.85N,6.0E 49.85N,6.25E --dem dem/ridge.tif "
                             "--height-a 3000 --height-b 3000"));
     EXPECT_EQ(tall["height_a_ft"], 3000);
-    EXPECT_EQ(tall["terrain"]["verdict"], "clear");
+    EXPECT_EQ(tall["terrain"]["verdict"], "works");
+    EXPECT_EQ(tall["terrain"]["clearance"], "clear");
+    // A LOCATION in the server list's degrees and minutes is the position as given,
+    // as one in decimal degrees is (not the centre of its grid square).
+    json decimal = parse(check(dir, "--list ridge.pln --format json profile 49.8512N,6.0123E W2-BBS --dem dem/ridge.tif"));
+    json minutes =
+        parse(check(dir, "--list ridge.pln --format json profile '<4951.072/-00600.738>' W2-BBS --dem dem/ridge.tif"));
+    EXPECT_EQ(decimal["terrain"], minutes["terrain"]);
+    EXPECT_NE(decimal["terrain"],
+              parse(check(dir, "--list ridge.pln --format json profile JN39au W2-BBS --dem dem/ridge.tif"))["terrain"]);
+    // A link that fails is a finding.
+    EXPECT_EQ(check(dir, "--list ridge.pln profile W1-BBS E1-BBS --dem dem/ridge.tif --sensitivity -100").status, 1);
     EXPECT_EQ(tall["terrain"]["clear_height_a_ft"].is_number(), true);
 }
 
@@ -239,13 +359,22 @@ TEST(TerrainTool, RelayOnTheRidge) {
     const json& best = relay["relays"][0];
     for (const char* key : {"lat", "lon", "grid", "ground_ft", "to_a", "to_b"}) EXPECT_TRUE(best.contains(key)) << key;
     EXPECT_EQ(keys_of(best["to_a"]), terrain_keys);
-    // The best place sees both sides: on the crest, clear or marginal to both ends.
+    // The best place sees both sides: on the crest, clear or marginal to both ends,
+    // and both hops work.
     EXPECT_NEAR(-best["lon"].get<double>(), 6.1225, 0.01);
     EXPECT_GT(best["ground_ft"].get<double>(), 600 / 0.3048);
-    EXPECT_NE(best["to_a"]["verdict"], "obstructed");
-    EXPECT_NE(best["to_b"]["verdict"], "obstructed");
-    // Places at least a mile apart.
+    EXPECT_NE(best["to_a"]["clearance"], "obstructed");
+    EXPECT_NE(best["to_b"]["clearance"], "obstructed");
+    EXPECT_EQ(best["to_a"]["verdict"], "works");
+    EXPECT_EQ(best["to_b"]["verdict"], "works");
+    // Ranked by the weaker hop's margin, then by the stronger's.
     const json& places = relay["relays"];
+    auto hops = [&](size_t i) {
+        double a = places[i]["to_a"]["margin_db"].get<double>(), b = places[i]["to_b"]["margin_db"].get<double>();
+        return std::pair<double, double>{std::min(a, b), std::max(a, b)};
+    };
+    for (size_t i = 1; i < places.size(); ++i) EXPECT_GE(hops(i - 1), hops(i)) << i;
+    // Places at least a mile apart.
     for (size_t i = 0; i < places.size(); ++i)
         for (size_t j = i + 1; j < places.size(); ++j) {
             double dlat = (places[i]["lat"].get<double>() - places[j]["lat"].get<double>()) * 69.09;
@@ -274,6 +403,8 @@ TEST(TerrainTool, GdalIsLoadedOnlyForADem) {
 TEST(TerrainTool, MistakesAndBadInputAreStatus2) {
     std::string dir = ridge_dir("bad");
     write_file(dir + "/notes.txt", "not a raster\n");
+    write_file(dir + "/time.ini", "JN39au {0/50} neweng.map\ntime=95\n");
+    write_file(dir + "/n0.ini", "JN39au {0/50} neweng.map\nrefractivity=520\n");
     struct {
         std::string arguments, message;
     } cases[] = {
@@ -288,6 +419,14 @@ TEST(TerrainTool, MistakesAndBadInputAreStatus2) {
         {"links --dem", "--dem needs a value"},
         {"links --dem dem/ridge.tif --count 3", "--count belongs to relay"},
         {"channel 40.0N,6.0E --dem dem/ridge.tif", "lies outside every DEM"},
+        {"links --dem dem/ridge.tif --time 90",
+         "--time 90: the answers are for 50 % of the time only: the model has no curves"},
+        {"links --dem dem/ridge.tif --config time.ini", "time=95 in time.ini: the answers are for 50 % of the time"},
+        {"links --dem dem/ridge.tif --config n0.ini", "bad value \"520\" for refractivity= in n0.ini"},
+        {"links --dem dem/ridge.tif --n0 520", "bad value \"520\" for --n0"},
+        {"links --dem dem/ridge.tif --ground mud", "bad value \"mud\" for --ground"},
+        {"links --dem dem/ridge.tif --model egli", "bad value \"egli\" for --model"},
+        {"links --dem dem/ridge.tif --confidence 100", "bad value \"100\" for --confidence"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -91,6 +91,7 @@ TEST(CheckTool, BadInputIsAClearMessageAndStatus2) {
         {"channel nowhere --list good.pln", "bad LOCATION \"nowhere\": expected a grid square"},
         {"channel 95,71 --list good.pln", "bad LOCATION \"95,71\""},
         {"channel ZZ42ab --list good.pln", "bad LOCATION"},
+        {"channel '<9500.00/07100.00>' --list good.pln", "bad LOCATION \"<9500.00/07100.00>\""},
         {"channel home --list good.pln", "home needs a configuration"},
         {"lint --config none.ini", "cannot read the configuration none.ini"},
         {"lint --list good.pln --channels none.txt", "cannot read the channel plan none.txt"},
@@ -357,8 +358,9 @@ TEST(CheckTool, ALargeExportIsWrittenAsItIsMade) {
     }
     write_file("large/twometer.pln", list);
     run_result links = check("large", "links --format csv");
-    size_t link_count = 0;
-    for (size_t at = 0; (at = links.out.find(",no_position,", at)) != std::string::npos; ++at) ++link_count;
+    // every link a row of the table, below its header, and the last server's one-sided name
+    size_t link_count = static_cast<size_t>(std::count(links.out.begin(), links.out.end(), '\n')) - 2;
+    ASSERT_EQ(links.out.find(",one_sided,"), links.out.rfind(",one_sided,"));
     ASSERT_GT(link_count, 90'000u);
     struct format_case {
         const char* format;

@@ -3,6 +3,8 @@
 // reach on it and on its neighbours.
 #pragma once
 
+#include "radio/radio_settings.h"
+
 #include <functional>
 #include <vector>
 
@@ -33,4 +35,6 @@ struct channel_answer {
     int height_ft;
     bool over_terrain;
     std::vector<channel_rank> ranking;
+    const terrain_settings* settings = nullptr;  // over the terrain: how the paths were judged
+    bool by_length = false;                      // by the model's area mode, no DEM
 };

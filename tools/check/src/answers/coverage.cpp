@@ -14,12 +14,14 @@ namespace {
 
 const double most_cells = 20e6;
 
-void add_areas(coverage_area& area, const coverage_cells& cells) {
+void add_areas(coverage_area& area, const coverage_cells& cells, const radio_budget& budget) {
     for_each_held(cells, [&](int, int row, size_t i) {
         terrain_verdict v = cell_verdict(cells.ratio[i], cells.loss[i]);
         if (v == verdict_no_terrain) return;
         ++area.cells_judged;
-        area.sq_miles[v] += coverage_cell_sq_miles(area.grid, row);
+        double sq = coverage_cell_sq_miles(area.grid, row);
+        area.sq_miles[v] += sq;
+        area.verdict_sq_miles[verdict_of_margin(budget, margin_db(budget, cells.loss[i]))] += sq;
     });
 }
 
@@ -41,19 +43,20 @@ void judge_places(const dem_set& dem, const terrain_settings& settings, coverage
             if (great_circle_miles(sites[s].at, p.at) > area.radius_miles) continue;
             terrain_link link = judge_link(cursor, sites[s], {p.at, static_cast<double>(area.rx_height_ft)},
                                            area.frequency_mhz, settings, false);
-            if (link.figures.verdict == verdict_no_terrain) continue;
+            if (link.figures.verdict == link_no_terrain) continue;
             p.margins[s] = link.figures.margin_db;
             bool serves = area.channel ? area.servers[s].same : true;
             if (serves && link.figures.margin_db > p.margin_db) {
                 p.margin_db = link.figures.margin_db;
                 p.verdict = link.figures.verdict;
+                p.clearance = link.figures.clearance_verdict;
                 p.server = static_cast<int>(s);
             }
         }
         if (!area.channel) p.server = -1;
     });
     std::stable_sort(area.places.begin(), area.places.end(), [](const coverage_place& a, const coverage_place& b) {
-        bool ja = a.verdict != verdict_no_terrain, jb = b.verdict != verdict_no_terrain;
+        bool ja = a.verdict != link_no_terrain, jb = b.verdict != link_no_terrain;
         return ja != jb ? ja : ja && a.margin_db > b.margin_db;
     });
 }
@@ -149,7 +152,7 @@ void find_collisions(const dem_set& dem, const terrain_settings& settings, cover
     for_each_path(dem, pairs.size(), [&](size_t i, dem_cursor& cursor) {
         auto [a, b] = pairs[i];
         terrain_link link = judge_link(cursor, ends[a], ends[b], area.frequency_mhz, settings, false);
-        deaf[i] = link.figures.verdict != verdict_no_terrain && link.figures.margin_db < 0;
+        deaf[i] = link.figures.verdict != link_no_terrain && link.figures.margin_db < 0;
     });
     for (size_t i = 0; i < pairs.size(); ++i) {
         if (!deaf[i]) continue;
@@ -191,7 +194,7 @@ void channel_coverage(const dem_set& dem, const terrain_settings& settings, cove
         if (area.best[i] >= 0 && margin_db(settings.budget, area.cells.loss[i]) >= 0)
             area.servers[area.best[i]].served_sq_miles += coverage_cell_sq_miles(grid, static_cast<int>(i / grid.columns));
     find_collisions(dem, settings, area, ends);
-    add_areas(area, area.cells);
+    add_areas(area, area.cells, settings.budget);
 }
 
 }  // namespace
@@ -199,6 +202,7 @@ void channel_coverage(const dem_set& dem, const terrain_settings& settings, cove
 bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem, const map_inputs& maps,
                      const coverage_request& request, coverage_area& area, std::string& error) {
     area.rx_height_ft = request.rx_height_ft;
+    area.settings = request.settings;
     area.channel = request.channel;
     std::vector<path_end> ends;
     if (area.channel ? !channel_servers(set, dem, request, area, ends, error)
@@ -236,7 +240,7 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     } else {
         job.site = ends[0];
         sweep_coverage(dem, area.grid, job, area.cells);
-        add_areas(area, area.cells);
+        add_areas(area, area.cells, request.settings.budget);
         judge_places(dem, request.settings, area, ends);
     }
     return true;

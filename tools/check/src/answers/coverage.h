@@ -18,7 +18,8 @@
 struct coverage_place {
     std::string name;
     lat_lon at;
-    terrain_verdict verdict = verdict_no_terrain;
+    link_verdict verdict = link_no_terrain;           // whether the link to it works
+    terrain_verdict clearance = verdict_no_terrain;  // and its Fresnel clearance
     double margin_db = 0;
     int server = -1;                // with --channel: the best server, an index of coverage_area::servers
     std::vector<double> margins;    // with --channel: from each server; NaN where not judged
@@ -48,12 +49,14 @@ struct coverage_area {
     terrain_site site;
     double ground_ft = 0;
     double frequency_mhz = 0, radius_miles = 0;
+    terrain_settings settings;  // the model, its inputs and the budget the cells were judged by
     int rx_height_ft = 30;
     coverage_grid grid;
     coverage_cells cells;
     std::vector<int> best;  // with --channel: the best server of each cell of cells, -1 for none
     long cells_judged = 0;
-    double sq_miles[3] = {0, 0, 0};  // clear, marginal, obstructed
+    double sq_miles[3] = {0, 0, 0};           // clear, marginal, obstructed
+    double verdict_sq_miles[3] = {0, 0, 0};   // works, weak, fails (with --channel the best server's)
     std::vector<coverage_place> places;
     bool channel = false;
     long channel_hz = 0;

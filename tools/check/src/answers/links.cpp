@@ -9,7 +9,7 @@
 #include "geo/distance.h"
 #include "servers/link_plot.h"
 
-link_report find_links(const server_set& set) {
+link_report find_links(const server_set& set, bool any_position) {
     link_report report;
     std::vector<std::string_view> entries;  // every server's, server by server
     std::vector<size_t> first_entry(set.servers.size() + 1, 0);
@@ -70,7 +70,7 @@ link_report find_links(const server_set& set) {
             for (size_t g = first; g < f && !seen; ++g) seen = entry(found_links[g].finder, found_links[g].entry) == name;
             if (seen) continue;
             named_link l{std::string(name), found_links[f].a, found_links[f].b, 0, a.radius_miles + b.radius_miles, link_no_position};
-            if (a.grid_placed && b.grid_placed) {
+            if (any_position ? a.placed && b.placed : a.grid_placed && b.grid_placed) {
                 l.distance_miles = great_circle_miles(a.at, b.at);
                 l.status = within_reach(l.distance_miles, a.radius_miles, b.radius_miles) ? link_ok : link_out_of_reach;
             }

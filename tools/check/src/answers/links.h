@@ -27,4 +27,8 @@ struct link_report {
     std::vector<one_sided_entry> one_sided;
 };
 
-link_report find_links(const server_set& set);
+// The named links of the list. A link whose end has no position is no_position; so is
+// one whose end is placed by degrees (<...>) unless any_position: the link plot (and so
+// the export of the network) places grid squares only, the planner's answers every
+// position.
+link_report find_links(const server_set& set, bool any_position = false);

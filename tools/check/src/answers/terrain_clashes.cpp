@@ -3,103 +3,113 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "answers/terrain_paths.h"
-#include "radio/budget.h"
-#include "radio/judge_in_blocks.h"
-#include "radio/loss_bound.h"
+#include "answers/terrain_reach.h"
+#include "radio/for_each_path.h"
 
 namespace {
 
-// The pairs on one channel or neighbours that may hear each other: servers by
-// channel, each channel's servers compared with those of its own and the higher
-// channels near it. A pair that no answer of the model gives a margin cannot, and is
-// passed over without a profile.
-std::vector<terrain_pair> candidate_pairs(const server_set& set, const terrain_settings& settings,
-                                          const std::vector<double>& ground) {
-    const auto& s = set.servers;
-    std::map<long, std::vector<size_t>> by_channel;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i].placed) by_channel[s[i].channel_hz].push_back(i);
-    std::vector<terrain_pair> pairs;
-    for (auto group = by_channel.begin(); group != by_channel.end(); ++group)
-        for (auto other = group; other != by_channel.end(); ++other) {
-            channel_relation relation = relation_of(group->first, other->first);
-            if (relation == relation_none) {
-                if (other != group) break;  // channels stand in order: none nearer follows
-                continue;
-            }
-            for (size_t i : group->second)
-                for (size_t j : other->second) {
-                    if (other == group && j <= i) continue;
-                    size_t a = std::min(i, j), b = std::max(i, j);
-                    bool covered = !std::isnan(ground[a]) && !std::isnan(ground[b]);
-                    if (covered) {
-                        if (!may_hear(settings, s[a].at, s[b].at, path_frequency_mhz(settings, s[a].channel_hz, s[b].channel_hz)))
-                            continue;
-                    } else if (great_circle_miles(s[a].at, s[b].at) > s[a].radius_miles + s[b].radius_miles) {
-                        continue;
-                    }
-                    pairs.push_back({a, b, relation, covered});
-                }
-        }
-    return pairs;
-}
+// The pairs of a block are judged together: enough to keep every thread busy, few
+// enough that their figures are held briefly.
+const size_t pairs_a_block = 1 << 14;
 
-// A pair's link over the DEM; one the DEM does not cover is no_terrain at the site it
-// leaves out.
-terrain_link judge_pair(const server_set& set, dem_cursor& cursor, const terrain_settings& settings,
-                        const terrain_pair& p, const std::vector<double>& ground) {
+// The placed servers on each channel, in list order.
+using channel_members = std::map<long, std::vector<size_t>>;
+
+// The pairs (i, j > i) of the first servers from first on, on one channel or neighbours,
+// in the order of i, then j, until the block holds pairs_a_block of them (or the list
+// ends); returns the first server of the next block.
+size_t gather_block(const server_set& set, const channel_members& members, size_t first,
+                    std::vector<terrain_pair>& pairs) {
     const auto& s = set.servers;
-    terrain_link t;
-    if (!p.judge) {
-        t.figures.verdict = verdict_no_terrain;
-        t.uncovered = true;
-        t.distance_miles = great_circle_miles(s[p.a].at, s[p.b].at);
-        t.uncovered_at = std::isnan(ground[p.a]) ? s[p.a].at : s[p.b].at;
-        t.uncovered_miles = std::isnan(ground[p.a]) ? 0 : t.distance_miles;
-        return t;
+    pairs.clear();
+    std::vector<size_t> partners;
+    size_t i = first;
+    for (; i < s.size() && pairs.size() < pairs_a_block; ++i) {
+        if (!s[i].placed) continue;
+        partners.clear();
+        auto own = members.find(s[i].channel_hz);
+        // The channels near i's stand next to it in the map's order.
+        for (auto group = own; group != members.end() && relation_of(s[i].channel_hz, group->first) != relation_none;
+             ++group)
+            for (auto j = std::upper_bound(group->second.begin(), group->second.end(), i); j != group->second.end(); ++j)
+                partners.push_back(*j);
+        for (auto group = own; group != members.begin();) {
+            --group;
+            if (relation_of(s[i].channel_hz, group->first) == relation_none) break;
+            for (auto j = std::upper_bound(group->second.begin(), group->second.end(), i); j != group->second.end(); ++j)
+                partners.push_back(*j);
+        }
+        std::sort(partners.begin(), partners.end());
+        for (size_t j : partners) pairs.push_back({i, j, relation_of(s[i].channel_hz, s[j].channel_hz), true});
     }
-    return judge_link(cursor, end_of(s[p.a]), end_of(s[p.b]), path_frequency_mhz(settings, s[p.a].channel_hz, s[p.b].channel_hz),
-                      settings, false);
+    return i;
 }
 
 }  // namespace
 
-terrain_clash_report find_terrain_clashes(const server_set& set, const dem_set& dem, const terrain_settings& settings) {
+std::map<long, channel_count> for_each_terrain_clash(
+    const server_set& set, const dem_set* dem, const terrain_settings& settings,
+    const std::function<void(const terrain_pair&, const terrain_link&)>& found) {
     const auto& s = set.servers;
-    std::vector<double> ground = site_grounds(dem, set);
-    terrain_clash_report report;
-    std::vector<terrain_pair> candidates = candidate_pairs(set, settings, ground);
-    // A pair clashes when the one hears the other over the DEM (margin >= 0); where the
-    // DEM does not give the path, when their horizons reach each other. Only the
-    // clashes are kept.
-    judge_in_blocks(
-        dem, candidates.size(),
-        [&](size_t k, dem_cursor& cursor) { return judge_pair(set, cursor, settings, candidates[k], ground); },
-        [&](size_t k, terrain_link& t) {
-            bool hears = judged(t) ? t.figures.margin_db >= 0 : t.distance_miles <= pair_reach_miles(set, candidates[k]);
-            if (!hears) return;
-            report.clashes.push_back(report.pairs.size());
-            report.pairs.push_back(candidates[k]);
-            report.terrain.push_back(t);
-        });
-    candidates = {};
-    const std::deque<terrain_pair>& pairs = report.pairs;
-    std::sort(report.clashes.begin(), report.clashes.end(), [&](size_t x, size_t y) {
-        return pairs[x].a != pairs[y].a ? pairs[x].a < pairs[y].a : pairs[x].b < pairs[y].b;
-    });
+    std::map<long, channel_count> channels;
+    channel_members members;
     for (size_t i = 0; i < s.size(); ++i)
         if (s[i].placed) {
-            report.channels[s[i].channel_hz].channel_hz = s[i].channel_hz;
-            ++report.channels[s[i].channel_hz].servers;
+            channel_count& c = channels[s[i].channel_hz];
+            c.channel_hz = s[i].channel_hz;
+            ++c.servers;
+            if (s[i].channel_hz != 0) members[s[i].channel_hz].push_back(i);
         }
-    for (size_t k : report.clashes) {
-        long a = s[pairs[k].a].channel_hz, b = s[pairs[k].b].channel_hz;
-        ++report.channels[a].clashing_pairs;
-        if (b != a) ++report.channels[b].clashing_pairs;
+    std::vector<double> ground = dem ? site_grounds(*dem, set) : std::vector<double>(s.size(), 0.0);
+    std::vector<terrain_pair> pairs;
+    std::vector<terrain_link> links;
+    std::vector<char> clashes;
+    auto judge = [&](size_t k, dem_cursor* cursor) {
+        terrain_pair& p = pairs[k];
+        terrain_link& link = links[k];
+        link = terrain_link();
+        double mhz = path_frequency_mhz(settings, s[p.a].channel_hz, s[p.b].channel_hz);
+        if (!cursor) {
+            link = link_by_length(end_of(s[p.a]), end_of(s[p.b]), mhz, settings);
+            clashes[k] = link.figures.margin_db >= 0;
+            return;
+        }
+        p.judge = !std::isnan(ground[p.a]) && !std::isnan(ground[p.b]);
+        if (!p.judge) {
+            // A site outside the DEM: the pair clashes when their horizons reach.
+            link.figures.verdict = link_no_terrain;
+            link.uncovered = true;
+            link.distance_miles = great_circle_miles(s[p.a].at, s[p.b].at);
+            link.uncovered_at = std::isnan(ground[p.a]) ? s[p.a].at : s[p.b].at;
+            link.uncovered_miles = std::isnan(ground[p.a]) ? 0 : link.distance_miles;
+            clashes[k] = link.distance_miles <= pair_reach_miles(set, p);
+            return;
+        }
+        clashes[k] = 0;
+        if (surely_unheard(settings, end_of(s[p.a]), end_of(s[p.b]), mhz)) return;
+        link = judge_link(*cursor, end_of(s[p.a]), end_of(s[p.b]), mhz, settings, false);
+        clashes[k] = judged(link) ? link.figures.margin_db >= 0 : link.distance_miles <= pair_reach_miles(set, p);
+    };
+    for (size_t first = 0; first < s.size();) {
+        first = gather_block(set, members, first, pairs);
+        links.resize(pairs.size());
+        clashes.assign(pairs.size(), 0);
+        if (dem)
+            for_each_path(*dem, pairs.size(), [&](size_t k, dem_cursor& cursor) { judge(k, &cursor); });
+        else
+            for (size_t k = 0; k < pairs.size(); ++k) judge(k, nullptr);
+        for (size_t k = 0; k < pairs.size(); ++k) {
+            if (!clashes[k]) continue;
+            long a = s[pairs[k].a].channel_hz, b = s[pairs[k].b].channel_hz;
+            ++channels[a].clashing_pairs;
+            if (b != a) ++channels[b].clashing_pairs;
+            found(pairs[k], links[k]);
+        }
     }
-    return report;
+    return channels;
 }
 
 double pair_reach_miles(const server_set& set, const terrain_pair& pair) {

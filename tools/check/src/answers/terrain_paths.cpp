@@ -23,21 +23,18 @@ std::vector<double> site_grounds(const dem_set& dem, const server_set& set) {
     return ground;
 }
 
-bool judged(const terrain_link& link) { return link.figures.verdict != verdict_no_terrain; }
+bool judged(const terrain_link& link) { return link.figures.verdict != link_no_terrain; }
 
 bool has_figures(const terrain_link& link) { return judged(link) || link.figured_over_voids; }
 
-bool is_finding(const terrain_link& link) {
-    return link.figures.verdict == verdict_obstructed || (judged(link) && link.figures.margin_db < 0);
-}
+bool is_finding(const terrain_link& link) { return link.figures.verdict == link_fails; }
 
-const char* terrain_status(const terrain_link& link) {
-    switch (link.figures.verdict) {
-        case verdict_no_terrain:
-            return "no_terrain";
-        case verdict_obstructed:
-            return "obstructed";
-        default:
-            return link.figures.margin_db >= 10 ? "ok" : "weak";
-    }
+const char* terrain_status(const terrain_link& link) { return link_verdict_name(link.figures.verdict); }
+
+terrain_link link_by_length(path_end a, path_end b, double frequency_mhz, const terrain_settings& settings) {
+    terrain_link link;
+    link.distance_miles = great_circle_miles(a.at, b.at);
+    link.figures = judge_length(link.distance_miles * metres_per_mile, a.antenna_ft * metres_per_foot,
+                                b.antenna_ft * metres_per_foot, frequency_mhz, settings);
+    return link;
 }

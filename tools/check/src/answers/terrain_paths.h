@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the answers over the terrain share: a server as the end of a path, a path's
-// frequency, the ground at the servers' sites, and a judged link's status.
+// frequency, the ground at the servers' sites, a judged link's status, and a link
+// judged by its length where there is no DEM.
 #pragma once
 
 #include <vector>
@@ -28,9 +29,11 @@ bool judged(const terrain_link& link);
 // over them all the same.
 bool has_figures(const terrain_link& link);
 
-// An obstructed link, or one whose margin is negative: a finding.
+// A link that fails, its margin negative: a finding.
 bool is_finding(const terrain_link& link);
 
-// The status of a link found over the terrain: ok when clear or marginal with 10 dB to
-// spare, else weak, obstructed or no_terrain.
+// The status of a link over the terrain: its verdict, works, weak, fails or no_terrain.
 const char* terrain_status(const terrain_link& link);
+
+// A link known by its length only, by the model's area mode: its figures, no profile.
+terrain_link link_by_length(path_end a, path_end b, double frequency_mhz, const terrain_settings& settings);

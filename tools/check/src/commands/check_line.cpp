@@ -30,6 +30,7 @@ line_reading read_check_line(const std::vector<std::string>& words, check_option
     std::vector<const option_declaration*> given;
     line_reading read = read_command_line(words, declared, plain_word, plain, given, error);
     if (read != line_read) return read;
+    for (const option_declaration* option : given) options.given.push_back(option->name);
     if (!row) {
         error = "no command: expected " + command_names_text() + " (see --help)";
         return line_mistake;

@@ -5,13 +5,13 @@ namespace {
 
 const char* const zooms[] = {"0.25", "0.5", "1", "2", "4", "8"};
 const char* const location_words =
-    "a grid square (FN42ab), LAT,LON (42.36,71.06 or 48.85N,2.35E) or home";
+    "a grid square (FN42ab), LAT,LON (42.36,71.06 or 48.85N,2.35E), <4221.60/07103.60> or home";
 
 }  // namespace
 
 std::vector<option_declaration> check_option_declarations(check_options& o) {
     const radio_budget budget;
-    return {
+    std::vector<option_declaration> options = {
         {.name = "--list", .value_name = "FILE", .kind = option_file,
          .help = "the server list (default: the one packetplan would load, named\n"
                  "after the map of plan.ini, else twometer.pln)",
@@ -80,6 +80,11 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
         {.name = "--sensitivity", .value_name = "DBM", .kind = option_db,
          .help = "receiver sensitivity (default -117)", .low = -200, .high = 0, .fallback = budget.sensitivity_dbm,
          .has_fallback = true, .unit = "dBm", .example = "-117", .number_value = &o.settings.budget.sensitivity_dbm},
+    };
+    // the model's, after the budget's
+    std::vector<option_declaration> model = model_option_declarations(o.settings, o.model);
+    options.insert(options.end(), model.begin(), model.end());
+    options.insert(options.end(), {
         {.name = "--height-a", .value_name = "FT", .kind = option_feet,
          .help = "profile: the antenna at A in place of its record's", .low = 0, .high = 32767, .fallback = -1,
          .has_fallback = true, .whole_value = &o.height_a_ft},
@@ -104,5 +109,6 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .help = "coverage: a KML overlay of its picture, with the sites and places", .text_value = &o.kml},
         {.name = "--geotiff", .value_name = "FILE", .kind = option_file,
          .help = "coverage: the clearance ratio, path loss and margin as a GeoTIFF", .text_value = &o.geotiff},
-    };
+    });
+    return options;
 }

@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "radio/model_settings.h"
 #include "radio/terrain_path.h"
 
 struct check_options {
     std::string command;
     std::vector<std::string> operands;  // the command's words: LOCATION, A B or SITE
+    std::vector<std::string> given;     // the options that stood on the line
     std::string list;      // empty: the list the program would load
     std::string config;    // empty: plan.ini when there is one
     std::string format;    // empty: the command's first form
@@ -26,7 +28,8 @@ struct check_options {
     std::string zoom;    // --png: screen pixels per map pixel, 0.25 to 8; empty: as the findings need
     std::string map;     // --png: the map drawn; empty: the map of the configuration
     std::vector<std::string> dems;
-    terrain_settings settings;               // --k, --freq and the budget
+    terrain_settings settings;               // --k, --freq, the budget and the model's inputs
+    model_words model;                       // the words of the model's options and setting lines
     int height_a_ft = -1, height_b_ft = -1;  // profile's --height-a, --height-b; -1: the record's
     int count = 5;                           // relay's --count
     double channel_mhz = 0;                  // coverage --channel

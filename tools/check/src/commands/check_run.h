@@ -19,3 +19,7 @@ struct check_run {
 
 // "packetplan-check: MESSAGE" on the run's standard error; the status of a bad input.
 int run_failed(const check_run& run, const std::string& message);
+
+// Whether the paths are judged by the model's area mode, by their length: no DEM and
+// --model itm (or model=itm in the configuration).
+bool by_length(const check_run& run);

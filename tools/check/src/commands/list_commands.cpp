@@ -47,6 +47,8 @@ bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t
 
 }  // namespace
 
+bool by_length(const check_run& run) { return !run.inputs.have_dem && run.options.model.model == "itm"; }
+
 int lint_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     lint_report report = lint_answer(in.set, in.have_dem ? &in.dem : nullptr);
@@ -57,13 +59,12 @@ int lint_command(const check_run& run) {
 int clashes_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     std::string error;
-    if (in.have_dem) {
-        terrain_clash_report report = find_terrain_clashes(in.set, in.dem, run.options.settings);
+    if (in.have_dem || by_length(run)) {
         std::vector<std::pair<size_t, size_t>> pairs;
-        for (size_t k : report.clashes) pairs.push_back({report.pairs[k].a, report.pairs[k].b});
+        size_t found = write_terrain_clashes(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings, run.format,
+                                             run.out, run.options.png.empty() ? nullptr : &pairs);
         if (!draw_pairs(run, pairs, nullptr, error)) return run_failed(run, error);
-        write_terrain_clashes(in.set, report, run.format, run.out);
-        return report.clashes.empty() ? status_clean : status_findings;
+        return found == 0 ? status_clean : status_findings;
     }
     if (!run.options.png.empty()) {
         std::vector<std::pair<size_t, size_t>> pairs;
@@ -77,13 +78,13 @@ int clashes_command(const check_run& run) {
 int links_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     std::string error;
-    if (in.have_dem) {
-        terrain_link_report links = judge_named_links(in.set, in.dem, run.options.settings);
+    if (in.have_dem || by_length(run)) {
+        terrain_link_report links = judge_named_links(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings);
         if (!draw_pairs(run, finding_ends(links), nullptr, error)) return run_failed(run, error);
-        write_terrain_links(in.set, links, run.format, run.out);
+        write_terrain_links(in.set, links, run.options.settings, !in.have_dem, run.format, run.out);
         return links.findings ? status_findings : status_clean;
     }
-    link_report report = find_links(in.set);
+    link_report report = find_links(in.set, true);
     std::vector<std::pair<size_t, size_t>> pairs;
     bool found = !report.one_sided.empty();
     for (const named_link& l : report.links)
@@ -98,12 +99,17 @@ int links_command(const check_run& run) {
 
 int channel_command(const check_run& run) {
     const check_inputs& in = run.inputs;
-    channel_answer answer{{}, run.options.height_ft, in.have_dem, {}};
+    channel_answer answer{{}, run.options.height_ft, in.have_dem || by_length(run), {}};
+    if (answer.over_terrain) {
+        answer.settings = &run.options.settings;
+        answer.by_length = !in.have_dem;
+    }
     std::string error;
     if (!parse_location(run.options.operands[0], in.have_config, answer.at, error)) return run_failed(run, error);
-    if (in.have_dem) {
+    if (answer.over_terrain) {
         std::vector<char> heard;
-        if (!terrain_reach(in.set, in.dem, run.options.settings, answer.at, answer.height_ft, heard, error))
+        if (!terrain_reach(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings, answer.at, answer.height_ft,
+                           heard, error))
             return run_failed(run, error);
         answer.ranking = rank_channels(in.set, answer.at, answer.height_ft, [&](size_t i) { return heard[i] != 0; });
     } else {

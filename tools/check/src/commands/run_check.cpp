@@ -21,6 +21,17 @@ input_needs needs_for(const command_row& row, const check_options& options) {
     return needs;
 }
 
+// The configuration's setting lines for the model's options that the command line did
+// not give, then the model's inputs settled; false with a message naming the key and
+// the configuration.
+bool take_settings(const check_inputs& inputs, check_options& options, std::string& error) {
+    std::vector<model_setting_line> lines;
+    for (const config_setting& setting : inputs.settings) lines.push_back({setting.key, setting.value});
+    return read_model_setting_lines(check_option_declarations(options), options.given, lines, inputs.config_path,
+                                    options.model, error) &&
+           settle_model_settings(options.model, options.settings, error);
+}
+
 }  // namespace
 
 int run_failed(const check_run& run, const std::string& message) {
@@ -49,6 +60,10 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
     input_options reading{options.command, options.list,          options.config, options.channels,
                           options.spacing_khz, options.spacing_given, options.dems};
     if (!read_check_inputs(reading, needs_for(row, options), inputs, error)) {
+        fprintf(err, "packetplan-check: %s\n", error.c_str());
+        return status_bad;
+    }
+    if (!take_settings(inputs, options, error)) {
         fprintf(err, "packetplan-check: %s\n", error.c_str());
         return status_bad;
     }

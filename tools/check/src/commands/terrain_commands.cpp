@@ -25,7 +25,7 @@ int profile_command(const check_run& run) {
     if (!has_figures(answer.link)) return run_failed(run, no_terrain);
     if (!o.png.empty() && !draw_profile(answer.a.name, answer.b.name, answer.profile, answer.link, o.png, error))
         return run_failed(run, error);
-    write_profile(answer, run.format, run.out);
+    write_profile(answer, o.settings, run.format, run.out);
     // Over too many voids the figures are shown, as a finding that says why they do not count.
     if (!judged(answer.link)) {
         fprintf(run.err, "packetplan-check: %s\n", no_terrain.c_str());
@@ -39,14 +39,14 @@ int relay_command(const check_run& run) {
     const check_inputs& in = run.inputs;
     relay_answer answer;
     std::string error;
-    if (!answer_relay(in.set, in.have_config, in.have_dem ? &in.dem : nullptr, o.settings, o.operands[0], o.operands[1],
-                      o.height_ft, o.count, answer, error))
+    if (!answer_relay(in.set, in.have_config, in.have_dem ? &in.dem : nullptr, by_length(run), o.settings,
+                      o.operands[0], o.operands[1], o.height_ft, o.count, answer, error))
         return run_failed(run, error);
     if (answer.coarser > 1.0001)
         fprintf(run.err, "packetplan-check: relay: a grid of %.0f m, %.1f times %s, to stay within the time\n",
                 answer.grid_m, answer.coarser, answer.over_terrain ? "the DEM's spacing" : "3\"");
     if (!o.png.empty() && !draw_relay_picture(in.set, answer, in.have_config, in.maps, o.png, error))
         return run_failed(run, error);
-    write_relay(answer, run.format, run.out);
+    write_relay(answer, o.settings, run.format, run.out);
     return status_clean;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "forms/output.h"
+#include "forms/terrain_cells.h"
 #include "inputs/channel_plan.h"
 
 namespace {
@@ -16,20 +17,48 @@ std::string lat_lon_json(lat_lon at) {
 
 std::string margin_text(double margin) { return std::isnan(margin) ? "null" : fixed(margin, 1); }
 
+std::string percent_text(double pct) {
+    char text[40];
+    snprintf(text, sizeof text, "%g", pct);
+    return text;
+}
+
+// The CSV's columns, by name.
+enum csv_column {
+    col_row, col_alias, col_lat, col_lon, col_ground, col_height, col_radius, col_cells, col_works, col_weak,
+    col_fails, col_clear, col_marginal, col_obstructed, col_name, col_verdict, col_margin, col_clearance, col_server,
+    col_b, col_area, col_places, col_model, col_time, col_confidence, csv_columns
+};
+const char* const csv_names[csv_columns] = {
+    "row",           "alias",          "lat",         "lon",           "ground_ft",          "height_ft",
+    "radius_miles",  "cells",          "works_sq_miles", "weak_sq_miles", "fails_sq_miles",  "clear_sq_miles",
+    "marginal_sq_miles", "obstructed_sq_miles", "name", "verdict",     "margin_db",          "clearance",
+    "server",        "b",              "area_sq_miles", "places",      "model",              "time_pct",
+    "confidence_pct"};
+
 void coverage_json(const coverage_area& area, const server_set& set, FILE* out) {
     std::string json = "{";
     if (!area.channel)
         json += "\"site\": {\"alias\": " + json_string(area.site.name) + ", " + lat_lon_json(area.site.at) +
                 ", \"ground_ft\": " + fixed(area.ground_ft, 1) + ", \"height_ft\": " + std::to_string(area.site.height_ft) +
                 "}, ";
-    json += "\"radius_miles\": " + miles_text(area.radius_miles) + ", \"cells\": " + std::to_string(area.cells_judged) +
-            ", \"area_sq_miles\": {\"clear\": " + fixed(area.sq_miles[0], 2) + ", \"marginal\": " +
-            fixed(area.sq_miles[1], 2) + ", \"obstructed\": " + fixed(area.sq_miles[2], 2) + "},\n\"places\": [";
+    bool itm = area.settings.model == model_itm;
+    json += "\"radius_miles\": " + miles_text(area.radius_miles) + ", \"model\": \"" +
+            loss_model_name(area.settings.model) + "\", \"time_pct\": " +
+            (itm ? percent_text(area.settings.itm.time_pct) : "null") + ", \"confidence_pct\": " +
+            (itm ? percent_text(area.settings.itm.confidence_pct) : "null") +
+            ", \"cells\": " + std::to_string(area.cells_judged) + ", \"area_sq_miles\": {\"works\": " +
+            fixed(area.verdict_sq_miles[0], 2) + ", \"weak\": " + fixed(area.verdict_sq_miles[1], 2) +
+            ", \"fails\": " + fixed(area.verdict_sq_miles[2], 2) + ", \"clear\": " + fixed(area.sq_miles[0], 2) +
+            ", \"marginal\": " + fixed(area.sq_miles[1], 2) + ", \"obstructed\": " + fixed(area.sq_miles[2], 2) +
+            "},\n\"places\": [";
     for (size_t i = 0; i < area.places.size(); ++i) {
         const coverage_place& p = area.places[i];
+        bool judged = p.verdict != link_no_terrain;
         json += std::string(i ? ",\n  " : "\n  ") + "{\"name\": " + json_string(p.name) + ", " + lat_lon_json(p.at) +
-                ", \"verdict\": \"" + verdict_name(p.verdict) + "\", \"margin_db\": " +
-                margin_text(p.verdict == verdict_no_terrain ? NAN : p.margin_db);
+                ", \"verdict\": \"" + link_verdict_name(p.verdict) + "\", \"margin_db\": " +
+                margin_text(judged ? p.margin_db : NAN) + ", \"clearance\": " +
+                (judged ? "\"" + std::string(verdict_name(p.clearance)) + "\"" : std::string("null"));
         if (area.channel)
             json += ", \"server\": " +
                     (p.server < 0 ? std::string("null") : json_string(set.servers[area.servers[p.server].record].alias()));
@@ -74,63 +103,71 @@ void coverage_csv(const coverage_area& area, const server_set& set, FILE* out) {
     auto alias = [&](size_t s) { return set.servers[area.servers[s].record].alias(); };
     print_csv(out, rows, [&](size_t r, std::vector<std::string>& cells) {
         if (r == 0) {
-            cells = {"row",        "alias",      "lat",        "lon",          "ground_ft",   "height_ft",
-                     "radius_miles", "cells",    "clear_sq_miles", "marginal_sq_miles", "obstructed_sq_miles",
-                     "name",       "verdict",    "margin_db",  "server",       "b",           "area_sq_miles",
-                     "places"};
+            cells.assign(csv_names, csv_names + csv_columns);
             return;
         }
-        cells.assign(18, "");
+        cells.assign(csv_columns, "");
         char lat[24], lon[24];
         auto at = [&](lat_lon p) {
             snprintf(lat, sizeof lat, "%.4f", p.lat);
             snprintf(lon, sizeof lon, "%.4f", p.lon);
-            cells[2] = lat;
-            cells[3] = lon;
+            cells[col_lat] = lat;
+            cells[col_lon] = lon;
         };
         if (r == 1) {
-            cells[0] = area.channel ? "channel" : "site";
+            cells[col_row] = area.channel ? "channel" : "site";
             if (area.channel) {
-                cells[1] = channel_text(area.channel_hz);
+                cells[col_alias] = channel_text(area.channel_hz);
             } else {
-                cells[1] = area.site.name;
+                cells[col_alias] = area.site.name;
                 at(area.site.at);
-                cells[4] = fixed(area.ground_ft, 1);
-                cells[5] = std::to_string(area.site.height_ft);
+                cells[col_ground] = fixed(area.ground_ft, 1);
+                cells[col_height] = std::to_string(area.site.height_ft);
             }
-            cells[6] = miles_text(area.radius_miles);
-            cells[7] = std::to_string(area.cells_judged);
-            for (int v = 0; v < 3; ++v) cells[8 + v] = fixed(area.sq_miles[v], 2);
+            cells[col_radius] = miles_text(area.radius_miles);
+            cells[col_cells] = std::to_string(area.cells_judged);
+            for (int v = 0; v < 3; ++v) {
+                cells[col_works + v] = fixed(area.verdict_sq_miles[v], 2);
+                cells[col_clear + v] = fixed(area.sq_miles[v], 2);
+            }
+            cells[col_model] = loss_model_name(area.settings.model);
+            if (area.settings.model == model_itm) {
+                cells[col_time] = percent_text(area.settings.itm.time_pct);
+                cells[col_confidence] = percent_text(area.settings.itm.confidence_pct);
+            }
             return;
         }
         size_t i = r - 2;
         if (i < area.places.size()) {
             const coverage_place& p = area.places[i];
-            cells[0] = "place";
+            cells[col_row] = "place";
             at(p.at);
-            cells[11] = p.name;
-            cells[12] = verdict_name(p.verdict);
-            if (p.verdict != verdict_no_terrain) cells[13] = fixed(p.margin_db, 1);
-            if (p.server >= 0) cells[14] = alias(p.server);
+            cells[col_name] = p.name;
+            cells[col_verdict] = link_verdict_name(p.verdict);
+            if (p.verdict != link_no_terrain) {
+                cells[col_margin] = fixed(p.margin_db, 1);
+                cells[col_clearance] = verdict_name(p.clearance);
+            }
+            if (p.server >= 0) cells[col_server] = alias(p.server);
             return;
         }
         i -= area.places.size();
         if (i < area.servers.size()) {
             const coverage_server& s = area.servers[i];
-            cells[0] = s.same ? "server" : "neighbour";
-            cells[1] = alias(i);
+            cells[col_row] = s.same ? "server" : "neighbour";
+            cells[col_alias] = alias(i);
             at(set.servers[s.record].at);
-            cells[4] = fixed(s.ground_ft, 1);
-            cells[5] = std::to_string(s.height_ft);
-            cells[16] = fixed(s.heard_sq_miles, 2);
+            cells[col_ground] = fixed(s.ground_ft, 1);
+            cells[col_height] = std::to_string(s.height_ft);
+            cells[col_area] = fixed(s.heard_sq_miles, 2);
             return;
         }
         const coverage_collision& c = area.collisions[i - area.servers.size()];
-        cells[0] = "collision";
-        cells[14] = alias(c.a);
-        cells[15] = alias(c.b);
-        cells[16] = fixed(c.sq_miles, 2);
-        for (size_t k = 0; k < c.places.size(); ++k) cells[17] += (k ? " " : "") + area.places[c.places[k]].name;
+        cells[col_row] = "collision";
+        cells[col_server] = alias(c.a);
+        cells[col_b] = alias(c.b);
+        cells[col_area] = fixed(c.sq_miles, 2);
+        for (size_t k = 0; k < c.places.size(); ++k) cells[col_places] += (k ? " " : "") + area.places[c.places[k]].name;
     });
 }
 
@@ -144,14 +181,17 @@ void coverage_text(const coverage_area& area, const server_set& set, FILE* out) 
                 area.site.name.c_str(), area.site.at.lat, area.site.at.lon, area.site.height_ft,
                 fixed(area.ground_ft, 0).c_str(), area.rx_height_ft, fixed(area.frequency_mhz, 4).c_str(),
                 miles_text(area.radius_miles).c_str());
-    fprintf(out, "%ld cells: clear %s sq miles, marginal %s sq miles, obstructed %s sq miles\n", area.cells_judged,
+    fprintf(out, "%ld cells by %s: works %s sq miles, weak %s sq miles, fails %s sq miles\n", area.cells_judged,
+            model_text(area.settings, false).c_str(), fixed(area.verdict_sq_miles[0], 2).c_str(),
+            fixed(area.verdict_sq_miles[1], 2).c_str(), fixed(area.verdict_sq_miles[2], 2).c_str());
+    fprintf(out, "clearance: clear %s sq miles, marginal %s sq miles, obstructed %s sq miles\n",
             fixed(area.sq_miles[0], 2).c_str(), fixed(area.sq_miles[1], 2).c_str(), fixed(area.sq_miles[2], 2).c_str());
     auto alias = [&](size_t s) { return set.servers[area.servers[s].record].alias(); };
     if (!area.places.empty()) {
         fputs("\n", out);
         print_columns(out, area.places.size() + 1, [&](size_t r, std::vector<std::string>& cells) {
             if (r == 0) {
-                cells = {"PLACE", "LAT", "LON", "VERDICT", "MARGIN"};
+                cells = {"PLACE", "LAT", "LON", "VERDICT", "MARGIN DB", "CLEARANCE"};
                 if (area.channel) cells.push_back("SERVER");
                 return;
             }
@@ -159,8 +199,9 @@ void coverage_text(const coverage_area& area, const server_set& set, FILE* out) 
             char lat[24], lon[24];
             snprintf(lat, sizeof lat, "%.4f", p.at.lat);
             snprintf(lon, sizeof lon, "%.4f", p.at.lon);
-            cells = {utf8_of(p.name), lat, lon, verdict_name(p.verdict),
-                     p.verdict == verdict_no_terrain ? "-" : fixed(p.margin_db, 1)};
+            bool judged = p.verdict != link_no_terrain;
+            cells = {utf8_of(p.name), lat, lon, link_verdict_name(p.verdict), judged ? fixed(p.margin_db, 1) : "-",
+                     judged ? verdict_name(p.clearance) : "-"};
             if (area.channel) cells.push_back(p.server < 0 ? "-" : alias(p.server));
         });
     }

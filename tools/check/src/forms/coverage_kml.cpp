@@ -57,8 +57,10 @@ bool write_coverage_kml(const coverage_area& area, const server_set& set, const 
     }
     for (const coverage_place& p : area.places)
         placemark(p.name, p.at,
-                  std::string(verdict_name(p.verdict)) +
-                      (p.verdict == verdict_no_terrain ? "" : ", margin " + fixed(p.margin_db, 1) + " dB"));
+                  std::string(link_verdict_name(p.verdict)) +
+                      (p.verdict == link_no_terrain ? ""
+                                                    : ", margin " + fixed(p.margin_db, 1) + " dB, " +
+                                                          verdict_name(p.clearance)));
     kml += "</Document>\n</kml>\n";
     int failure = replace_file_content(path.c_str(), kml);
     if (failure) {

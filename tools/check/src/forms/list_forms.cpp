@@ -8,6 +8,7 @@
 #include "answers/clashes.h"
 #include "answers/pairs.h"
 #include "forms/output.h"
+#include "forms/terrain_cells.h"
 #include "geo/geo.h"
 
 namespace {
@@ -229,7 +230,16 @@ void channel_json(const server_set& set, const channel_answer& answer, const std
     char head[160];
     snprintf(head, sizeof head, "{\"location\": {\"lat\": %.4f, \"lon\": %.4f, \"grid\": ", answer.at.lat,
              within_half_turn(answer.at.lon));
-    std::string json = head + json_string(grid) + "}, \"height_ft\": " + std::to_string(answer.height_ft) + ", \"ranking\": [";
+    std::string json = head + json_string(grid) + "}, \"height_ft\": " + std::to_string(answer.height_ft);
+    if (answer.settings) {
+        const terrain_settings& t = *answer.settings;
+        bool itm = t.model == model_itm;
+        char fractions[80];
+        snprintf(fractions, sizeof fractions, "%g, \"confidence_pct\": %g", t.itm.time_pct, t.itm.confidence_pct);
+        json += std::string(", \"model\": \"") + loss_model_name(t.model) + "\", \"time_pct\": " +
+                (itm ? fractions : "null, \"confidence_pct\": null");
+    }
+    json += ", \"ranking\": [";
     for (size_t i = 0; i < answer.ranking.size(); ++i) {
         const channel_rank& r = answer.ranking[i];
         json += std::string(i ? ",\n  " : "\n  ") + "{\"channel\": " + json_string(channel_text(r.channel_hz)) +
@@ -326,8 +336,9 @@ void write_channel(const server_set& set, const channel_answer& answer, const st
     }
     double lon = within_half_turn(answer.at.lon);  // shown within (-180, 180]
     if (answer.over_terrain)
-        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, heard over the terrain (margin of 0 dB or more):\n",
-                answer.at.lat, lon, grid.c_str(), answer.height_ft);
+        fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, heard %sby %s (margin of 0 dB or more):\n",
+                answer.at.lat, lon, grid.c_str(), answer.height_ft, answer.by_length ? "" : "over the terrain ",
+                model_text(*answer.settings, answer.by_length).c_str());
     else
         fprintf(out, "A new server at %.4f,%.4f (%s), antenna %d ft, radio horizon %s miles:\n", answer.at.lat, lon,
                 grid.c_str(), answer.height_ft, miles_text(radio_horizon(answer.height_ft)).c_str());

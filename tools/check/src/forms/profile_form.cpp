@@ -66,19 +66,32 @@ void profile_csv(const profile_answer& answer, FILE* out) {
     });
 }
 
-void profile_text(const profile_answer& answer, FILE* out) {
+void profile_text(const profile_answer& answer, const terrain_settings& settings, FILE* out) {
     const terrain_link& link = answer.link;
     const link_figures& f = link.figures;
     const char *a = answer.a.name.c_str(), *b = answer.b.name.c_str();
+    bool itm = f.model == model_itm;
     fprintf(out, "%s to %s: %s miles at %s MHz, antennas %d ft and %d ft on ground of %s ft and %s ft\n", a, b,
             miles_text(link.distance_miles).c_str(), fixed(answer.frequency_mhz, 4).c_str(), answer.a.height_ft,
             answer.b.height_ft, fixed(link.ground_a_ft, 0).c_str(), fixed(link.ground_b_ft, 0).c_str());
-    fprintf(out, "%s: clearance ratio %s; worst point %.4f,%.4f, %s miles from %s, ground %s ft, clearance %s ft\n",
-            verdict_name(f.verdict), std::isnan(f.clearance.ratio) ? "-" : fixed(f.clearance.ratio, 3).c_str(),
+    fprintf(out, "%s: margin %s dB (fade margin %s dB); path loss %s dB (free space %s dB, %s %s dB) by %s\n",
+            link_verdict_name(f.verdict), fixed(f.margin_db, 1).c_str(), fixed(settings.budget.fade_margin_db, 1).c_str(),
+            fixed(f.path_loss_db, 1).c_str(), fixed(f.free_space_db, 1).c_str(), itm ? "attenuation" : "diffraction",
+            fixed(f.diffraction_db, 1).c_str(), model_text(settings, false).c_str());
+    if (itm) {
+        const itm_figures& m = f.itm;
+        fprintf(out,
+                "ITM: %s, reference attenuation %s dB, delta h %s m; horizons %s miles from %s at %s mrad and %s "
+                "miles from %s at %s mrad; effective heights %s m and %s m\n",
+                itm_mode_name(m.mode), fixed(m.reference_db, 1).c_str(), fixed(m.delta_h_m, 1).c_str(),
+                miles_text(m.horizon_m[0] / metres_per_mile).c_str(), a, fixed(m.horizon_angle_rad[0] * 1000, 2).c_str(),
+                miles_text(m.horizon_m[1] / metres_per_mile).c_str(), b, fixed(m.horizon_angle_rad[1] * 1000, 2).c_str(),
+                fixed(m.effective_m[0], 1).c_str(), fixed(m.effective_m[1], 1).c_str());
+    }
+    fprintf(out, "clearance %s: ratio %s; worst point %.4f,%.4f, %s miles from %s, ground %s ft, clearance %s ft\n",
+            verdict_name(f.clearance_verdict), std::isnan(f.clearance.ratio) ? "-" : fixed(f.clearance.ratio, 3).c_str(),
             link.worst_at.lat, link.worst_at.lon, miles_text(link.worst_miles).c_str(), a,
             fixed(link.worst_ground_ft, 0).c_str(), fixed(link.worst_clearance_ft, 0).c_str());
-    fprintf(out, "path loss %s dB (free space %s dB, diffraction %s dB), margin %s dB\n", fixed(f.path_loss_db, 1).c_str(),
-            fixed(f.free_space_db, 1).c_str(), fixed(f.diffraction_db, 1).c_str(), fixed(f.margin_db, 1).c_str());
     fprintf(out, "clear with %s at %s (%s kept), or %s at %s (%s kept); %d samples, %d voids\n",
             clear_height_text(f.clear_height_b_ft, false).c_str(), b, a, clear_height_text(f.clear_height_a_ft, false).c_str(),
             a, b, link.samples, link.void_samples);
@@ -93,11 +106,12 @@ void profile_text(const profile_answer& answer, FILE* out) {
 
 }  // namespace
 
-void write_profile(const profile_answer& answer, const std::string& format, FILE* out) {
+void write_profile(const profile_answer& answer, const terrain_settings& settings, const std::string& format,
+                   FILE* out) {
     if (format == "json")
         profile_json(answer, out);
     else if (format == "csv")
         profile_csv(answer, out);
     else
-        profile_text(answer, out);
+        profile_text(answer, settings, out);
 }

@@ -8,4 +8,6 @@
 
 #include "answers/profile.h"
 
-void write_profile(const profile_answer& answer, const std::string& format, FILE* out);
+// settings: what the path was judged by, for the text.
+void write_profile(const profile_answer& answer, const terrain_settings& settings, const std::string& format,
+                   FILE* out);

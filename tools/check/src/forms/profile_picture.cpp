@@ -13,9 +13,9 @@
 #include "draw/png.h"
 #include "draw/text.h"
 #include "forms/output.h"
+#include "forms/terrain_cells.h"
 #include "platform/files.h"
 #include "platform/font.h"
-#include "forms/terrain_cells.h"
 
 namespace {
 
@@ -194,13 +194,15 @@ void draw_title(draw_target& picture, const path_profile& p, const std::string& 
                 const terrain_link& link) {
     const link_figures& f = link.figures;
     char text[200];
-    snprintf(text, sizeof text, "%s to %s: %s miles, %s, path loss %s dB, margin %s dB", a.c_str(), b.c_str(),
-             miles_text(link.distance_miles).c_str(), verdict_name(f.verdict), fixed(f.path_loss_db, 1).c_str(),
-             fixed(f.margin_db, 1).c_str());
+    snprintf(text, sizeof text, "%s to %s: %s miles, %s, margin %s dB, path loss %s dB, clearance %s", a.c_str(),
+             b.c_str(), miles_text(link.distance_miles).c_str(), link_verdict_name(f.verdict),
+             fixed(f.margin_db, 1).c_str(), fixed(f.path_loss_db, 1).c_str(), verdict_name(f.clearance_verdict));
     picture_text(picture, 0, 1, text, title_colour);
-    snprintf(text, sizeof text, "%.3f MHz, k %.2f, clearance ratio %s, free space %s dB, diffraction %s dB",
-             p.frequency_mhz, p.k, std::isnan(f.clearance.ratio) ? "-" : fixed(f.clearance.ratio, 2).c_str(),
-             fixed(f.free_space_db, 1).c_str(), fixed(f.diffraction_db, 1).c_str());
+    bool itm = f.model == model_itm;
+    snprintf(text, sizeof text, "%.3f MHz, k %.2f, clearance ratio %s, free space %s dB, %s %s dB%s%s", p.frequency_mhz,
+             p.k, std::isnan(f.clearance.ratio) ? "-" : fixed(f.clearance.ratio, 2).c_str(),
+             fixed(f.free_space_db, 1).c_str(), itm ? "ITM" : "Bullington", fixed(f.diffraction_db, 1).c_str(),
+             itm ? ", " : "", itm ? itm_mode_name(f.itm.mode) : "");
     picture_text(picture, 1, 1, text, axis_colour);
     int col = 1;
     for (auto [name, colour] :

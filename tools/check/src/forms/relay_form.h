@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The forms of relay A B: the best places with their two links, as text, CSV or JSON;
-// without a DEM the links by the radio horizons.
+// without a DEM the links by length (the model's area mode) or by the radio horizons.
 #pragma once
 
 #include <cstdio>
@@ -8,4 +8,5 @@
 
 #include "answers/relay.h"
 
-void write_relay(const relay_answer& answer, const std::string& format, FILE* out);
+// settings: what the links were judged by, for the text.
+void write_relay(const relay_answer& answer, const terrain_settings& settings, const std::string& format, FILE* out);

@@ -8,15 +8,16 @@
 
 #include "radio/terrain_path.h"
 
-// {"verdict": ..., "clearance_ratio": ..., "worst": {...}, ..., "samples": N}; figures the
-// link does not have (no_terrain, heights not searched) are null.
+// {"model": ..., "verdict": ..., "margin_db": ..., ..., "samples": N, "itm": {...}};
+// figures the link does not have (no_terrain, no profile, heights not searched, not
+// ITM) are null.
 std::string terrain_json(const terrain_link& link, bool heights);
 
 // The names of the CSV columns of terrain_cells, and the cells themselves.
 std::vector<std::string> terrain_csv_names();
 void terrain_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells);
 
-// The text columns: VERDICT RATIO LOSS MARGIN CLEAR-A CLEAR-B.
+// The text columns: VERDICT, MARGIN DB, LOSS DB, CLEARANCE, RATIO, CLEAR-A FT, CLEAR-B FT.
 std::vector<std::string> terrain_text_names();
 void terrain_text_cells(const terrain_link& link, bool heights, std::vector<std::string>& cells);
 
@@ -28,3 +29,11 @@ std::string clear_height_text(int feet, bool text);
 // cover 49.8123,-6.0123, 3.21 miles from A" or "12 of the 240 DEM cells under it are
 // voids, more than 5 %".
 std::string no_terrain_reason(const terrain_link& link);
+
+// The name of the region of ITM's reference attenuation: line_of_sight, diffraction,
+// troposcatter.
+const char* itm_mode_name(itm_mode mode);
+
+// What an answer was judged by, for its text: "ITM (Longley-Rice), 50 % of the time,
+// 50 % of situations", "Bullington's knife edge", "ITM's area mode, delta h 90 m, ...".
+std::string model_text(const terrain_settings& settings, bool by_length);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/terrain_forms.h"
 
+#include <cstdint>
+
 #include "answers/terrain_paths.h"
 #include "forms/list_forms.h"
 #include "forms/output.h"
@@ -69,7 +71,8 @@ void links_csv(const server_set& set, const terrain_link_report& links, FILE* ou
     });
 }
 
-void links_text(const server_set& set, const terrain_link_report& links, FILE* out) {
+void links_text(const server_set& set, const terrain_link_report& links, const terrain_settings& settings,
+                bool by_length, FILE* out) {
     const auto& s = set.servers;
     const link_report& report = links.report;
     if (!report.links.empty())
@@ -77,109 +80,149 @@ void links_text(const server_set& set, const terrain_link_report& links, FILE* o
             if (r == 0) {
                 cells = {"LINK", "A", "B", "MILES"};
                 for (const std::string& name : terrain_text_names()) cells.push_back(name);
-                cells.push_back("STATUS");
                 return;
             }
             const named_link& l = report.links[r - 1];
             bool placed = l.status != link_no_position;
             cells = {l.name, s[l.a].alias(), s[l.b].alias(), placed ? miles_text(links.terrain[r - 1].distance_miles) : "-"};
-            if (placed)
+            if (placed) {
                 terrain_text_cells(links.terrain[r - 1], true, cells);
-            else
-                cells.insert(cells.end(), terrain_text_names().size(), "-");
-            cells.push_back(status_of(links, r - 1));
+            } else {
+                cells.push_back("no_position");
+                cells.insert(cells.end(), terrain_text_names().size() - 1, "-");
+            }
         });
     for (size_t i = 0; i < report.links.size(); ++i)
         if (report.links[i].status != link_no_position && !judged(links.terrain[i]))
             fprintf(out, "%s %s-%s: no_terrain: %s\n", report.links[i].name.c_str(), s[report.links[i].a].alias().c_str(),
                     s[report.links[i].b].alias().c_str(), no_terrain_reason(links.terrain[i]).c_str());
     write_one_sided(set, report, out);
-    fprintf(out,
-            "%s: %zu links over the terrain: %d clear, %d marginal, %d obstructed, %d without terrain; %zu "
-            "one-sided link names\n",
-            set.path.c_str(), report.links.size(), links.verdicts[verdict_clear], links.verdicts[verdict_marginal],
-            links.verdicts[verdict_obstructed], links.verdicts[verdict_no_terrain], report.one_sided.size());
+    int placed = 0;
+    for (int v = 0; v < 4; ++v) placed += links.verdicts[v];
+    fprintf(out, "%s: %zu links %s by %s: %d work, %d weak, %d fail, %d without terrain, %zu without a position",
+            set.path.c_str(), report.links.size(), by_length ? "by their length" : "over the terrain",
+            model_text(settings, by_length).c_str(), links.verdicts[link_works], links.verdicts[link_weak],
+            links.verdicts[link_fails], links.verdicts[link_no_terrain], report.links.size() - placed);
+    if (!by_length)
+        fprintf(out, "; clearance: %d clear, %d marginal, %d obstructed", links.clearances[verdict_clear],
+                links.clearances[verdict_marginal], links.clearances[verdict_obstructed]);
+    fprintf(out, "; %zu one-sided link names\n", report.one_sided.size());
 }
 
-void clashes_json(const server_set& set, const terrain_clash_report& report, FILE* out) {
-    const auto& s = set.servers;
-    fputs("{\"clashes\": [", out);
-    for (size_t n = 0; n < report.clashes.size(); ++n) {
-        size_t k = report.clashes[n];
-        const terrain_pair& pair = report.pairs[k];
-        const server &a = s[pair.a], &b = s[pair.b];
-        std::string json = std::string(n ? ",\n  " : "\n  ") + "{\"a\": " + json_string(a.alias()) +
-                           ", \"b\": " + json_string(b.alias()) + ", \"channel_a\": " + json_string(channel_text(a.channel_hz)) +
-                           ", \"channel_b\": " + json_string(channel_text(b.channel_hz)) + ", \"relation\": \"" +
-                           relation_name(pair.relation) + "\", \"distance_miles\": " +
-                           miles_text(report.terrain[k].distance_miles) + ", \"reach_miles\": " +
-                           miles_text(pair_reach_miles(set, pair)) + ", \"terrain\": " +
-                           terrain_json(report.terrain[k], false) + "}";
-        fputs(json.c_str(), out);
-    }
-    fputs(report.clashes.empty() ? "],\n\"channels\": [" : "\n],\n\"channels\": [", out);
+std::string clash_json(const server_set& set, const terrain_pair& pair, const terrain_link& link, bool first) {
+    const server &a = set.servers[pair.a], &b = set.servers[pair.b];
+    return std::string(first ? "\n  " : ",\n  ") + "{\"a\": " + json_string(a.alias()) + ", \"b\": " +
+           json_string(b.alias()) + ", \"channel_a\": " + json_string(channel_text(a.channel_hz)) +
+           ", \"channel_b\": " + json_string(channel_text(b.channel_hz)) + ", \"relation\": \"" +
+           relation_name(pair.relation) + "\", \"distance_miles\": " + miles_text(link.distance_miles) +
+           ", \"reach_miles\": " + miles_text(pair_reach_miles(set, pair)) + ", \"terrain\": " +
+           terrain_json(link, false) + "}";
+}
+
+void channels_json(const std::map<long, channel_count>& channels, FILE* out) {
+    fputs("\"channels\": [", out);
     size_t n = 0;
-    for (const auto& [hz, c] : report.channels) {
+    for (const auto& [hz, c] : channels) {
         std::string json = std::string(n++ ? ",\n  " : "\n  ") + "{\"channel\": " + json_string(channel_text(hz)) +
                            ", \"servers\": " + std::to_string(c.servers) +
                            ", \"clashing_pairs\": " + std::to_string(c.clashing_pairs) + "}";
         fputs(json.c_str(), out);
     }
-    fputs(report.channels.empty() ? "]}\n" : "\n]}\n", out);
+    fputs(channels.empty() ? "]}\n" : "\n]}\n", out);
 }
 
-void clashes_table(const server_set& set, const terrain_clash_report& report, bool csv, FILE* out) {
-    const auto& s = set.servers;
-    table_rows row = [&](size_t r, std::vector<std::string>& cells) {
-        if (r == 0) {
-            if (csv) {
-                cells = {"a", "b", "channel_a", "channel_b", "relation", "distance_miles", "reach_miles"};
-                for (const std::string& name : terrain_csv_names()) cells.push_back(name);
-            } else {
-                cells = {"A", "B", "CHANNEL A", "CHANNEL B", "RELATION", "MILES", "VERDICT", "LOSS", "MARGIN"};
-            }
-            return;
-        }
-        size_t k = report.clashes[r - 1];
-        const terrain_pair& pair = report.pairs[k];
-        const server &a = s[pair.a], &b = s[pair.b];
-        const terrain_link& t = report.terrain[k];
-        cells = {a.alias(),  b.alias(), channel_text(a.channel_hz), channel_text(b.channel_hz), relation_name(pair.relation),
-                 miles_text(t.distance_miles)};
-        if (csv) {
-            cells.push_back(miles_text(pair_reach_miles(set, pair)));
-            terrain_cells(t, false, cells);
-        } else {
-            cells.push_back(verdict_name(t.figures.verdict));
-            cells.push_back(judged(t) ? fixed(t.figures.path_loss_db, 1) : "-");
-            cells.push_back(judged(t) ? fixed(t.figures.margin_db, 1) : "-");
-        }
-    };
-    if (csv) {
-        print_csv(out, report.clashes.size() + 1, row);
-        return;
-    }
-    if (!report.clashes.empty()) print_columns(out, report.clashes.size() + 1, row);
-    int busy = 0;
-    for (const auto& [hz, c] : report.channels) busy += c.clashing_pairs > 0;
-    fprintf(out, "%s: %zu clashing pairs on %d channels over the terrain\n", set.path.c_str(), report.clashes.size(), busy);
+// What the text keeps of a clash until its columns are measured.
+struct clash_row {
+    uint32_t a, b;
+    uint8_t relation, verdict, clearance;
+    bool has_profile;
+    float miles, margin, loss;
+};
+
+std::vector<std::string> clash_text_cells(const server_set& set, const clash_row& c) {
+    const server &a = set.servers[c.a], &b = set.servers[c.b];
+    std::vector<std::string> cells = {a.alias(),
+                                      b.alias(),
+                                      channel_text(a.channel_hz),
+                                      channel_text(b.channel_hz),
+                                      relation_name(static_cast<channel_relation>(c.relation)),
+                                      miles_text(c.miles),
+                                      link_verdict_name(static_cast<link_verdict>(c.verdict))};
+    bool judged_row = c.verdict != link_no_terrain;
+    cells.push_back(judged_row ? fixed(c.margin, 1) : "-");
+    cells.push_back(judged_row ? fixed(c.loss, 1) : "-");
+    cells.push_back(c.has_profile ? verdict_name(static_cast<terrain_verdict>(c.clearance)) : "-");
+    return cells;
 }
 
 }  // namespace
 
-void write_terrain_links(const server_set& set, const terrain_link_report& links, const std::string& format, FILE* out) {
+void write_terrain_links(const server_set& set, const terrain_link_report& links, const terrain_settings& settings,
+                         bool by_length, const std::string& format, FILE* out) {
     if (format == "json")
         links_json(set, links, out);
     else if (format == "csv")
         links_csv(set, links, out);
     else
-        links_text(set, links, out);
+        links_text(set, links, settings, by_length, out);
 }
 
-void write_terrain_clashes(const server_set& set, const terrain_clash_report& report, const std::string& format,
-                           FILE* out) {
-    if (format == "json")
-        clashes_json(set, report, out);
-    else
-        clashes_table(set, report, format == "csv", out);
+size_t write_terrain_clashes(const server_set& set, const dem_set* dem, const terrain_settings& settings,
+                             const std::string& format, FILE* out, std::vector<std::pair<size_t, size_t>>* ends) {
+    bool json = format == "json", csv = format == "csv";
+    size_t count = 0;
+    std::vector<clash_row> rows;
+    std::vector<std::string> cells;
+    if (json) fputs("{\"clashes\": [", out);
+    if (csv) {
+        cells = {"a", "b", "channel_a", "channel_b", "relation", "distance_miles", "reach_miles"};
+        for (const std::string& name : terrain_csv_names()) cells.push_back(name);
+        print_csv_row(out, cells);
+    }
+    std::map<long, channel_count> channels =
+        for_each_terrain_clash(set, dem, settings, [&](const terrain_pair& pair, const terrain_link& link) {
+            if (ends) ends->push_back({pair.a, pair.b});
+            if (json) {
+                fputs(clash_json(set, pair, link, count == 0).c_str(), out);
+            } else if (csv) {
+                const server &a = set.servers[pair.a], &b = set.servers[pair.b];
+                cells = {a.alias(),
+                         b.alias(),
+                         channel_text(a.channel_hz),
+                         channel_text(b.channel_hz),
+                         relation_name(pair.relation),
+                         miles_text(link.distance_miles),
+                         miles_text(pair_reach_miles(set, pair))};
+                terrain_cells(link, false, cells);
+                print_csv_row(out, cells);
+            } else {
+                const link_figures& f = link.figures;
+                rows.push_back({static_cast<uint32_t>(pair.a), static_cast<uint32_t>(pair.b),
+                                static_cast<uint8_t>(pair.relation), static_cast<uint8_t>(f.verdict),
+                                static_cast<uint8_t>(f.clearance_verdict), judged(link) && !f.by_length,
+                                static_cast<float>(link.distance_miles), static_cast<float>(f.margin_db),
+                                static_cast<float>(f.path_loss_db)});
+            }
+            ++count;
+        });
+    if (json) {
+        fputs(count == 0 ? "],\n" : "\n],\n", out);
+        channels_json(channels, out);
+        return count;
+    }
+    if (csv) return count;
+    if (!rows.empty()) {
+        std::vector<size_t> widths;
+        measure_row(widths, {"A", "B", "CHANNEL A", "CHANNEL B", "RELATION", "MILES", "VERDICT", "MARGIN DB", "LOSS DB",
+                             "CLEARANCE"});
+        for (const clash_row& c : rows) measure_row(widths, clash_text_cells(set, c));
+        print_row(out, widths, {"A", "B", "CHANNEL A", "CHANNEL B", "RELATION", "MILES", "VERDICT", "MARGIN DB",
+                                "LOSS DB", "CLEARANCE"});
+        for (const clash_row& c : rows) print_row(out, widths, clash_text_cells(set, c));
+    }
+    int busy = 0;
+    for (const auto& [hz, c] : channels) busy += c.clashing_pairs > 0;
+    fprintf(out, "%s: %zu clashing pairs on %d channels %s by %s\n", set.path.c_str(), count, busy,
+            dem ? "over the terrain" : "by their length", model_text(settings, dem == nullptr).c_str());
+    return count;
 }

@@ -46,7 +46,8 @@ bool read_check_inputs(const input_options& options, const input_needs& needs, c
     inputs.config_path = options.config.empty() ? "plan.ini" : options.config;
     std::vector<std::string> config_dems;
     if (needs.configuration != need_none &&
-        !read_configuration(inputs.config_path, !options.config.empty(), inputs.have_config, config_dems, error))
+        !read_configuration(inputs.config_path, !options.config.empty(), inputs.have_config, config_dems,
+                            inputs.settings, error))
         return false;
     if (needs.plan != need_none && !read_plan(options, inputs, error)) return false;
     if (needs.servers != need_none &&

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "files/config.h"
 #include "inputs/channel_plan.h"
 #include "inputs/map_inputs.h"
 #include "inputs/server_set.h"
@@ -16,6 +17,7 @@ struct check_inputs {
     bool have_config = false;
     std::string config_path;             // plan.ini, or the file of --config
     std::vector<std::string> dem_paths;  // --dem's, else those of the configuration's dem= lines
+    std::vector<config_setting> settings;  // the configuration's setting lines, in its order
     channel_plan plan;                   // the plan in use
     server_set set;
     bool have_dem = false;               // dem holds the DEMs; otherwise the horizon model

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include "files/config.h"
 #include "platform/files.h"
 #include "program/startup.h"
 
@@ -26,7 +25,7 @@ std::vector<std::string> config_dem_paths(const std::vector<config_setting>& set
 }  // namespace
 
 bool read_configuration(const std::string& path, bool required, bool& have_config, std::vector<std::string>& dems,
-                        std::string& error) {
+                        std::vector<config_setting>& settings, std::string& error) {
     int reason = 0;
     FILE* file = open_data_file(path.c_str(), "r", &reason);
     have_config = file != nullptr;
@@ -36,7 +35,7 @@ bool read_configuration(const std::string& path, bool required, bool& have_confi
         error = "cannot read the configuration " + path + ": " + strerror(reason);
         return false;
     }
-    std::vector<config_setting> settings;
+    settings.clear();
     read_config_words(file, &settings);
     dems = config_dem_paths(settings, path);
     fclose(file);

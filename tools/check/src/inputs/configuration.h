@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-// Reads path into the program state as the program takes its words, and the DEMs of
-// its dem= lines (a relative PATH taken from the configuration's directory) into
-// dems. A missing file leaves have_config false, and is a mistake only when required
+#include "files/config.h"
+
+// Reads path into the program state as the program takes its words, the DEMs of its
+// dem= lines (a relative PATH taken from the configuration's directory) into dems, and
+// every setting line into settings. A missing file leaves have_config false, and is a mistake only when required
 // (named by --config); one that is there but cannot be read always is: false with a
 // message.
 bool read_configuration(const std::string& path, bool required, bool& have_config, std::vector<std::string>& dems,
-                        std::string& error);
+                        std::vector<config_setting>& settings, std::string& error);

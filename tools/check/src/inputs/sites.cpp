@@ -6,6 +6,7 @@
 
 #include "core/state.h"
 #include "geo/coordinate_text.h"
+#include "geo/location.h"
 #include "map/map_draw.h"
 
 bool parse_location(const std::string& text, bool have_config, lat_lon& at, std::string& error) {
@@ -22,12 +23,23 @@ bool parse_location(const std::string& text, bool have_config, lat_lon& at, std:
         at = grid_centre(text.c_str());
         return true;
     }
+    if (!text.empty() && text[0] == '<') {
+        // The server list's degrees and minutes, read as the list's field is.
+        location_reading reading = read_degrees_location(text.c_str());
+        if (reading.placed) {
+            at = reading.at;
+            return true;
+        }
+        error = "bad LOCATION \"" + text + "\": " + (reading.problem ? reading.problem : "not degrees and minutes") +
+                " (expected <DDMM.MM/DDDMM.MM>, as in the server list)";
+        return false;
+    }
     double lat, lon;
     if (parse_lat_lon(text, lat, lon) && std::fabs(lat) <= 90 && std::fabs(lon) <= 180) {
         at = {lat, lon};
         return true;
     }
-    error = "bad LOCATION \"" + text + "\": expected a grid square (FN42ab), LAT,LON (42.36,71.06 or 48.85N,2.35E) or home";
+    error = "bad LOCATION \"" + text + "\": expected a grid square (FN42ab), LAT,LON (42.36,71.06 or 48.85N,2.35E), <DDMM.MM/DDDMM.MM> or home";
     return false;
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The places a command line names: a LOCATION (a grid square, LAT,LON or home), and a
+// The places a command line names: a LOCATION (a grid square, LAT,LON, the server
+// list's <DDMM.MM/DDDMM.MM> or home), and a
 // site of a path, which is a server of the list or a LOCATION.
 #pragma once
 
@@ -8,7 +9,8 @@
 #include "geo/geo.h"
 #include "inputs/server_set.h"
 
-// A LOCATION of the command line: a grid square, LAT,LON or home (which needs the
+// A LOCATION of the command line: a grid square (its centre), LAT,LON or the server
+// list's degrees and minutes (the position as given), or home (which needs the
 // configuration). False with a message when it is none of them.
 bool parse_location(const std::string& text, bool have_config, lat_lon& at, std::string& error);
 
