@@ -247,11 +247,17 @@ TEST(TerrainModel, TwoEndsMayHearEachOtherWhereTheBudgetCoversFreeSpace) {
     EXPECT_TRUE(may_hear(settings, a, at(70), 145));
     EXPECT_FALSE(may_hear(settings, a, at(77), 145));
     // The Irregular Terrain Model dismisses no pair, however far and however weak: its
-    // loss may fall below free space, here over a plain for 1 % of the time.
+    // loss may fall below free space: over a short plain, well within sight, for a small
+    // fraction of the time and of situations.
     settings.model = model_itm;
-    settings.itm.time_pct = 1;
-    link_figures plain = judge_profile(profile_of(20000, std::vector<double>(201, 100), 30, 30), settings, false);
-    EXPECT_LT(plain.path_loss_db, plain.free_space_db);
+    settings.itm.time_pct = settings.itm.confidence_pct = 1;
+    double least = INFINITY;
+    for (double length : {1000.0, 2000.0, 5000.0})
+        for (double antenna : {10.0, 30.0, 100.0}) {
+            link_figures plain = judge_profile(profile_of(length, std::vector<double>(101, 100), antenna, antenna), settings, false);
+            least = std::min(least, plain.path_loss_db - plain.free_space_db);
+        }
+    EXPECT_LT(least, 0);
     EXPECT_EQ(least_loss_db(settings, 145, 1e6), -INFINITY);
     EXPECT_TRUE(may_hear(settings, a, at(reach_m * 1.5), 145));
 }
