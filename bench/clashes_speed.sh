@@ -6,11 +6,13 @@
 # at exact positions on the 48 channels of the plan, half of them with antennas of 60
 # to 300 ft; and relay over 116 miles of it. With a second packetplan-check (an
 # earlier build) given, each command is run by both, the two answers compared byte
-# for byte. A benchmark to run by hand, not a test (the DEM takes half a minute to
-# make, 10,000 servers a minute or two to judge):
-#   bench/clashes_speed.sh [BUILD_DIR [BASELINE_CHECK [SIZES]]]   (SIZES: "1000 10000")
+# for byte. Each figure the median of RUNS runs (3). A benchmark to run by hand, not a
+# test (the DEM takes half a minute to make, 10,000 servers a minute or two to judge):
+#   [RUNS=N] bench/clashes_speed.sh [BUILD_DIR [BASELINE_CHECK [SIZES]]]   (SIZES: "1000 10000")
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
+source "$top/bench/timed_runs.sh"
+runs="${RUNS:-3}"
 check="$(cd "${1:-$top/build}" && pwd)/tools/check/packetplan-check"
 baseline="${2:+$(cd "$(dirname "$2")" && pwd)/$(basename "$2")}"
 work="$(mktemp -d)"
@@ -48,19 +50,14 @@ make_list() {  # count, file: servers over 44.05-45.95 N, 70.05-71.95 W
   }' > "$2"
 }
 
-measure() {  # label, program, output, then the arguments: elapsed time and largest resident size
-  local label="$1" program="$2" output="$3"; shift 3
-  local start=$(date +%s%N)
-  /usr/bin/time -f "%M" -o time.txt "$program" "$@" > "$output" || true
-  local ms=$(( ($(date +%s%N) - start) / 1000000 ))
-  printf '%-44s %7d ms %5d MB\n' "$label" "$ms" $(( $(tail -1 time.txt) / 1024 ))
-}
-
-run() {  # label, then the arguments
+run() {  # label, then the arguments: the median of RUNS, and the answers compared
   local label="$1"; shift
-  measure "$label" "$check" new.txt "$@"
+  echo "== $label"
+  printf '   this build: '; timed "$runs" "$check" "$@"
   if [ -n "$baseline" ]; then
-    measure "$label (baseline)" "$baseline" old.txt "$@"
+    printf '   baseline:   '; timed "$runs" "$baseline" "$@"
+    "$check" "$@" > new.txt 2>&1 || true
+    "$baseline" "$@" > old.txt 2>&1 || true
     cmp -s new.txt old.txt && echo "   the same answer" || echo "   ANSWERS DIFFER"
   fi
 }
