@@ -249,6 +249,28 @@ bool raster_beyond(dem_cursor& c, int raster, long x, long y) {
     return beyond_edge(c, raster, x, y, ignored);
 }
 
+// The height at a point between the cell centres of one block of the raster, none of
+// its four cells void, as the general reading below computes it (the same cells,
+// weights and sums in the same order); false for any other point, left to it. Nearly
+// every height of a profile is one of these.
+bool interior_height(dem_cursor& cursor, int raster, const dem_raster& r, double fx, double fy, double& height_m) {
+    if (!(fx >= 0 && fy >= 0 && fx <= r.width - 1 && fy <= r.height - 1) || r.width < 2 || r.height < 2) return false;
+    long x0 = std::min(static_cast<long>(fx), static_cast<long>(r.width - 2));
+    long y0 = std::min(static_cast<long>(fy), static_cast<long>(r.height - 2));
+    long x1 = x0 + 1, y1 = y0 + 1;
+    if (x0 / block_size != x1 / block_size || y0 / block_size != y1 / block_size) return false;
+    const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
+    const int bx0 = static_cast<int>(x0) - b->x0, bx1 = bx0 + 1, by0 = static_cast<int>(y0) - b->y0, by1 = by0 + 1;
+    float v[4] = {b->cell(bx0, by0), b->cell(bx1, by0), b->cell(bx0, by1), b->cell(bx1, by1)};
+    if (std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]) || std::isnan(v[3])) return false;
+    double tx = fx - static_cast<double>(x0), ty = fy - static_cast<double>(y0);
+    double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) sum += w[k] * v[k];
+    height_m = sum;
+    return true;
+}
+
 }  // namespace
 
 size_t dem_blocks_read(const dem_set& dem) { return dem.shared ? dem.shared->reads.load() : 0; }
@@ -302,6 +324,7 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
     int raster = first_covering(dem, at, fx, fy, &cursor);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
+    if (!corners && interior_height(cursor, raster, r, fx, fy, height_m)) return dem_found;
     // Past the last cell centres the cells of the raster beyond, where one lies there
     // (the nearest cell found only then, as most heights lie within).
     auto near = [](double f, int n) { return static_cast<long>(std::clamp(std::round(f), 0.0, n - 1.0)); };
