@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 // The most records the server list may hold.
 constexpr int max_server_records = 300;
@@ -34,6 +37,8 @@ struct program_state {
     char link_lines[max_server_records * (4 * server_field_length + 3 + 1)] = "";
     int32_t link_lines_length = 0;    // characters in link_lines
     FILE* map_file = nullptr;                    // map_path open for reading; nullptr when not open
+    std::vector<std::string> dem_paths;          // the DEMs of plan.ini's dem= lines, relative ones from its directory
+    std::vector<std::pair<std::string, std::string>> setting_lines;  // plan.ini's KEY=VALUE lines, in order
 
     /* Screen geometry, set once at start-up */
     int16_t screen_maxx = 0;  // graphics width in pixels minus 1
@@ -115,6 +120,8 @@ struct program_state {
     char filter_mode[20] = "";        // which servers a redraw shows, maybe followed by "hold"
     int16_t range_circles_on = 0;     // draw 10-mile range rings in the next redraw
     int16_t coverage_circles_on = 0;  // draw the servers' coverage circles
+    int16_t terrain_colours_on = 0;   // the LAN modes draw each link in the colour of its verdict over the DEM
+    char terrain_note[81] = "";       // a note on the terrain for the next pass to show below the top row
 
     /* Keyboard, written by poll_keyboard */
     int16_t key_ready = 0;  // the last poll found and read a key

@@ -83,6 +83,16 @@ bool channel_hz_of_mhz(double mhz, int32_t& hz) {
     return true;
 }
 
+int32_t channel_on_step(double mhz, int32_t step_hz) {
+    int32_t hz = 0;
+    if (!channel_hz_of_mhz(mhz, hz)) return 0;
+    return static_cast<int32_t>(std::lround(mhz * 1e6 / static_cast<double>(step_hz)) * step_hz);
+}
+
+int32_t record_channel_hz(const char* field) {
+    return channel_on_step(leading_decimal(field), state.plan_count ? region_plan_step_hz : own_plan_step_hz);
+}
+
 void channel_text_of(int32_t hz, char (&text)[channel_text_size]) {
     for (int decimals = 2; decimals < 4; ++decimals) {
         format_text(text, "%.*f", decimals, hz / 1e6);

@@ -38,6 +38,19 @@ struct channel_plan_file {
 // from 144 to 148; false for any other.
 bool channel_hz_of_mhz(double mhz, int32_t& hz);
 
+// A server's channel is its field 1 rounded to its plan's step: 10 kHz in the
+// program's own plan, 0.1 kHz in a region's, which holds 12.5 kHz channels exactly.
+constexpr int32_t own_plan_step_hz = 10000;
+constexpr int32_t region_plan_step_hz = 100;
+
+// A value in MHz of the band rounded to a plan's step, in Hz; 0 for any other value
+// (not a finite number from 144 to 148 MHz).
+int32_t channel_on_step(double mhz, int32_t step_hz);
+
+// The channel of a record whose field 1 is field in the plan the program uses, its
+// own or a region's: field 1's leading number rounded to the plan's step.
+int32_t record_channel_hz(const char* field);
+
 // The text of a channel as the lists write it: two decimals, or three or four when
 // it needs them.
 void channel_text_of(int32_t hz, char (&text)[channel_text_size]);

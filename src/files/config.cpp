@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "core/number_text.h"
@@ -119,8 +120,24 @@ void read_config() {
         }
     }
     if (!file) give_up("Neither sample.ini nor plan.ini files can be found");
-    read_config_words(file);
+    std::vector<config_setting> settings;
+    read_config_words(file, &settings);
     fclose(file);
+    state.dem_paths = config_dem_paths(settings, state.config_path);
+    state.setting_lines.clear();
+    for (const config_setting& line : settings) state.setting_lines.push_back({line.key, line.value});
+}
+
+std::vector<std::string> config_dem_paths(const std::vector<config_setting>& settings, const std::string& config_path) {
+    std::vector<std::string> paths;
+    std::string directory = std::filesystem::path(config_path).parent_path().string();
+    for (const config_setting& setting : settings) {
+        if (setting.key != "dem" || setting.value.empty()) continue;
+        std::string value = setting.value;
+        if (value[0] != '/' && !directory.empty() && value.rfind("/vsi", 0) != 0) value = directory + "/" + value;
+        paths.push_back(value);
+    }
+    return paths;
 }
 
 void read_config_words(FILE* file, std::vector<config_setting>* settings) {

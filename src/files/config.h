@@ -8,7 +8,8 @@
 #include <vector>
 
 // Reads config_path (made from sample.ini when missing) into the home fields,
-// home_antenna_ft and map_path; ends the program when neither file can be read.
+// home_antenna_ft, map_path, dem_paths and setting_lines; ends the program when
+// neither file can be read.
 void read_config();
 
 // The configuration's words from an open file into the home fields, home_antenna_ft
@@ -21,3 +22,9 @@ struct config_setting {
     std::string key, value;
 };
 void read_config_words(FILE* file, std::vector<config_setting>* settings = nullptr);
+
+// The DEMs that the dem= lines of the configuration at config_path name, in their
+// order: a relative PATH is taken from the configuration's directory, an absolute one
+// or one of GDAL's virtual files (/vsizip/...) as written; a line without a PATH names
+// none.
+std::vector<std::string> config_dem_paths(const std::vector<config_setting>& settings, const std::string& config_path);

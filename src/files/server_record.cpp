@@ -8,12 +8,6 @@
 #include "core/number_text.h"
 #include "core/text.h"
 
-namespace {
-
-const int default_antenna_ft = 50;
-
-}  // namespace
-
 void split_server_fields(const char* line, server_fields& out) {
     out.count = 0;
     const char* p = line;

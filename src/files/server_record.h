@@ -59,8 +59,11 @@ unsigned kind_marks(const char* kind);
 // carry the leading "sw".
 char usage_letter(const char* kind, bool strict_switch);
 
+// A record's antenna height in feet when it gives none.
+constexpr int default_antenna_ft = 50;
+
 // The antenna height in feet of a record's fields joined by blanks: the number after
-// the "/" that follows the first "{"; 50 without "{" or without that "/".
+// the "/" that follows the first "{"; default_antenna_ft without "{" or without that "/".
 int antenna_height(const char* server_line);
 
 // The radio horizon in statute miles of an antenna this many feet high, the reach of

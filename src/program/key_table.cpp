@@ -12,6 +12,7 @@
 #include "platform/end.h"
 #include "platform/graphics.h"
 #include "program/cursor_move.h"
+#include "program/terrain_keys.h"
 #include "screens/frequency_screen.h"
 #include "screens/help.h"
 #include "servers/query.h"
@@ -173,6 +174,8 @@ const key_row key_rows[] = {
     {key_test::character, 'p', 'P', nullptr, toggle_coverage_circles, key_outcome::redraw},
     {key_test::character, 'r', 'R', nullptr, range_circles, key_outcome::redraw},
     {key_test::character, '?', 0, nullptr, position_query, key_outcome::stay},
+    {key_test::character, 't', 'T', nullptr, toggle_terrain_colours, key_outcome::redraw},
+    {key_test::character, 'e', 'E', nullptr, profile_to_cursor, key_outcome::redraw},
     {key_test::character, 13, 0, nullptr, everything_mode, key_outcome::redraw},  // Return
 };
 

@@ -9,6 +9,7 @@
 #include "program/status.h"
 #include "servers/display_filter.h"
 #include "servers/link_plot.h"
+#include "servers/link_terrain.h"
 #include "servers/symbols.h"
 
 void redraw_pass() {
@@ -16,6 +17,7 @@ void redraw_pass() {
     draw_servers();
     draw_home_and_circles();
     if (contains(state.filter_mode, "LAN")) plot_links();
+    show_terrain_note();
 }
 
 void run_key_loop() {

@@ -9,6 +9,10 @@
 
 const char* loss_model_name(loss_model model) { return model == model_itm ? "itm" : "bullington"; }
 
+const char* itm_mode_name(itm_mode mode) {
+    return mode == itm_line_of_sight ? "line_of_sight" : mode == itm_diffraction ? "diffraction" : "troposcatter";
+}
+
 int clear_height_ft(const path_profile& p, bool at_b) {
     // The clearance of every point grows with either antenna, so the heights that
     // clear the path are all those from the smallest one up: found by halving.

@@ -12,6 +12,10 @@
 enum loss_model { model_itm, model_bullington };
 const char* loss_model_name(loss_model model);  // "itm", "bullington"
 
+// The name of the region of ITM's reference attenuation: line_of_sight, diffraction,
+// troposcatter.
+const char* itm_mode_name(itm_mode mode);
+
 // The Irregular Terrain Model's inputs beside the path and the frequency: the ground,
 // the polarisation, the atmosphere and its climate, and the fractions of time and of
 // situations the loss is asked for. The defaults are NTIA Report 82-100's average

@@ -7,16 +7,22 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/state.h"
+#include "files/channel_plan.h"
+#include "files/server_record.h"
 #include "geo/geo.h"
 #include "platform/files.h"
 #include "platform/graphics.h"
+#include "servers/link_terrain.h"
 #include "servers/symbols.h"
 
 namespace {
@@ -30,6 +36,7 @@ struct link_line {
     int first_entry = 0, entry_count = 0;  // its link list, in link_pass::entries
     bool placed = false;        // the location names a grid square
     view_point at = {0, 0};
+    lat_lon position = {0, 0};  // the grid square's centre
 };
 
 // A partner's entry as the matching sees it: its first 15 characters packed into two
@@ -113,6 +120,7 @@ void read_link_lines(link_pass& pass) {
         if (decode_grid_location(word)) {
             line.placed = true;
             line.at = work_position_on_screen();
+            line.position = {state.work_lat, state.work_lon};
         }
         pass.lines.push_back(line);
     }
@@ -144,6 +152,68 @@ void find_partners(std::string_view t, const link_pass& pass, std::vector<partne
         found.push_back(*it);  // with the same start it is equal or longer
     }
     if (prefix_rule) std::sort(found.begin(), found.end(), by_place);
+}
+
+// Calls link(k, n) for every link the line draws, in drawing order: its entry k with
+// each partner entry n that it finds, of a placed partner other than its own text.
+template <typename F>
+void for_each_link_of(const link_pass& pass, const link_line& line, std::vector<partner_entry>& found, F link) {
+    for (int k = 0; k < line.entry_count; ++k) {
+        find_partners(pass.entries[line.first_entry + k], pass, found);
+        for (const partner_entry& n : found) {
+            const link_line& partner = pass.lines[n.line];
+            if (partner.placed && partner.text != line.text) link(k, n);
+        }
+    }
+}
+
+// The lines before the end marker: the marker is the first whose text begins with "E".
+size_t lines_before_marker(const link_pass& pass) {
+    size_t count = 0;
+    while (count < pass.lines.size() && pass.lines[count].text[0] != 'E') ++count;
+    return count;
+}
+
+// An end of a link as its record gives it: the grid square's centre, the antenna and
+// the channel of field 1 (the line's first word).
+plot_link_end end_of_line(const link_line& line) {
+    std::string text(line.text);
+    return {line.position, antenna_height(text.c_str()), record_channel_hz(text.c_str())};
+}
+
+// The link plot over the terrain: each pair of records the plot joins, judged once
+// (the first in list order as a), the colour of the verdict of the pair of each link,
+// and what the links came to, each pair and entry counted once.
+struct terrain_colours {
+    std::map<std::pair<int, int>, int> pair_of;  // the lines of a pair, the first in list order: its place in pairs
+    std::vector<plot_link_pair> pairs;
+    const std::vector<link_verdict>* verdicts = nullptr;
+    std::set<std::tuple<int, int, std::string_view>> counted;
+    int counts[4] = {0, 0, 0, 0};
+};
+
+std::pair<int, int> pair_key(int line, int partner) { return {std::min(line, partner), std::max(line, partner)}; }
+
+void judge_plot(const link_pass& pass, size_t lines, std::vector<partner_entry>& found, terrain_colours& colours) {
+    for (size_t i = 0; i < lines; ++i) {
+        const link_line& line = pass.lines[i];
+        if (!line.placed) continue;
+        for_each_link_of(pass, line, found, [&](int, const partner_entry& n) {
+            auto key = pair_key(static_cast<int>(i), n.line);
+            if (colours.pair_of.count(key)) return;
+            colours.pair_of[key] = static_cast<int>(colours.pairs.size());
+            colours.pairs.push_back({end_of_line(pass.lines[key.first]), end_of_line(pass.lines[key.second])});
+        });
+    }
+    colours.verdicts = &plot_link_verdicts(pass.text, colours.pairs);
+}
+
+// The colour of a link of the line to the partner by its entry t, counted.
+int terrain_colour(terrain_colours& colours, int line, int partner, std::string_view t) {
+    auto key = pair_key(line, partner);
+    link_verdict verdict = (*colours.verdicts)[colours.pair_of.at(key)];
+    if (colours.counted.insert({key.first, key.second, t}).second) ++colours.counts[verdict];
+    return verdict_colour(verdict);
 }
 
 char* put_text(char* out, std::string_view text) { return text.copy(out, text.size()) + out; }
@@ -236,25 +306,31 @@ void plot_links() {
     index_partners(pass);
 
     std::vector<partner_entry> found;
-    for (const link_line& line : pass.lines) {
-        if (line.text[0] == 'E') break;
+    size_t lines = lines_before_marker(pass);
+    std::string why;
+    bool over_terrain = state.terrain_colours_on && terrain_dem_ready(why);
+    terrain_colours colours;
+    if (over_terrain) judge_plot(pass, lines, found, colours);
+    for (size_t i = 0; i < lines; ++i) {
+        const link_line& line = pass.lines[i];
         report += line.text;
         if (!line.placed) continue;
-        for (int k = 0; k < line.entry_count; ++k) {
+        int entry = -1, colour = 0;  // the entry whose colour was found last
+        for_each_link_of(pass, line, found, [&](int k, const partner_entry& n) {
             std::string_view t = pass.entries[line.first_entry + k];
-            find_partners(t, pass, found);
-            if (found.empty()) continue;
-            int colour = link_colour(std::string(t).c_str());
-            for (const partner_entry& n : found) {
-                const link_line& partner = pass.lines[n.line];
-                if (!partner.placed || partner.text == line.text) continue;
-                set_color(colour);
-                move_to(line.at.x, line.at.y);
-                line_to(partner.at.x, partner.at.y);
-                std::string_view n_text = pass.entries[partner.first_entry + n.order].substr(0, partner_entry_length);
-                write_report_line(report, t, n_text, line.at, partner.at, colour, partner.location);
+            if (k != entry) {
+                colour = link_colour(std::string(t).c_str());
+                entry = k;
             }
-        }
+            const link_line& partner = pass.lines[n.line];
+            set_color(over_terrain ? terrain_colour(colours, static_cast<int>(i), n.line, t) : colour);
+            move_to(line.at.x, line.at.y);
+            line_to(partner.at.x, partner.at.y);
+            std::string_view n_text = pass.entries[partner.first_entry + n.order].substr(0, partner_entry_length);
+            write_report_line(report, t, n_text, line.at, partner.at, colour, partner.location);
+        });
     }
     write_scratch_file("lplot.lst", report);
+    if (over_terrain) write_plot_verdicts_note(colours.counts);
+    else if (state.terrain_colours_on) write_terrain_note(why);
 }

@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "platform/console.h"
 #include "platform/device_script.h"
+#include "platform/font.h"
 #include "platform/graphics.h"
 #include "platform/screen.h"
 #include "platform/snapshot.h"
@@ -101,4 +102,14 @@ int count_pixels(int colour, int x0, int y0, int x1, int y1) {
     for (int y = y0; y <= y1; ++y)
         for (int x = x0; x <= x1; ++x) n += screen.pixels[y][x] == colour;
     return n;
+}
+
+const draw_font& loaded_font() {
+    static draw_font font;
+    static bool loaded = [] {
+        char reason[200];
+        return load_font(font, reason, sizeof reason);
+    }();
+    EXPECT_TRUE(loaded);
+    return font;
 }

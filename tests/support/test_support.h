@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+struct draw_font;
+
+// The program's font, read once; a failure to read it fails the test.
+const draw_font& loaded_font();
+
 struct program_exit {
     int code;
 };

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/number_text.h"
 #include "core/state.h"
 #include "core/text.h"
 #include "files/add_server.h"
@@ -136,6 +137,26 @@ TEST_F(channel_plan_reader_test, channel_texts_have_the_decimals_they_need) {
     }
 }
 
+// A record's channel is its field 1 on its plan's steps: 10 kHz in the program's own
+// plan, 0.1 kHz in a region's; nothing outside the band.
+TEST_F(channel_plan_reader_test, a_record_s_channel_is_rounded_to_its_plan_s_step) {
+    struct {
+        const char* field;
+        int32_t own_hz, region_hz;
+    } cases[] = {{"145.01", 145010000, 145010000},   {"145.010", 145010000, 145010000},
+                 {"145.013", 145010000, 145013000},  {"144.8125", 144810000, 144812500},
+                 {"144.81251xyz", 144810000, 144812500}, {"148.0", 148000000, 148000000},
+                 {"149", 0, 0},                       {"APRS", 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        state.plan_count = 0;
+        EXPECT_EQ(record_channel_hz(c.field), c.own_hz);
+        state.plan_count = 3;
+        EXPECT_EQ(record_channel_hz(c.field), c.region_hz);
+        EXPECT_EQ(channel_on_step(leading_decimal(c.field), own_plan_step_hz), c.own_hz);
+    }
+}
+
 using config_settings_test = program_test;
 
 // A line after the first that begins with key= is a setting: channels= names the plan,
@@ -167,6 +188,27 @@ TEST_F(config_settings_test, setting_lines_give_no_words_and_channels_names_the_
         EXPECT_EQ(state.home_antenna_ft, c.antenna);
         EXPECT_EQ(state.channel_plan_path_cut, 0);
     }
+}
+
+// dem= lines name the DEMs, in their order, the program's and the planner's alike: a
+// relative path from plan.ini's directory, an absolute one and GDAL's virtual files as
+// written, a line without a path none.
+TEST_F(config_settings_test, dem_lines_name_the_dems_from_the_configuration_s_directory) {
+    write_file("plan.ini", "JO22nc {0/35} nederland.map dem=first/line.tif\ndem=srtm/\ndem=\ndem=/data/glo30.vrt\n"
+                           "dem=/vsizip/tiles.zip\n  dem=elev.tif\n");
+    read_config();
+    EXPECT_EQ(state.dem_paths, (std::vector<std::string>{"srtm/", "/data/glo30.vrt", "/vsizip/tiles.zip", "elev.tif"}));
+    EXPECT_STREQ(state.map_path, "nederland.map");
+
+    std::vector<config_setting> settings = {{"dem", "srtm/"}, {"channels", "a.chn"}, {"dem", "/x.tif"},
+                                            {"dem", "/vsicurl/x.tif"}, {"dem", ""}, {"dem", "../y.tif"}};
+    EXPECT_EQ(config_dem_paths(settings, "region/plan.ini"),
+              (std::vector<std::string>{"region/srtm/", "/x.tif", "/vsicurl/x.tif", "region/../y.tif"}));
+    EXPECT_EQ(config_dem_paths(settings, "/home/op/plan.ini")[0], "/home/op/srtm/");
+
+    write_file("plan.ini", "JO22nc {0/35} nederland.map\n");
+    read_config();
+    EXPECT_TRUE(state.dem_paths.empty()) << "no dem= line: no DEM";
 }
 
 TEST_F(config_settings_test, the_first_line_means_what_it_always_meant) {

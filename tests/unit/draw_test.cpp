@@ -23,16 +23,6 @@ namespace {
 
 using draw_test = program_test;
 
-const draw_font& loaded_font() {
-    static draw_font font;
-    static bool loaded = [] {
-        char reason[200];
-        return load_font(font, reason, sizeof reason);
-    }();
-    EXPECT_TRUE(loaded);
-    return font;
-}
-
 // One random scene: lines, outlined and filled ellipses, some far off the picture.
 void draw_scene(draw_target& t, int seed) {
     std::mt19937 random(seed);

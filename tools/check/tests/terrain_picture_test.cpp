@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/font.h"
 #include "platform/screen.h"
-#include "forms/profile_picture.h"
+#include "screens/profile_picture.h"
 
 namespace {
 

@@ -116,7 +116,7 @@ TEST(sample_help, names_every_key_in_lines_the_window_holds) {
         for (const std::string& w : words(line.substr(0, std::min<size_t>(line.size(), 10)))) named.insert(w);
     }
     for (const char* key : {"Arrows", "PgDn", "PgUp", "Home", "c", "m", "Space", "g", "r", "p", "?", "i", "f", "+", "-",
-                            "RETURN", "d", "b", "n", "s", "y", "l", "L", "h", "ESC"}) {
+                            "RETURN", "d", "b", "n", "s", "y", "l", "L", "t", "e", "h", "ESC"}) {
         SCOPED_TRACE(key);
         EXPECT_TRUE(named.count(key));
     }

@@ -6,13 +6,7 @@
 
 #include "radio/for_each_path.h"
 
-path_end end_of(const server& s) { return {s.at, static_cast<double>(std::max(0, s.height_ft))}; }
-
-double path_frequency_mhz(const terrain_settings& settings, long channel_a_hz, long channel_b_hz) {
-    if (settings.frequency_mhz > 0) return settings.frequency_mhz;
-    long hz = channel_a_hz > 0 ? channel_a_hz : channel_b_hz;
-    return hz > 0 ? hz / 1e6 : default_frequency_mhz;
-}
+path_end end_of(const server& s) { return path_end_at(s.at, s.height_ft); }
 
 std::vector<double> site_grounds(const dem_set& dem, const server_set& set) {
     std::vector<double> ground(set.servers.size(), NAN);

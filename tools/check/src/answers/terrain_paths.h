@@ -1,23 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the answers over the terrain share: a server as the end of a path, a path's
-// frequency, the ground at the servers' sites, a judged link's status, and a link
-// judged by its length where there is no DEM.
+// What the answers over the terrain share: a server as the end of a path, the ground
+// at the servers' sites, a judged link's status, and a link judged by its length where
+// there is no DEM. A path's frequency is the radio layer's (radio/link_judgement.h),
+// as the program judges its links by it too.
 #pragma once
 
 #include <vector>
 
 #include "inputs/server_set.h"
-#include "radio/terrain_path.h"
-
-// A path's frequency when neither end is a server.
-constexpr double default_frequency_mhz = 145.05;
+#include "radio/link_judgement.h"
 
 // The server's position and its antenna (0 ft for a negative one).
 path_end end_of(const server& s);
-
-// The frequency of a path: settings' (--freq), else the channel of its first end that
-// has one, else 145.05 MHz.
-double path_frequency_mhz(const terrain_settings& settings, long channel_a_hz, long channel_b_hz);
 
 // The ground at every placed server's site; NaN where the DEM gives none.
 std::vector<double> site_grounds(const dem_set& dem, const server_set& set);

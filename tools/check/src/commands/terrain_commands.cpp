@@ -7,10 +7,10 @@
 #include "commands/commands.h"
 #include "commands/exit_status.h"
 #include "forms/profile_form.h"
-#include "forms/profile_picture.h"
 #include "forms/relay_form.h"
 #include "forms/relay_picture.h"
 #include "forms/terrain_cells.h"
+#include "screens/profile_picture.h"
 
 int profile_command(const check_run& run) {
     const check_options& o = run.options;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every form of the answers writes with: JSON strings, CSV fields, figures with
-// their decimals and columns of aligned text.
+// their decimals (core/figure_text.h) and columns of aligned text.
 #pragma once
 
 #include <cstdio>
@@ -8,15 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "core/figure_text.h"
+
 // A text of the list (code page 437) as a JSON string or a CSV field, in UTF-8.
 std::string json_string(const std::string& text);
 std::string csv_field(const std::string& text);
-
-// A number with two decimals, as every distance is written.
-std::string miles_text(double miles);
-
-// A figure with a fixed number of decimals.
-std::string fixed(double value, int decimals);
 
 // A text of a map (code page 437) in UTF-8, for the text form.
 std::string utf8_of(const std::string& text);

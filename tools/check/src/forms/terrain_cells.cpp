@@ -50,10 +50,6 @@ const size_t itm_columns = 11;
 
 }  // namespace
 
-const char* itm_mode_name(itm_mode mode) {
-    return mode == itm_line_of_sight ? "line_of_sight" : mode == itm_diffraction ? "diffraction" : "troposcatter";
-}
-
 std::string clear_height_text(int feet, bool text) {
     if (feet < 0) return text ? ">1000" : "more than 1000 ft";
     return text ? std::to_string(feet) : std::to_string(feet) + " ft";

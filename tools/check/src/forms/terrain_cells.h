@@ -30,10 +30,6 @@ std::string clear_height_text(int feet, bool text);
 // voids, more than 5 %".
 std::string no_terrain_reason(const terrain_link& link);
 
-// The name of the region of ITM's reference attenuation: line_of_sight, diffraction,
-// troposcatter.
-const char* itm_mode_name(itm_mode mode);
-
 // What an answer was judged by, for its text: "ITM (Longley-Rice), 50 % of the time,
 // 50 % of situations", "Bullington's knife edge", "ITM's area mode, delta h 90 m, ...".
 std::string model_text(const terrain_settings& settings, bool by_length);

@@ -12,19 +12,12 @@ namespace {
 
 channel_plan current = program_plan();
 
-// A value in MHz of the band, rounded to the step; 0 for any other value.
-long mhz_to_hz(double mhz, long step_hz) {
-    int32_t hz = 0;
-    if (!channel_hz_of_mhz(mhz, hz)) return 0;
-    return std::lround(mhz * 1e6 / static_cast<double>(step_hz)) * step_hz;
-}
-
 }  // namespace
 
 channel_plan program_plan() {
     channel_plan plan;
-    for (const char* channel : program_state::standard_freqs) plan.channels_hz.push_back(mhz_to_hz(leading_decimal(channel), 10000));
-    for (const char* channel : program_state::alternate_freqs) plan.channels_hz.push_back(mhz_to_hz(leading_decimal(channel), 10000));
+    for (const char* channel : program_state::standard_freqs) plan.channels_hz.push_back(channel_on_step(leading_decimal(channel), own_plan_step_hz));
+    for (const char* channel : program_state::alternate_freqs) plan.channels_hz.push_back(channel_on_step(leading_decimal(channel), own_plan_step_hz));
     for (long hz : plan.channels_hz) plan.reserved.push_back(hz == 145790000 || hz == 145550000);
     return plan;
 }
@@ -35,7 +28,7 @@ bool read_channel_plan(const std::string& path, long spacing_hz, channel_plan& p
     plan = channel_plan();
     plan.own = false;
     plan.spacing_hz = spacing_hz ? spacing_hz : file.spacing_hz ? file.spacing_hz : 10000;
-    plan.step_hz = 100;  // 0.1 kHz holds 12.5 kHz channels exactly
+    plan.step_hz = region_plan_step_hz;
     for (const plan_channel& channel : file.channels) {
         plan.channels_hz.push_back(channel.hz);
         plan.reserved.push_back(channel.reserved);
@@ -46,9 +39,9 @@ bool read_channel_plan(const std::string& path, long spacing_hz, channel_plan& p
 void use_plan(const channel_plan& plan) { current = plan; }
 const channel_plan& plan_in_use() { return current; }
 
-long channel_hz_of(const char* field) { return mhz_to_hz(leading_decimal(field), current.step_hz); }
+long channel_hz_of(const char* field) { return channel_on_step(leading_decimal(field), static_cast<int32_t>(current.step_hz)); }
 
-long channel_hz_of_mhz(double mhz) { return mhz_to_hz(mhz, current.step_hz); }
+long channel_hz_of_mhz(double mhz) { return channel_on_step(mhz, static_cast<int32_t>(current.step_hz)); }
 
 std::string channel_text(long hz) {
     char text[channel_text_size];
