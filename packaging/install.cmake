@@ -72,8 +72,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The PC font is read at run time from console-data; packetplan-check loads GDAL when
 # it first opens a DEM, unseen by the library dependencies, and reads Leaflet from
-# libjs-leaflet into the web page of export --format html.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, libjs-leaflet")
+# libjs-leaflet into the web page of export --format html; coverage --kmz writes its
+# archive through libzip (named as well as found by the library dependencies).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "console-data, libjs-leaflet, libzip4")
 if(DEFINED packetplan_gdal_package)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${packetplan_gdal_package}")
 endif()

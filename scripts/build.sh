@@ -14,7 +14,7 @@ elif [ $# -gt 0 ]; then
   exit 2
 fi
 "$top/scripts/deps.sh" build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev \
-  console-data libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libnetcdf-dev libgdal-dev libjs-leaflet
+  console-data libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libnetcdf-dev libgdal-dev libjs-leaflet libzip-dev
 # configured when new, or when made before warnings were errors only on request
 if ! grep -qs '^PACKETPLAN_WERROR:BOOL=ON$' "$build/CMakeCache.txt"; then
   cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null

@@ -20,7 +20,7 @@ void quiet_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool encode_png(const draw_target& t, std::string& bytes) {
+bool encode_png(const draw_target& t, std::string& bytes, const uint8_t* alpha) {
     bytes.clear();
     if (t.width <= 0 || t.height <= 0) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
@@ -40,6 +40,7 @@ bool encode_png(const draw_target& t, std::string& bytes) {
         colours[i].blue = static_cast<png_byte>(palette_rgb[i]);
     }
     png_set_PLTE(png, info, colours, 16);
+    if (alpha) png_set_tRNS(png, info, alpha, 16, nullptr);
     png_write_info(png, info);
     for (int y = 0; y < t.height; ++y) png_write_row(png, t.image + static_cast<size_t>(y) * t.width);
     png_write_end(png, info);

@@ -22,8 +22,3 @@ double margin_db(const radio_budget& budget, double path_loss_db);
 enum link_verdict { link_works, link_weak, link_fails, link_no_terrain };
 link_verdict verdict_of_margin(const radio_budget& budget, double margin);
 const char* link_verdict_name(link_verdict verdict);
-
-// Where the budget's margin over free space alone runs out, in miles (at least 0.01),
-// at most most_budget_miles.
-constexpr double most_budget_miles = 100;
-double budget_radius_miles(const radio_budget& budget, double frequency_mhz);

@@ -57,7 +57,12 @@ void load() {
                take(handle, "OSRExportToWkt", g.OSRExportToWkt) &&
                take(handle, "OSRDestroySpatialReference", g.OSRDestroySpatialReference) &&
                take(handle, "VSIGetMemFileBuffer", g.VSIGetMemFileBuffer) && take(handle, "VSIFree", g.VSIFree) &&
-               take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg);
+               take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg) &&
+               take(handle, "GDALWarpAppOptionsNew", g.GDALWarpAppOptionsNew) &&
+               take(handle, "GDALWarpAppOptionsFree", g.GDALWarpAppOptionsFree) &&
+               take(handle, "GDALWarp", g.GDALWarp) && take(handle, "VSIUnlink", g.VSIUnlink) &&
+               take(handle, "GDALGetMetadataItem", g.GDALGetMetadataItem) &&
+               take(handle, "GDALGetDescription", g.GDALGetDescription);
     if (!all) return;
     g.GDALAllRegister();
     g.CPLSetErrorHandler(g.CPLQuietErrorHandler);

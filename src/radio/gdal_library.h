@@ -9,6 +9,7 @@
 #include <cpl_string.h>
 #include <cpl_vsi.h>
 #include <gdal.h>
+#include <gdal_utils.h>
 #include <ogr_srs_api.h>
 
 #include <string>
@@ -53,6 +54,14 @@ struct gdal_library {
     decltype(&::VSIGetMemFileBuffer) VSIGetMemFileBuffer;
     decltype(&::VSIFree) VSIFree;
     decltype(&::CPLGetLastErrorMsg) CPLGetLastErrorMsg;
+    // the GeoTIFF in another CRS, by GDAL's warper
+    decltype(&::GDALWarpAppOptionsNew) GDALWarpAppOptionsNew;
+    decltype(&::GDALWarpAppOptionsFree) GDALWarpAppOptionsFree;
+    decltype(&::GDALWarp) GDALWarp;
+    decltype(&::VSIUnlink) VSIUnlink;
+    // the coverage GeoTIFF read back for the web page
+    decltype(&::GDALGetMetadataItem) GDALGetMetadataItem;
+    decltype(&::GDALGetDescription) GDALGetDescription;
 };
 
 // GDAL's own cache of the blocks it has read, held to 64 MB.

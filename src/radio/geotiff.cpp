@@ -7,6 +7,42 @@
 
 #include "radio/gdal_library.h"
 
+namespace {
+
+// The file GDAL wrote in memory, taken out of it.
+std::string take_memory_file(const gdal_library* g, const std::string& memory) {
+    vsi_l_offset length = 0;
+    GByte* content = g->VSIGetMemFileBuffer(memory.c_str(), &length, TRUE);
+    std::string bytes(reinterpret_cast<const char*>(content), static_cast<size_t>(length));
+    g->VSIFree(content);
+    return bytes;
+}
+
+// The GeoTIFF in memory at from warped into EPSG:epsg, nearest cell, no-data NaN: its
+// bytes, empty when the warper fails.
+std::string warped(const gdal_library* g, const std::string& from, int epsg, const std::string& to) {
+    GDALDatasetH source = g->GDALOpenEx(from.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
+    if (!source) return "";
+    std::string crs = "EPSG:" + std::to_string(epsg);
+    const char* words[] = {"-t_srs", crs.c_str(), "-r", "near", "-of", "GTiff", "-dstnodata", "nan", nullptr};
+    GDALWarpAppOptions* options = g->GDALWarpAppOptionsNew(const_cast<char**>(words), nullptr);
+    std::string bytes;
+    if (options) {
+        int usage_failed = 0;
+        GDALDatasetH result = g->GDALWarp(to.c_str(), nullptr, 1, &source, options, &usage_failed);
+        if (result) {
+            g->GDALClose(result);
+            bytes = take_memory_file(g, to);
+        }
+        g->GDALWarpAppOptionsFree(options);
+    }
+    g->GDALClose(source);
+    if (bytes.empty()) g->VSIUnlink(to.c_str());
+    return bytes;
+}
+
+}  // namespace
+
 bool geotiff_bytes(const geotiff_bands& raster, std::string& bytes, std::string& error) {
     const gdal_library* g = load_gdal(error);
     if (!g) return false;
@@ -44,12 +80,16 @@ bool geotiff_bytes(const geotiff_bands& raster, std::string& bytes, std::string&
         }
     }
     g->GDALClose(set);
-    vsi_l_offset length = 0;
-    GByte* content = g->VSIGetMemFileBuffer(memory.c_str(), &length, TRUE);
-    bytes.assign(reinterpret_cast<const char*>(content), static_cast<size_t>(length));
-    g->VSIFree(content);
+    if (written && raster.epsg != 4326) {
+        std::string target = memory.substr(0, memory.size() - 4) + "-warped.tif";
+        bytes = warped(g, memory, raster.epsg, target);
+        g->VSIUnlink(memory.c_str());
+    } else {
+        bytes = take_memory_file(g, memory);
+    }
     if (!written || bytes.empty()) {
         error = g->CPLGetLastErrorMsg();
+        if (error.empty()) error = "GDAL's warper made nothing";
         return false;
     }
     return true;

@@ -105,6 +105,31 @@ for region in sample nederland; do
   [ "$(attribute legend)" = open ] || fail "$region: the legend is not open on a desktop"
 done
 
+# The sample network with a coverage laid over it: the planner's own GeoTIFF of a
+# site near Boston over a flat DEM, in Web Mercator, read back by export --coverage;
+# over that DEM the links in the colours of their verdicts.
+(cd "$scratch/sample" &&
+  gdal_create -q -of GTiff -outsize 240 200 -bands 1 -ot Float32 -burn 30 -a_srs EPSG:4326 -a_ullr -71.6 42.75 -70.6 41.95 flat.tif &&
+  "$check" coverage 42.36,71.06 --dem flat.tif --radius 12 --geotiff boston.tif --geotiff-crs EPSG:3857 >/dev/null 2>&1 &&
+  "$check" export --format html --dem flat.tif --coverage boston.tif --output covered.html) ||
+  fail "covered: coverage and export --coverage"
+look covered "$scratch/sample/covered.html" 1200 900
+[[ $(attribute drawn) == "servers="*" coverage=1" ]] || fail "covered: drawn $(attribute drawn)"
+grep -q '"links":{"keys":\[{"word":"works"' "$scratch/sample/covered.html" || fail "covered: the links are not by their verdicts"
+IFS=, read -r x0 y0 x1 y1 <<<"$(attribute coverage-box)"
+if [ -z "$y1" ]; then
+  fail "covered: the page names no coverage box"
+else
+  # in sight over flat ground, 20 dB or more: #55ff55 at 69 % and the layer's 60 % over #0b1020
+  found=0
+  for at in "$(((3 * x0 + x1) / 4)) $(((y0 + y1) / 2))" "$(((x0 + 3 * x1) / 4)) $(((y0 + y1) / 2))" \
+    "$(((x0 + x1) / 2)) $(((3 * y0 + y1) / 4))" "$(((x0 + x1) / 2)) $(((y0 + 3 * y1) / 4))"; do
+    near_colour "$out/covered.png" $at '#2a7336' && found=1
+  done
+  [ $found -eq 1 ] || fail "covered: no overlay's colour within its box $x0,$y0,$x1,$y1"
+  near_colour "$out/covered.png" $((x0 + 2)) $((y0 + 2)) '#2a7336' && fail "covered: the overlay's corner, outside the disc, is not clear"
+fi
+
 # On a phone (as narrow as chromium makes a window): the legend folded away, the
 # servers and links still there.
 look phone "$scratch/sample/network.html" 500 900

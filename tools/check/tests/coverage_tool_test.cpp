@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
+#include <png.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,11 +15,29 @@
 #include "dem_fixture.h"
 #include "json_answer.h"
 #include "fixture.h"
+#include "geo/distance.h"
+#include "radio/itm.h"
 #include "radio/units.h"
 
 namespace {
 
 using json = nlohmann::json;
+
+// The pixels of a PNG as 0xRRGGBBAA, by libpng; none when it cannot be read.
+std::vector<uint32_t> rgba_pixels(const std::string& bytes, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> raw(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, raw.data(), 0, nullptr)) return {};
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>(raw[4 * i]) << 24 | raw[4 * i + 1] << 16 | raw[4 * i + 2] << 8 | raw[4 * i + 3];
+    return pixels;
+}
 
 const double cell = 3.0 / 3600;
 const double metres_per_degree = earth_radius_m * M_PI / 180;
@@ -26,6 +45,13 @@ const double metres_per_degree = earth_radius_m * M_PI / 180;
 // Everything here stands near 0.05 N 10 W, where a metre east is a metre east: x
 // and y are metres east and north of that point.
 const double origin_lat = 0.05, origin_east = -10.0;
+
+// A figure as the forms write it, two decimals.
+std::string fixed_text(double value) {
+    char text[40];
+    snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
 
 double east_of(double x) { return origin_east + x / metres_per_degree; }
 double north_of(double y) { return origin_lat + y / metres_per_degree; }
@@ -88,7 +114,7 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     EXPECT_EQ(r.status, 0) << r.err;
     json answer = parse(r);
     EXPECT_EQ(keys_of(answer), (std::set<std::string>{"site", "radius_miles", "model", "time_pct", "confidence_pct",
-                                                       "cells", "area_sq_miles", "places"}));
+                                                       "cells", "area_sq_miles", "heard_sq_miles", "places"}));
     EXPECT_EQ(answer["model"], "itm");
     EXPECT_EQ(answer["time_pct"], 50);
     EXPECT_EQ(answer["confidence_pct"], 50);
@@ -107,6 +133,8 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
                 disc * 0.01);
     // 25 W from 400 ft over 5 miles: the link works nearly everywhere, even in the shadow.
     EXPECT_GT(area["works"].get<double>(), disc * 0.95);
+    // Heard is where the margin is 0 dB or more: where the link works or is weak.
+    EXPECT_NEAR(answer["heard_sq_miles"].get<double>(), area["works"].get<double>() + area["weak"].get<double>(), 0.03);
     // The shadow: the band from 3.5 to 6.37 km east across the disc of 8.05 km, the
     // integral of 2 sqrt(8.05^2 - x^2) over it: 36.0 km2, 13.9 sq miles; its ends
     // may move by a step of the DEM inwards (the ground falls from the plateau's last
@@ -135,18 +163,59 @@ TEST(CoverageTool, ASiteBehindAndInFrontOfTheRidge) {
     EXPECT_EQ(csv.out.substr(0, csv.out.find('\n')),
               "row,alias,lat,lon,ground_ft,height_ft,radius_miles,cells,works_sq_miles,weak_sq_miles,fails_sq_miles,"
               "clear_sq_miles,marginal_sq_miles,obstructed_sq_miles,name,verdict,margin_db,clearance,server,b,"
-              "area_sq_miles,places,model,time_pct,confidence_pct");
+              "area_sq_miles,places,model,time_pct,confidence_pct,heard_sq_miles");
     EXPECT_NE(csv.out.find("\nplace,,0.0482,9.9595,,,,,,,,,,,Behind," + places[1]["verdict"].get<std::string>() + "," +
                            fixed_1(places[1]["margin_db"].get<double>()) + ",obstructed,"),
               std::string::npos)
         << csv.out;
-    EXPECT_NE(csv.out.find(",itm,50,50\n"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find(",itm,50,50," + fixed_text(answer["heard_sq_miles"].get<double>()) + "\n"), std::string::npos)
+        << csv.out;
+    EXPECT_NE(text.out.find("heard (a margin of 0 dB or more) over " + fixed_text(answer["heard_sq_miles"].get<double>()) +
+                            " sq miles"),
+              std::string::npos)
+        << text.out;
 
     // Bullington's knife edge: no fractions of time and situations.
     json knife = parse(check(dir, "--format json --k 100 coverage SITE-BBS --radius 5 --model bullington"));
     EXPECT_EQ(knife["model"], "bullington");
     EXPECT_TRUE(knife["time_pct"].is_null());
     EXPECT_NEAR(knife["area_sq_miles"]["obstructed"].get<double>(), area["obstructed"].get<double>(), 1e-9);
+}
+
+TEST(CoverageTool, TheDefaultRadiusIsTheBudgetsReachWithinTheDem) {
+    std::string dir = ridge_dir("cov-radius");
+    // The default budget carries 400 ft past the DEM's far corner: the radius reaches
+    // that corner, (0.2 N or 0.1 S, 10.2 or 9.8 W), and holds every cell of the DEM.
+    run_result r = check(dir, "--format json --k 100 coverage SITE-BBS");
+    ASSERT_EQ(r.status, 0) << r.err;
+    json answer = parse(r);
+    lat_lon site{answer["site"]["lat"].get<double>(), answer["site"]["lon"].get<double>()};
+    double corner = 0;
+    for (double lat : {0.2, -0.1})
+        for (double lon : {10.2, 9.8}) corner = std::max(corner, great_circle_miles(site, {lat, lon}));
+    EXPECT_NEAR(answer["radius_miles"].get<double>(), corner, 0.006);
+    // (a few cells at the corners, whose paths run along the DEM's very edge, have no terrain)
+    EXPECT_NEAR(answer["cells"].get<double>(), 480 * 360, 480 * 360 * 0.001);
+
+    // A budget of 0.1 W to a receiver of -90 dBm runs out sooner: where the median loss
+    // of the Longley-Rice area mode (average terrain) leaves no margin, on steps of 1 %.
+    run_result weak = check(dir, "--format json --k 100 --power 0.1 --sensitivity -90 coverage SITE-BBS");
+    ASSERT_EQ(weak.status, 0) << weak.err;
+    double radius = parse(weak)["radius_miles"].get<double>();
+    EXPECT_LT(radius, corner);
+    EXPECT_GT(radius, 1);
+    auto margin_at = [](double miles) {
+        itm_area_path path;
+        path.distance_m = miles * metres_per_mile;
+        path.antenna_m[0] = 400 * metres_per_foot;
+        path.antenna_m[1] = 30 * metres_per_foot;
+        itm_radio radio;
+        radio.frequency_mhz = 145.05;
+        double loss = itm_area(path, radio, {itm_broadcast, 50, 50, 50}).loss_db;
+        return 10 * std::log10(0.1 * 1000) - 2 * 2 - loss + 90;  // 0 dBi, 2 dB of cable each end
+    };
+    EXPECT_GE(margin_at(radius * 0.999), 0) << radius;
+    EXPECT_LT(margin_at(radius * 1.011), 0) << radius;
 }
 
 TEST(CoverageTool, ThePlacesOfTheMapListsMapsCountOnce) {
@@ -195,9 +264,9 @@ TEST(CoverageTool, BadUsageAndSitesOffTheDem) {
         {"", "--config none.ini coverage SITE-BBS", "cannot read the configuration"},
         {"", "coverage SITE-BBS --radius 1 --png no/such/dir/x.png", "cannot write the picture no/such/dir/x.png"},
         {"", "coverage SITE-BBS --radius 1 --geotiff no/such/dir/x.tif", "cannot write the GeoTIFF no/such/dir/x.tif"},
-        {"", "coverage SITE-BBS --radius 1 --kml no/such/dir/x.kml", "cannot write the picture no/such/dir/x.png"},
+        {"", "coverage SITE-BBS --radius 1 --kml no/such/dir/x.kml", "cannot write the overlay no/such/dir/x-overlay.png"},
+        {"", "coverage SITE-BBS --radius 1 --kmz no/such/dir/x.kmz", "cannot write the KMZ no/such/dir/x.kmz"},
         {"/bare", "--list ../test.lst coverage SITE-BBS", "coverage needs a DEM"},
-        {"/bare", "--list ../test.lst coverage SITE-BBS --dem ../ground.tif --kml x.kml", "--kml needs a configuration"},
         {"/bare", "--list ../test.lst coverage SITE-BBS --dem ../ground.tif --png x.png", "--png needs a configuration"},
     };
     for (auto c : cases) {
@@ -228,7 +297,7 @@ TEST(CoverageTool, TwoServersOnEitherSideOfAHillCollideOverTheTown) {
     json answer = parse(r);
     EXPECT_EQ(keys_of(answer),
               (std::set<std::string>{"radius_miles", "model", "time_pct", "confidence_pct", "cells", "area_sq_miles",
-                                     "places", "servers", "collisions"}));
+                                     "heard_sq_miles", "places", "servers", "collisions"}));
     const json& servers = answer["servers"];
     ASSERT_EQ(servers.size(), 3u) << r.out;
     EXPECT_EQ(servers[0]["alias"], "A-BBS");
@@ -236,6 +305,11 @@ TEST(CoverageTool, TwoServersOnEitherSideOfAHillCollideOverTheTown) {
     EXPECT_EQ(servers[1]["alias"], "B-BBS");
     EXPECT_EQ(servers[2]["alias"], "N-BBS");
     EXPECT_EQ(servers[2]["relation"], "neighbour");
+    // Heard on the channel is where its best own server is heard: the areas they serve.
+    EXPECT_NEAR(answer["heard_sq_miles"].get<double>(),
+                servers[0]["served_sq_miles"].get<double>() + servers[1]["served_sq_miles"].get<double>(), 0.02);
+    EXPECT_LT(answer["heard_sq_miles"].get<double>(), servers[0]["heard_sq_miles"].get<double>() +
+                                                          servers[1]["heard_sq_miles"].get<double>());
     const json& collisions = answer["collisions"];
     ASSERT_EQ(collisions.size(), 1u) << r.out;
     EXPECT_EQ(collisions[0]["a"], "A-BBS");
@@ -262,18 +336,23 @@ TEST(CoverageTool, TwoServersOnEitherSideOfAHillCollideOverTheTown) {
 TEST(CoverageTool, ThePictureTheKmlAndTheGeotiffReadBack) {
     std::string dir = ridge_dir("cov-files");
     run_result r = check(dir, "--format json --k 100 coverage SITE-BBS --radius 5 --png cover.png --kml cover.kml "
-                              "--geotiff cover.tif");
+                              "--kmz cover.kmz --geotiff cover.tif");
     ASSERT_EQ(r.status, 0) << r.err;
     std::string where = test_dir() + dir + "/";
     std::string png = slurp(where + "cover.png");
     ASSERT_GT(png.size(), 24u);
     EXPECT_EQ(png.substr(1, 3), "PNG");
 
-    // The KML: its overlay names the picture, its box holds the whole radius around
-    // the site, and GDAL's reader finds the site and the places as placemarks.
+    // The KML: its ground overlay is the cells' own picture beside it and its legend a
+    // screen overlay; GDAL's reader finds the site and the places as placemarks, each
+    // with its style.
     std::string kml = slurp(where + "cover.kml");
     EXPECT_NE(kml.find("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"), std::string::npos);
-    EXPECT_NE(kml.find("<href>cover.png</href>"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<GroundOverlay>\n<name>Coverage of SITE-BBS"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<href>cover-overlay.png</href>"), std::string::npos) << kml;
+    EXPECT_NE(kml.find("<ScreenOverlay>\n<name>Legend</name>\n<Icon><href>cover-legend.png</href>"), std::string::npos)
+        << kml;
+    EXPECT_EQ(kml.find("<color>a0ffffff</color>"), std::string::npos) << kml;  // no dimmed picture of the map
     auto number = [&](const std::string& tag) {
         size_t at = kml.find("<" + tag + ">");
         return at == std::string::npos ? NAN : std::stod(kml.substr(at + tag.size() + 2));
@@ -283,15 +362,41 @@ TEST(CoverageTool, ThePictureTheKmlAndTheGeotiffReadBack) {
     EXPECT_LT(number("south"), origin_lat - radius_degrees);
     EXPECT_GT(number("east"), origin_east + radius_degrees);
     EXPECT_LT(number("west"), origin_east - radius_degrees);
-    // 640 x 480 pixels of one scale in both axes: the box is 4 by 3.
-    EXPECT_NEAR((number("east") - number("west")) / (number("north") - number("south")), 640.0 / 480, 1e-3);
     std::string placemarks = where + "placemarks.txt";
     ASSERT_EQ(std::system(("ogrinfo -ro -al -q '" + where + "cover.kml' >'" + placemarks + "' 2>&1").c_str()), 0);
     std::string listed = slurp(placemarks);
     for (const char* name : {"Name (String) = SITE-BBS", "Name (String) = Front", "Name (String) = Behind",
-                             "POINT Z (-9.959531 0.048201 0)", "icon (String) = cover.png"})
+                             "POINT Z (-9.959531 0.048201 0)", "icon (String) = cover-overlay.png",
+                             "Style = @kind-BBS"})
         EXPECT_NE(listed.find(name), std::string::npos) << name << "\n" << listed;
+    // Each place in the style of its verdict.
+    for (const json& place : parse(r)["places"]) {
+        std::string styled = "Name (String) = " + place["name"].get<std::string>() + "\n";
+        size_t at = listed.find(styled);
+        ASSERT_NE(at, std::string::npos) << styled;
+        size_t style = listed.find("Style = @", at);
+        ASSERT_NE(style, std::string::npos);
+        EXPECT_EQ(listed.substr(style, listed.find('\n', style) - style),
+                  "Style = @verdict-" + place["verdict"].get<std::string>());
+    }
     EXPECT_EQ(listed.find("Far"), std::string::npos);
+    std::string legend = slurp(where + "cover-legend.png");
+    ASSERT_GT(legend.size(), 24u);
+    EXPECT_EQ(legend.substr(1, 3), "PNG");
+
+    // The KMZ: the same document and its pictures in one archive, read through GDAL's
+    // /vsizip/.
+    std::string archived = where + "archived.txt";
+    ASSERT_EQ(std::system(("(ogrinfo -ro -al -q '/vsizip/" + where + "cover.kmz/doc.kml' && gdalinfo '/vsizip/" + where +
+                           "cover.kmz/files/overlay.png' && gdalinfo '/vsizip/" + where + "cover.kmz/files/legend.png') >'" +
+                           archived + "' 2>&1")
+                              .c_str()),
+              0)
+        << slurp(archived);
+    std::string in_archive = slurp(archived);
+    for (const char* name : {"Name (String) = SITE-BBS", "Name (String) = Behind", "icon (String) = files/overlay.png",
+                             "Driver: PNG/Portable Network Graphics"})
+        EXPECT_NE(in_archive.find(name), std::string::npos) << name << "\n" << in_archive;
 
     // The GeoTIFF: three float bands on the DEM's 3" grid over the disc, NaN outside it.
     GDALAllRegister();
@@ -337,4 +442,95 @@ TEST(CoverageTool, ThePictureTheKmlAndTheGeotiffReadBack) {
     for (size_t i : {size_t{0}, static_cast<size_t>(columns) - 1, bands[0].size() - 1}) corners += std::isnan(bands[1][i]);
     EXPECT_EQ(corners, 3u);  // outside the radius
     EXPECT_EQ(judged, parse(r)["cells"].get<size_t>());
+
+    // The overlay is the GeoTIFF's grid: the same box, a pixel a cell, transparent
+    // exactly where the GeoTIFF has no figures; each cell in its band of the margin
+    // (20 dB or more green, 10 to 20 cyan, 0 to 10 yellow, below 0 red), light in sight
+    // and dark beyond the line of sight: the ridge's shadow, whose cells make the
+    // obstructed area.
+    EXPECT_NEAR(number("west"), t[0], 1e-6);
+    EXPECT_NEAR(number("north"), t[3], 1e-6);
+    EXPECT_NEAR(number("east"), t[0] + columns * t[1], 1e-6);
+    EXPECT_NEAR(number("south"), t[3] + rows * t[5], 1e-6);
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels = rgba_pixels(slurp(where + "cover-overlay.png"), width, height);
+    ASSERT_EQ(width, columns);
+    ASSERT_EQ(height, rows);
+    const struct {
+        double from_db;
+        uint32_t light, dark;
+    } colours[] = {{20, 0x55FF55, 0x00AA00}, {10, 0x55FFFF, 0x00AAAA}, {0, 0xFFFF55, 0xAA5500}, {-1e9, 0xFF5555, 0xAA0000}};
+    size_t dark = 0, painted = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        uint32_t rgb = pixels[i] >> 8, alpha = pixels[i] & 0xFF;
+        EXPECT_EQ(alpha != 0, !std::isnan(bands[1][i])) << i;
+        if (!alpha) continue;
+        bool obstructed = bands[0][i] < 0;
+        size_t band = 0;
+        while (bands[2][i] < colours[band].from_db) ++band;
+        EXPECT_EQ(rgb, obstructed ? colours[band].dark : colours[band].light) << i << ": " << bands[2][i] << " dB";
+        dark += obstructed;
+        ++painted;
+    }
+    EXPECT_EQ(painted, judged);
+    double per_cell = std::pow(cell * earth_radius_miles * M_PI / 180, 2);
+    EXPECT_NEAR(dark * per_cell, parse(r)["area_sq_miles"]["obstructed"].get<double>(), 0.01);
+
+    // Warped into Web Mercator: each pixel holds the figures of the cell nearest its
+    // centre, NaN where there is none.
+    run_result web = check(dir, "--k 100 coverage SITE-BBS --radius 5 --geotiff web.tif --geotiff-crs EPSG:3857");
+    ASSERT_EQ(web.status, 0) << web.err;
+    GDALDatasetH mercator = GDALOpen((where + "web.tif").c_str(), GA_ReadOnly);
+    ASSERT_NE(mercator, nullptr);
+    EXPECT_NE(std::string(GDALGetProjectionRef(mercator)).find("Pseudo-Mercator"), std::string::npos);
+    EXPECT_EQ(GDALGetRasterCount(mercator), 3);
+    EXPECT_STREQ(GDALGetMetadataItem(mercator, "HEIGHT_FT", nullptr), "400");
+    double m[6];
+    ASSERT_EQ(GDALGetGeoTransform(mercator, m), CE_None);
+    int mw = GDALGetRasterXSize(mercator), mh = GDALGetRasterYSize(mercator);
+    std::vector<float> margin(static_cast<size_t>(mw) * mh);
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(mercator, 3), GF_Read, 0, 0, mw, mh, margin.data(), mw, mh, GDT_Float32, 0, 0),
+              CE_None);
+    GDALClose(mercator);
+    const double a = 6378137;
+    size_t compared = 0;
+    for (int y = 0; y < mh; y += 7)
+        for (int x = 0; x < mw; x += 7) {
+            double mx = m[0] + (x + 0.5) * m[1], my = m[3] + (y + 0.5) * m[5];
+            double lon = mx / a * 180 / M_PI, lat = std::atan(std::sinh(my / a)) * 180 / M_PI;
+            double fc = (lon - t[0]) / t[1], fr = (lat - t[3]) / t[5];
+            // Away from the cells' edges, where the nearest cell is plain.
+            if (std::fabs(fc - std::floor(fc) - 0.5) > 0.45 || std::fabs(fr - std::floor(fr) - 0.5) > 0.45) continue;
+            int c = static_cast<int>(std::floor(fc)), rr = static_cast<int>(std::floor(fr));
+            float expected = c >= 0 && c < columns && rr >= 0 && rr < rows ? bands[2][static_cast<size_t>(rr) * columns + c] : NAN;
+            float got = margin[static_cast<size_t>(y) * mw + x];
+            EXPECT_EQ(std::isnan(got), std::isnan(expected)) << x << "," << y;
+            if (!std::isnan(expected)) {
+                EXPECT_FLOAT_EQ(got, expected) << x << "," << y;
+            }
+            ++compared;
+        }
+    EXPECT_GT(compared, 500u);
+}
+
+TEST(CoverageTool, AKmlNeedsNoConfiguration) {
+    // No plan.ini: the KML holds the cells and the site; there are no map places.
+    std::string dir = ridge_dir("cov-bare");
+    std::filesystem::create_directories(test_dir() + dir + "/bare");
+    run_result r = check(dir + "/bare", "--list ../test.lst --k 100 coverage SITE-BBS --dem ../ground.tif --radius 2 "
+                                        "--kml x.kml --kmz x.kmz");
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string where = test_dir() + dir + "/bare/";
+    std::string kml = slurp(where + "x.kml");
+    EXPECT_NE(kml.find("<name>SITE-BBS</name>"), std::string::npos) << kml;
+    EXPECT_GT(slurp(where + "x-overlay.png").size(), 24u);
+    EXPECT_GT(slurp(where + "x.kmz").size(), 24u);
+
+    // Nor a server list, for a LOCATION: the KML has the site alone; an alias needs one.
+    run_result located = check(dir + "/bare", "--k 100 coverage 0.05,10.0 --dem ../ground.tif --radius 2 --kmz y.kmz");
+    EXPECT_EQ(located.status, 0) << located.err;
+    EXPECT_GT(slurp(where + "y.kmz").size(), 24u);
+    run_result alias = check(dir + "/bare", "--k 100 coverage SITE-BBS --dem ../ground.tif --radius 2 --kmz z.kmz");
+    EXPECT_EQ(alias.status, 2);
+    EXPECT_NE(alias.err.find("cannot read the server list twometer.pln"), std::string::npos) << alias.err;
 }

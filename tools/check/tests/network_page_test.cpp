@@ -6,8 +6,15 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <png.h>
+
+#include <cmath>
 #include <cstdio>
+#include <map>
+#include <set>
 #include <string>
+
+#include "dem_fixture.h"
 
 #include "fixture.h"
 #include "forms/network_page.h"
@@ -208,6 +215,122 @@ TEST(NetworkPage, TheCoveragePictureIsInTheDataWithItsBox) {
     page.coverage.reset();
     w = write_page(page, "no-coverage.html");
     EXPECT_TRUE(data_of(w.page)["coverage"].is_null());
+}
+
+// export --coverage: the planner's own GeoTIFF of a coverage laid over the page, in
+// its cells' grid or warped into Web Mercator and back, its picture a pixel a cell,
+// opaque exactly where the GeoTIFF has figures.
+TEST(NetworkPage, ACoverageGeotiffIsLaidOverThePage) {
+    std::string dir = "page-coverage";
+    // Flat ground at 30 m, 0.2 degree square around 42.4 N 71.1 W, 3" cells.
+    write_dem(dir + "/flat.tif", {-71.2, 42.5, 3.0 / 3600, 240, 240, [](int, int) { return 30.0; }});
+    write_file(dir + "/twometer.pln", "145.01 A-BBS Here <4224.00/07106.00>\n");
+    run_result made = check(dir, "coverage A-BBS --dem flat.tif --radius 3 --geotiff cov.tif");
+    ASSERT_EQ(made.status, 0) << made.err;
+    made = check(dir, "coverage A-BBS --dem flat.tif --radius 3 --geotiff web.tif --geotiff-crs EPSG:3857");
+    ASSERT_EQ(made.status, 0) << made.err;
+    GDALDatasetH tif = GDALOpen((test_dir() + dir + "/cov.tif").c_str(), GA_ReadOnly);
+    ASSERT_NE(tif, nullptr);
+    double t[6];
+    ASSERT_EQ(GDALGetGeoTransform(tif, t), CE_None);
+    int columns = GDALGetRasterXSize(tif), rows = GDALGetRasterYSize(tif);
+    std::vector<float> loss(static_cast<size_t>(columns) * rows);
+    ASSERT_EQ(GDALRasterIO(GDALGetRasterBand(tif, 2), GF_Read, 0, 0, columns, rows, loss.data(), columns, rows,
+                           GDT_Float32, 0, 0),
+              CE_None);
+    GDALClose(tif);
+    size_t judged = 0;
+    for (float v : loss) judged += !std::isnan(v);
+
+    for (const char* file : {"cov.tif", "web.tif"}) {
+        SCOPED_TRACE(file);
+        run_result r = check(dir, std::string("export --format html --coverage ") + file + " --output page.html");
+        ASSERT_EQ(r.status, 0) << r.err;
+        nlohmann::json coverage = data_of(slurp(test_dir() + dir + "/page.html"))["coverage"];
+        ASSERT_FALSE(coverage.is_null());
+        EXPECT_EQ(coverage["label"], "Coverage of A-BBS");
+        ASSERT_EQ(coverage["keys"].size(), 8u);  // four bands, in sight and beyond
+        EXPECT_EQ(coverage["keys"][0]["colour"], "#55ff55");
+        EXPECT_EQ(coverage["keys"][1]["colour"], "#00aa00");
+        // The warped raster's box stands within a cell or so of the cells' own.
+        double slack = std::string(file) == "cov.tif" ? 1e-6 : 2 * t[1];
+        EXPECT_NEAR(coverage["west"].get<double>(), t[0], slack);
+        EXPECT_NEAR(coverage["north"].get<double>(), t[3], slack);
+        EXPECT_NEAR(coverage["east"].get<double>(), t[0] + columns * t[1], slack);
+        EXPECT_NEAR(coverage["south"].get<double>(), t[3] + rows * t[5], slack);
+        if (std::string(file) != "cov.tif") continue;
+        std::string png = base64_decoded(coverage["png"].get<std::string>().substr(22));
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size()));
+        image.format = PNG_FORMAT_RGBA;
+        std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+        ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+        ASSERT_EQ(static_cast<int>(image.width), columns);
+        ASSERT_EQ(static_cast<int>(image.height), rows);
+        size_t opaque = 0;
+        for (size_t i = 0; i < loss.size(); ++i) {
+            EXPECT_EQ(pixels[4 * i + 3] != 0, !std::isnan(loss[i])) << i;
+            opaque += pixels[4 * i + 3] != 0;
+        }
+        EXPECT_EQ(opaque, judged);
+    }
+
+    struct {
+        const char* arguments;
+        const char* message;
+    } mistakes[] = {
+        {"export --coverage cov.tif", "--coverage lays a coverage over the web page: it needs --format html"},
+        {"export --format html --coverage flat.tif", "the GeoTIFF flat.tif is not one of coverage --geotiff"},
+        {"export --format html --coverage none.tif", "cannot read the GeoTIFF none.tif"},
+    };
+    for (auto m : mistakes) {
+        SCOPED_TRACE(m.arguments);
+        run_result r = check(dir, m.arguments);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+// Over a DEM the page's links stand in the colours of their verdicts, the same as
+// links gives them; without one, in those of the link plot's reach.
+TEST(NetworkPage, OverADemTheLinksAreColouredByTheirVerdicts) {
+    std::string dir = "page-verdicts";
+    // Flat ground at 30 m from 42.0 to 42.6 N, 70.9 to 71.5 W: B 2.9 miles from A, C
+    // 14.4 miles, D beyond the DEM; at 1 W to -100 dBm with a fade margin of 20 dB the
+    // link to B works, that to C fails.
+    write_dem(dir + "/flat.tif", {-71.5, 42.6, 3.0 / 3600, 720, 720, [](int, int) { return 30.0; }});
+    write_file(dir + "/twometer.pln",
+               "145.01 A-BBS Here [FN42kj]~L1,L2,L3~\n"
+               "145.01 B-BBS There [FN42kk]~L1~\n"
+               "145.01 C-BBS Far [FN42ke]~L2~\n"
+               "145.01 D-BBS Away [FN42kv]~L3~\n");
+    const std::string budget = "--power 1 --sensitivity -100 --fade-margin 20 ";
+    run_result links = check(dir, budget + "--format json links --dem flat.tif");
+    ASSERT_NE(links.status, 2) << links.err;
+    std::map<std::string, std::string> verdicts;
+    nlohmann::json judged = nlohmann::json::parse(links.out);
+    for (const auto& l : judged["links"]) verdicts[l["name"].get<std::string>()] = l["status"].get<std::string>();
+    run_result r = check(dir, budget + "export --format html --dem flat.tif --output page.html");
+    ASSERT_EQ(r.status, 0) << r.err;
+    nlohmann::json data = data_of(slurp(test_dir() + dir + "/page.html"))["links"];
+    std::vector<std::string> words;
+    for (const auto& k : data["keys"]) words.push_back(k["word"]);
+    EXPECT_EQ(words, (std::vector<std::string>{"works", "weak", "fails", "no_terrain", "no_position"}));
+    std::set<std::string> seen;
+    ASSERT_EQ(data["list"].size(), 3u) << data;
+    for (const auto& l : data["list"]) {
+        std::string name = l[0], word = words[l[4].get<size_t>()];
+        EXPECT_EQ(word, verdicts[name]) << name;
+        seen.insert(word);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"works", "fails", "no_terrain"})) << data;
+
+    // Without a DEM: the link plot's statuses.
+    r = check(dir, "export --format html --output plain.html");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(data_of(slurp(test_dir() + dir + "/plain.html"))["links"]["keys"][0]["word"], "ok");
 }
 
 // The page needs nothing beside it: Leaflet's script and style are in it, the style's

@@ -341,6 +341,15 @@ TEST(TerrainTool, ProfileWithItsPicture) {
     // A link that fails is a finding.
     EXPECT_EQ(check(dir, "--list ridge.pln profile W1-BBS E1-BBS --dem dem/ridge.tif --sensitivity -100").status, 1);
     EXPECT_EQ(tall["terrain"]["clear_height_a_ft"].is_number(), true);
+
+    // Between two LOCATIONs the server list is not read: this directory has none of
+    // the name the program would load (twometer.pln), and an alias still needs it.
+    run_result located = check(dir, "--format json profile 49.85N,6.0E 49.85N,6.25E --dem dem/ridge.tif");
+    EXPECT_NE(located.status, 2) << located.err;
+    EXPECT_EQ(parse(located)["a"], "49.85N,6.0E");
+    run_result alias = check(dir, "profile W1-BBS 49.85N,6.25E --dem dem/ridge.tif");
+    EXPECT_EQ(alias.status, 2);
+    EXPECT_NE(alias.err.find("cannot read the server list twometer.pln"), std::string::npos) << alias.err;
 }
 
 TEST(TerrainTool, RelayOnTheRidge) {
@@ -389,6 +398,22 @@ TEST(TerrainTool, RelayOnTheRidge) {
     json horizon = parse(check(ridge_dir("relay-horizon"), "--list ridge.pln --format json relay W1-BBS E1-BBS"));
     ASSERT_FALSE(horizon["relays"].empty());
     EXPECT_EQ(horizon["relays"][0]["to_a"]["status"], "ok");
+}
+
+TEST(TerrainTool, ARelaysProgressIsShownOnATerminalOnly) {
+    std::string dir = ridge_dir("progress");
+    const std::string relay = "--list ridge.pln --format json relay W1-BBS E1-BBS --dem dem/ridge.tif";
+    // script(1) gives the run a terminal for its standard error (the answer goes to a file).
+    run_result terminal = run_in(dir, "script -qec \"'" CHECK "' " + relay + " >answer.json\" /dev/null");
+    ASSERT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_NE(terminal.out.find("\rJudging "), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find(" places for a relay 100%\rJudging "), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find(" places for a relay done\r\n"), std::string::npos) << terminal.out;
+    EXPECT_EQ(terminal.out.find("101%"), std::string::npos) << terminal.out;
+    run_result piped = check(dir, relay);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err.find("Judging"), std::string::npos) << piped.err;
+    EXPECT_EQ(slurp(test_dir() + dir + "/answer.json"), piped.out);
 }
 
 TEST(TerrainTool, GdalIsLoadedOnlyForADem) {

@@ -237,6 +237,45 @@ TEST(CheckTool, RunningOutOfMemoryIsOneLineAndStatus2) {
 #endif
 }
 
+TEST(CheckTool, AFarLatLonIsToldWithItsOtherReading) {
+    // The sample network is in New England, its map neweng.map; Canberra typed east
+    // positive stands in the Pacific, 5,000 miles and more from all of it.
+    std::string dir = sample_dir("far");
+    struct {
+        const char* arguments;
+        const char* hint;  // on standard error; empty: none
+    } cases[] = {
+        {"channel -35.28,149.13", "-35.28,149.13 lies "},
+        {"channel -35.28,149.13",
+         "miles from every server of twometer.pln and the centre of neweng.map: longitudes are west positive, so "
+         "149.13 is 149.13W; did you mean 149.13E (-35.28,149.13E, "},
+        {"channel 42.36,-71.06", "did you mean 71.06W (42.36,71.06W, "},
+        {"clashes --png far.png --centre -33.87,151.21", "did you mean 151.21E"},
+        {"relay 42.36,71.06 -33.87,151.21", "-33.87,151.21 lies "},
+        {"channel 42.36,71.06", ""},       // Boston: near
+        {"channel 48.85N,2.35E", ""},      // Paris, far but its longitude's sign said
+        {"channel -35.28,149.13E", ""},
+        {"channel FN42ab", ""},
+        {"--list empty.pln --config none.ini channel -35.28,149.13", ""},  // nothing to measure from
+    };
+    write_file(dir + "/empty.pln", "145.01 X-BBS Nowhere here\n");
+    write_file(dir + "/none.ini", "42.0 71.0 {0/50} nosuch.map\n");
+    for (auto c : cases) {
+        SCOPED_TRACE(c.arguments);
+        run_result r = check(dir, c.arguments);
+        EXPECT_NE(r.status, 2) << r.err;
+        if (*c.hint) {
+            EXPECT_NE(r.err.find(std::string("packetplan-check: ")), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find(c.hint), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err.find("longitudes are west positive"), std::string::npos) << r.err;
+        }
+    }
+    // The other reading's distance is that of the nearest server or the map's centre.
+    run_result r = check(dir, "channel 42.36,-71.06");
+    EXPECT_NE(r.err.find("(42.36,71.06W, 1 mile from the nearest)?"), std::string::npos) << r.err;
+}
+
 TEST(CheckTool, TheListIsTheOneTheProgramWouldLoad) {
     write_file("choice/twometer.pln", small_list);
     EXPECT_NE(check("choice", "clashes").out.find("twometer.pln: 1 clashing pairs"), std::string::npos);

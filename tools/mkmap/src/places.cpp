@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "geo/coordinate_text.h"
 #include "draw/cp437.h"
-#include "progress.h"
+#include "platform/progress.h"
 
 namespace {
 

@@ -7,7 +7,10 @@
 
 #include "answers/terrain_paths.h"
 #include "inputs/channel_plan.h"
+#include "platform/progress.h"
 #include "radio/budget.h"
+#include "radio/budget_reach.h"
+#include "radio/dem_extent.h"
 #include "radio/for_each_path.h"
 
 namespace {
@@ -21,8 +24,22 @@ void add_areas(coverage_area& area, const coverage_cells& cells, const radio_bud
         ++area.cells_judged;
         double sq = coverage_cell_sq_miles(area.grid, row);
         area.sq_miles[v] += sq;
+        if (margin_db(budget, cells.loss[i]) >= 0) area.heard_sq_miles += sq;
         area.verdict_sq_miles[verdict_of_margin(budget, margin_db(budget, cells.loss[i]))] += sq;
     });
+}
+
+// The radius a coverage takes by default: the reach of the budget over the model for
+// the antennas of each end, no farther than the DEM reaches around it; the largest of
+// the ends'.
+double default_radius_miles(const dem_set& dem, const coverage_area& area, const coverage_request& request,
+                            const std::vector<path_end>& ends) {
+    double radius = 0.01;
+    for (const path_end& e : ends) {
+        double reach = budget_reach_miles(request.settings, area.frequency_mhz, e.antenna_ft, area.rx_height_ft);
+        radius = std::max(radius, std::min(reach, dem_extent_miles(dem, e.at)));
+    }
+    return radius;
 }
 
 // The places within the radius of any of the sites, judged from each; strongest first.
@@ -180,16 +197,21 @@ void find_collisions(const dem_set& dem, const terrain_settings& settings, cover
 // the channel's own in each cell, and the areas where two that do not hear each
 // other are both heard.
 void channel_coverage(const dem_set& dem, const terrain_settings& settings, coverage_area& area,
-                      const std::vector<path_end>& ends, const coverage_job& model) {
+                      const std::vector<path_end>& ends, const coverage_job& model, FILE* progress) {
     const coverage_grid& grid = area.grid;
     hold_window(area.cells, 0, 0, grid.columns, grid.rows);
     size_t count = area.cells.loss.size();
     area.best.assign(count, -1);
+    progress_line line = start_progress("Sweeping the " + std::to_string(area.servers.size()) + " servers of " +
+                                            channel_text(area.channel_hz) + " MHz",
+                                        static_cast<long long>(area.servers.size()), progress, false);
     for (size_t s = 0; s < area.servers.size(); ++s) {
         coverage_job job = model;
         job.site = ends[s];
         merge_server(dem, settings.budget, area, s, job);
+        show_progress(line, static_cast<long long>(s + 1));
     }
+    end_progress(line);
     for (size_t i = 0; i < count; ++i)
         if (area.best[i] >= 0 && margin_db(settings.budget, area.cells.loss[i]) >= 0)
             area.servers[area.best[i]].served_sq_miles += coverage_cell_sq_miles(grid, static_cast<int>(i / grid.columns));
@@ -208,8 +230,7 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     if (area.channel ? !channel_servers(set, dem, request, area, ends, error)
                      : !one_site(set, have_config, dem, request, area, ends, error))
         return false;
-    area.radius_miles = request.radius_miles > 0 ? request.radius_miles
-                                                 : budget_radius_miles(request.settings.budget, area.frequency_mhz);
+    area.radius_miles = request.radius_miles > 0 ? request.radius_miles : default_radius_miles(dem, area, request, ends);
     coverage_job job;
     job.rx_ft = area.rx_height_ft;
     job.frequency_mhz = area.frequency_mhz;
@@ -236,7 +257,7 @@ bool answer_coverage(const server_set& set, bool have_config, const dem_set& dem
     }
     if (area.channel) {
         judge_places(dem, request.settings, area, ends);
-        channel_coverage(dem, request.settings, area, ends, job);
+        channel_coverage(dem, request.settings, area, ends, job, request.progress);
     } else {
         job.site = ends[0];
         sweep_coverage(dem, area.grid, job, area.cells);

@@ -6,6 +6,7 @@
 // where two of them collide, for the answer's text and for its files alike.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ struct coverage_area {
     long cells_judged = 0;
     double sq_miles[3] = {0, 0, 0};           // clear, marginal, obstructed
     double verdict_sq_miles[3] = {0, 0, 0};   // works, weak, fails (with --channel the best server's)
+    double heard_sq_miles = 0;                // where the margin is 0 dB or more: works and weak
     std::vector<coverage_place> places;
     bool channel = false;
     long channel_hz = 0;
@@ -70,7 +72,7 @@ struct coverage_area {
 
 // What coverage is asked: a site (an alias or a LOCATION) or a channel's servers, the
 // antenna that takes the place of each record's (-1: none), the receivers', the
-// radius (0: the budget's) and the model.
+// radius (0: the budget's reach over the model, within the DEM's extent) and the model.
 struct coverage_request {
     std::string site;
     bool channel = false;
@@ -79,6 +81,7 @@ struct coverage_request {
     int rx_height_ft = 30;
     double radius_miles = 0;
     terrain_settings settings;
+    FILE* progress = nullptr;  // with --channel, where the servers' sweeps are told when it is a terminal
 };
 
 // The coverage; false with a message when the site is neither an alias nor a

@@ -8,6 +8,7 @@
 #include "answers/profile.h"
 #include "answers/terrain_paths.h"
 #include "files/server_record.h"
+#include "platform/progress.h"
 #include "radio/for_each_path.h"
 #include "radio/great_circle.h"
 
@@ -26,6 +27,8 @@ const double apart_miles = 1;
 // and ranks those by their own figures.
 const double first_look_step = 0.25;
 const size_t judged_again = 1000;
+// The candidates judged between two steps of the progress line.
+const size_t progress_batch = 256;
 
 // The grid: at the DEM's spacing at the middle of the path (3" without a DEM),
 // coarser as the budget needs. The two profiles of a candidate are about 1.2 times
@@ -95,7 +98,8 @@ std::vector<size_t> curve_order(const relay_answer& answer) {
     return order;
 }
 
-void score_candidates(const dem_set* dem, const terrain_settings& settings, double mhz, relay_answer& answer) {
+void score_candidates(const dem_set* dem, const terrain_settings& settings, double mhz, relay_answer& answer,
+                      FILE* progress) {
     path_end end_a{answer.a.at, static_cast<double>(answer.a.height_ft)};
     path_end end_b{answer.b.at, static_cast<double>(answer.b.height_ft)};
     if (!dem) {
@@ -110,6 +114,8 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
         }
         return;
     }
+    progress_line line = start_progress("Judging " + std::to_string(answer.candidates.size()) + " places for a relay",
+                                        static_cast<long long>(answer.candidates.size()), progress, false);
     // The first look, over coarser profiles when the grid is coarser than the DEM.
     terrain_settings first = settings;
     if (answer.coarser > 1) first.sample_step_m = answer.grid_m * first_look_step;
@@ -122,6 +128,8 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
     };
     std::vector<size_t> curve = curve_order(answer);
     for_each_path(*dem, answer.candidates.size(), [&](size_t n, dem_cursor& cursor) {
+        if (n % progress_batch == 0)
+            add_progress(line, static_cast<long long>(std::min(progress_batch, answer.candidates.size() - n)));
         relay_candidate& c = answer.candidates[curve[n]];
         double ground;
         if (!dem_ground(cursor, c.at, ground)) return;
@@ -129,6 +137,7 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
         judge(c, cursor, first);
         c.exact = first.sample_step_m == 0;
     });
+    end_progress(line);
     if (first.sample_step_m == 0) return;
     std::vector<size_t> order;
     for (size_t k = 0; k < answer.candidates.size(); ++k)
@@ -189,7 +198,7 @@ bool ranks_before(const relay_candidate& p, const relay_candidate& q) {
 
 bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, bool by_length,
                   const terrain_settings& settings, const std::string& a, const std::string& b, int height_ft, int count,
-                  relay_answer& answer, std::string& error) {
+                  relay_answer& answer, std::string& error, FILE* progress) {
     if (!find_site(set, have_config, a, answer.a, error) || !find_site(set, have_config, b, answer.b, error)) return false;
     if (dem && !sites_on_dem(*dem, answer.a, answer.b, error)) return false;
     answer.height_ft = height_ft;
@@ -201,7 +210,7 @@ bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, b
     answer.reach_b = radio_horizon(answer.b.height_ft);
     double mhz = path_frequency_mhz(settings, answer.a.channel_hz, answer.b.channel_hz);
     lay_grid(dem, answer);
-    score_candidates(dem, settings, mhz, answer);
+    score_candidates(dem, settings, mhz, answer, progress);
     choose_places(dem, settings, mhz, count, answer);
     return true;
 }

@@ -5,6 +5,7 @@
 // radio horizons.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ bool ranks_before(const relay_candidate& p, const relay_candidate& q);
 
 // The candidates between the sites named a and b and the best count of them, over the
 // DEM, or without one by length (by_length) or by the horizons; false with a message
-// when a site is neither an alias nor a LOCATION, or lies outside every DEM.
+// when a site is neither an alias nor a LOCATION, or lies outside every DEM. Over a
+// DEM the search's progress goes to progress when that is a terminal.
 bool answer_relay(const server_set& set, bool have_config, const dem_set* dem, bool by_length,
                   const terrain_settings& settings, const std::string& a, const std::string& b, int height_ft, int count,
-                  relay_answer& answer, std::string& error);
+                  relay_answer& answer, std::string& error, FILE* progress = nullptr);

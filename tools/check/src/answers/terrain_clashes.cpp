@@ -7,6 +7,7 @@
 
 #include "answers/terrain_paths.h"
 #include "answers/terrain_reach.h"
+#include "platform/progress.h"
 #include "radio/for_each_path.h"
 
 namespace {
@@ -14,6 +15,9 @@ namespace {
 // The pairs of a block are judged together: enough to keep every thread busy, few
 // enough that their figures are held briefly.
 const size_t pairs_a_block = 1 << 14;
+
+// Servers from which the judging of their pairs over a DEM is told.
+const size_t many_servers = 1000;
 
 // The placed servers on each channel, in list order.
 using channel_members = std::map<long, std::vector<size_t>>;
@@ -52,7 +56,7 @@ size_t gather_block(const server_set& set, const channel_members& members, size_
 
 std::map<long, channel_count> for_each_terrain_clash(
     const server_set& set, const dem_set* dem, const terrain_settings& settings,
-    const std::function<void(const terrain_pair&, const terrain_link&)>& found) {
+    const std::function<void(const terrain_pair&, const terrain_link&)>& found, FILE* progress) {
     const auto& s = set.servers;
     std::map<long, channel_count> channels;
     channel_members members;
@@ -93,6 +97,9 @@ std::map<long, channel_count> for_each_terrain_clash(
         link = judge_link(*cursor, end_of(s[p.a]), end_of(s[p.b]), mhz, settings, false);
         clashes[k] = judged(link) ? link.figures.margin_db >= 0 : link.distance_miles <= pair_reach_miles(set, p);
     };
+    progress_line line = start_progress("Judging the pairs of " + std::to_string(s.size()) + " servers over the DEM",
+                                        static_cast<long long>(s.size()),
+                                        dem && s.size() >= many_servers ? progress : nullptr, false);
     for (size_t first = 0; first < s.size();) {
         first = gather_block(set, members, first, pairs);
         links.resize(pairs.size());
@@ -108,7 +115,9 @@ std::map<long, channel_count> for_each_terrain_clash(
             if (b != a) ++channels[b].clashing_pairs;
             found(pairs[k], links[k]);
         }
+        show_progress(line, static_cast<long long>(first));
     }
+    end_progress(line);
     return channels;
 }
 

@@ -5,6 +5,7 @@
 // on as they are found, never all held.
 #pragma once
 
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -22,10 +23,11 @@ struct terrain_pair {
 // then b, a block of first servers at a time; the pairs of each block are judged in
 // threads, and a pair whose loss is bounded above the budget (surely_unheard) is passed
 // over without a profile. dem null: every pair by length. Returns every channel with a
-// placed server, lowest first, with its servers and clashing pairs.
+// placed server, lowest first, with its servers and clashing pairs. Over a DEM, from a
+// thousand servers, the blocks' progress goes to progress when that is a terminal.
 std::map<long, channel_count> for_each_terrain_clash(
     const server_set& set, const dem_set* dem, const terrain_settings& settings,
-    const std::function<void(const terrain_pair&, const terrain_link&)>& found);
+    const std::function<void(const terrain_pair&, const terrain_link&)>& found, FILE* progress = nullptr);
 
 // The reach of a pair by the radio horizons.
 double pair_reach_miles(const server_set& set, const terrain_pair& pair);

@@ -4,6 +4,7 @@
 namespace {
 
 const char* const zooms[] = {"0.25", "0.5", "1", "2", "4", "8"};
+const char* const geotiff_crs_words[] = {"EPSG:4326", "EPSG:3857"};
 const char* const location_words =
     "a grid square (FN42ab), LAT,LON (42.36,71.06 or 48.85N,2.35E), <4221.60/07103.60> or home";
 
@@ -99,16 +100,28 @@ std::vector<option_declaration> check_option_declarations(check_options& o) {
          .unit = "a channel in MHz", .example = "145.01", .number_value = &o.channel_mhz,
          .given = &o.channel_given},
         {.name = "--radius", .value_name = "MILES", .kind = option_miles,
-         .help = "coverage: the radius (default: where the budget's margin over\n"
-                 "free space runs out, at most 100)",
+         .help = "coverage: the radius (default: the budget's reach over the\n"
+                 "model's area mode, within the DEM's extent)",
          .low = 0.01, .high = 1000, .example = "18.6", .number_value = &o.radius_miles},
         {.name = "--rx-height", .value_name = "FT", .kind = option_feet,
          .help = "coverage: the receivers' antenna (default 30)", .low = 0, .high = 32767, .fallback = 30,
          .has_fallback = true, .whole_value = &o.rx_height_ft},
         {.name = "--kml", .value_name = "FILE", .kind = option_file,
-         .help = "coverage: a KML overlay of its picture, with the sites and places", .text_value = &o.kml},
+         .help = "coverage: a KML overlay of its cells (NAME-overlay.png beside\n"
+                 "NAME.kml), its legend (NAME-legend.png), the sites and places",
+         .text_value = &o.kml},
+        {.name = "--kmz", .value_name = "FILE", .kind = option_file,
+         .help = "coverage: the KML and its pictures in one archive", .text_value = &o.kmz},
         {.name = "--geotiff", .value_name = "FILE", .kind = option_file,
          .help = "coverage: the clearance ratio, path loss and margin as a GeoTIFF", .text_value = &o.geotiff},
+        {.name = "--geotiff-crs", .value_name = "CRS", .kind = option_word,
+         .help = "coverage: EPSG:4326 (default, the cells' own grid) or EPSG:3857\n"
+                 "(web maps, by GDAL's warper)",
+         .words = geotiff_crs_words, .needs = "--geotiff", .text_value = &o.geotiff_crs},
+        {.name = "--coverage", .value_name = "FILE", .kind = option_file,
+         .help = "export --format html: a GeoTIFF of coverage --geotiff laid over\n"
+                 "the page",
+         .text_value = &o.coverage},
     });
     return options;
 }

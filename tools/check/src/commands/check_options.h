@@ -34,9 +34,11 @@ struct check_options {
     int count = 5;                           // relay's --count
     double channel_mhz = 0;                  // coverage --channel
     bool channel_given = false;
-    double radius_miles = 0;  // coverage --radius; 0: where the free-space margin runs out, at most 100
+    double radius_miles = 0;  // coverage --radius; 0: the budget's reach over the model, within the DEM
     int rx_height_ft = 30;    // coverage --rx-height
-    std::string kml, geotiff;
+    std::string kml, kmz, geotiff;
+    std::string geotiff_crs;  // coverage --geotiff-crs: EPSG:4326 (the cells' own grid) or EPSG:3857
+    std::string coverage;     // export --format html --coverage: a coverage GeoTIFF laid over the page
 };
 
 // Every option of the planner, in the order of --help, bound to the fields of options.

@@ -11,8 +11,9 @@ const char* const picture_options[] = {"--png", "--centre", "--zoom", "--map"};
 const char* const channel_options[] = {"--height"};
 const char* const profile_options[] = {"--png", "--height-a", "--height-b"};
 const char* const relay_options[] = {"--height", "--count", "--png"};
-const char* const coverage_options[] = {"--channel", "--radius", "--height", "--rx-height", "--png", "--kml", "--geotiff"};
-const char* const export_options[] = {"--output"};
+const char* const coverage_options[] = {"--channel", "--radius", "--height",  "--rx-height",   "--png",
+                                        "--kml",     "--kmz",    "--geotiff", "--geotiff-crs"};
+const char* const export_options[] = {"--output", "--coverage"};
 const char* const answer_formats[] = {"text", "csv", "json"};
 const char* const export_formats[] = {"geojson", "kml", "csv", "html"};
 
@@ -80,7 +81,7 @@ const command_row rows[] = {
      .formats = answer_formats,
      .run = coverage_command,
      .forms = {{{"coverage SITE --dem PATH [--radius MILES] [--height FT] [--rx-height FT] [--png FILE] [--kml FILE] "
-                 "[--geotiff FILE]",
+                 "[--kmz FILE] [--geotiff FILE] [--geotiff-crs CRS]",
                  "where SITE is heard over the terrain"},
                 {"coverage --channel MHZ --dem PATH [the same options]", "a channel's servers and collision areas"}}}},
     {.name = "export",
@@ -89,7 +90,8 @@ const command_row rows[] = {
      .formats = export_formats,
      .run = export_command,
      .forms = {{{"export [--format geojson|kml|csv] [--output FILE]", "servers and links for GIS tools"},
-                {"export --format html [--output FILE]", "the network as a web page: the map, servers, links"}}}},
+                {"export --format html [--output FILE] [--coverage FILE.tif]",
+                 "the network as a web page, a coverage on it"}}}},
 };
 
 // Words listed as a sentence: "a", "a and b", "a, b and c"; "or" in place of "and".

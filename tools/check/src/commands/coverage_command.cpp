@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command coverage: SITE or --channel MHZ over the DEM, as text, CSV or JSON and as
-// the files asked for: a picture, a KML overlay of it and a GeoTIFF.
+// the files asked for: a picture, a KML or KMZ overlay of its cells and a GeoTIFF.
 #include <cmath>
-#include <filesystem>
 
 #include "answers/coverage.h"
 #include "commands/commands.h"
@@ -10,6 +9,7 @@
 #include "forms/coverage_form.h"
 #include "forms/coverage_geotiff.h"
 #include "forms/coverage_kml.h"
+#include "forms/coverage_overlay.h"
 #include "forms/coverage_picture.h"
 
 namespace {
@@ -36,22 +36,25 @@ void tell_grid(const check_run& run, const coverage_area& area) {
                 area.area_cells / 1e6, f, ordinal_suffix(f), area.grid.step_lat * 3600);
 }
 
-// The picture, the KML and the GeoTIFF asked for; the KML's overlay is the picture:
-// --png's, else one written beside the KML. False with a message.
+// The picture, the KML or KMZ and the GeoTIFF asked for; the KML's and the KMZ's
+// overlay is made once, of the cells alone. False with a message.
 bool write_files(const check_run& run, const coverage_area& area, std::string& error) {
     const check_options& o = run.options;
     const check_inputs& in = run.inputs;
-    std::string image = o.png;
-    if (image.empty() && !o.kml.empty()) image = std::filesystem::path(o.kml).replace_extension(".png").string();
-    if (o.png.empty() && !image.empty() && !in.have_config) {
-        error = "--kml needs a configuration (plan.ini or --config FILE) for the map of its picture";
-        return false;
+    if (!o.png.empty()) {
+        coverage_picture picture{&area, &in.set, in.have_config, &in.maps, &o.settings.budget};
+        picture_box box{};
+        if (!draw_coverage(picture, o.png, box, error)) return false;
     }
-    coverage_picture picture{&area, &in.set, in.have_config, &in.maps, &o.settings.budget};
-    picture_box box{};
-    return (image.empty() || draw_coverage(picture, image, box, error)) &&
-           (o.kml.empty() || write_coverage_kml(area, in.set, box, o.kml, image, error)) &&
-           (o.geotiff.empty() || write_coverage_geotiff(area, o.settings, o.geotiff, error));
+    if (!o.kml.empty() || !o.kmz.empty()) {
+        coverage_overlay overlay;
+        if (!coverage_overlay_of(area, in.set, o.settings.budget, overlay, error) ||
+            (!o.kml.empty() && !write_coverage_kml(area, in.set, overlay, o.kml, error)) ||
+            (!o.kmz.empty() && !write_coverage_kmz(area, in.set, overlay, o.kmz, error)))
+            return false;
+    }
+    return o.geotiff.empty() || write_coverage_geotiff(area, o.settings, o.geotiff_crs == "EPSG:3857" ? 3857 : 4326,
+                                                       o.geotiff, error);
 }
 
 }  // namespace
@@ -67,6 +70,7 @@ int coverage_command(const check_run& run) {
     request.rx_height_ft = o.rx_height_ft;
     request.radius_miles = o.radius_miles;
     request.settings = o.settings;
+    request.progress = run.err;
     coverage_area area;
     std::string error;
     if (!answer_coverage(in.set, in.have_config, in.dem, in.maps, request, area, error)) return run_failed(run, error);

@@ -11,6 +11,7 @@
 #include "commands/exit_status.h"
 #include "core/number_text.h"
 #include "core/state.h"
+#include "forms/coverage_page.h"
 #include "forms/export.h"
 #include "forms/list_forms.h"
 #include "forms/map_picture.h"
@@ -62,7 +63,7 @@ int clashes_command(const check_run& run) {
     if (in.have_dem || by_length(run)) {
         std::vector<std::pair<size_t, size_t>> pairs;
         size_t found = write_terrain_clashes(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings, run.format,
-                                             run.out, run.options.png.empty() ? nullptr : &pairs);
+                                             run.out, run.options.png.empty() ? nullptr : &pairs, run.err);
         if (!draw_pairs(run, pairs, nullptr, error)) return run_failed(run, error);
         return found == 0 ? status_clean : status_findings;
     }
@@ -121,11 +122,24 @@ int channel_command(const check_run& run) {
 
 int export_command(const check_run& run) {
     std::string error;
+    if (!run.options.coverage.empty() && run.format != "html")
+        return run_failed(run, "--coverage lays a coverage over the web page: it needs --format html");
     if (run.format == "html") {
         std::string map_text;
         if (run.inputs.have_config && !read_map_text(map_text, error)) return run_failed(run, error);
-        network_page page = network_page_of(run.inputs.set, find_links(run.inputs.set),
-                                            run.inputs.have_config ? state.map_path : "", map_text);
+        const check_inputs& in = run.inputs;
+        std::string map_name = in.have_config ? state.map_path : "";
+        // Over a DEM (or by length) each link in the colour of its verdict.
+        network_page page = in.have_dem || by_length(run)
+                                ? network_page_of(in.set, judge_named_links(in.set, in.have_dem ? &in.dem : nullptr,
+                                                                            run.options.settings),
+                                                  map_name, map_text)
+                                : network_page_of(in.set, find_links(in.set), map_name, map_text);
+        if (!run.options.coverage.empty()) {
+            coverage_overlay overlay;
+            if (!coverage_geotiff_overlay(run.options.coverage, overlay, error)) return run_failed(run, error);
+            page.coverage = page_overlay_of(overlay);
+        }
         return write_network_page(page, run.options.output, run.out, run.err) ? status_clean : status_bad;
     }
     if (!export_servers(run.inputs.set, find_links(run.inputs.set), run.format, run.options.output, run.out, error))

@@ -8,6 +8,8 @@
 #include "commands/command_table.h"
 #include "commands/exit_status.h"
 #include "core/state.h"
+#include "inputs/location_hint.h"
+#include "inputs/sites.h"
 
 namespace {
 
@@ -18,7 +20,29 @@ input_needs needs_for(const command_row& row, const check_options& options) {
     bool picture = !options.png.empty() || !options.kml.empty();
     bool framed = !options.map.empty() || !options.centre.empty() || !options.zoom.empty();
     needs.map_list = needs.map_list && picture && !framed;
+    // A profile between two LOCATIONs stands on no server of the list; a coverage of a
+    // LOCATION only draws them, when there is a list.
+    bool located = !options.operands.empty();
+    for (const std::string& word : options.operands) {
+        lat_lon at;
+        std::string error;
+        located = located && (word == "home" || parse_location(word, false, at, error));
+    }
+    if (located && options.command == "profile") needs.servers = need_none;
+    if (located && options.command == "coverage") needs.servers = need_optional;
+    // The web page judges its links over the DEM when there is one.
+    if (options.command == "export" && options.format == "html") needs.dem = need_optional;
     return needs;
+}
+
+// The hints for the LOCATIONs of the command line that lie far from the network.
+void tell_far_locations(const check_run& run) {
+    std::vector<std::string> words = run.options.operands;
+    if (!run.options.centre.empty()) words.push_back(run.options.centre);
+    for (const std::string& word : words) {
+        std::string hint = far_location_hint(word, run.inputs.set, run.inputs.have_config, run.inputs.maps);
+        if (!hint.empty()) fprintf(run.err, "packetplan-check: %s\n", hint.c_str());
+    }
 }
 
 // The configuration's setting lines for the model's options that the command line did
@@ -68,6 +92,7 @@ int run_check(const std::vector<std::string>& words, FILE* out, FILE* err) {
         return status_bad;
     }
     check_run run{options, inputs, options.format.empty() ? row.formats[0] : options.format, out, err};
+    tell_far_locations(run);
     // The inputs read, what runs out of memory now is the answer's own work, not the
     // list (main says that of the reading).
     try {

@@ -40,7 +40,7 @@ int relay_command(const check_run& run) {
     relay_answer answer;
     std::string error;
     if (!answer_relay(in.set, in.have_config, in.have_dem ? &in.dem : nullptr, by_length(run), o.settings,
-                      o.operands[0], o.operands[1], o.height_ft, o.count, answer, error))
+                      o.operands[0], o.operands[1], o.height_ft, o.count, answer, error, run.err))
         return run_failed(run, error);
     if (answer.coarser > 1.0001)
         fprintf(run.err, "packetplan-check: relay: a grid of %.0f m, %.1f times %s, to stay within the time\n",

@@ -27,14 +27,14 @@ std::string percent_text(double pct) {
 enum csv_column {
     col_row, col_alias, col_lat, col_lon, col_ground, col_height, col_radius, col_cells, col_works, col_weak,
     col_fails, col_clear, col_marginal, col_obstructed, col_name, col_verdict, col_margin, col_clearance, col_server,
-    col_b, col_area, col_places, col_model, col_time, col_confidence, csv_columns
+    col_b, col_area, col_places, col_model, col_time, col_confidence, col_heard, csv_columns
 };
 const char* const csv_names[csv_columns] = {
     "row",           "alias",          "lat",         "lon",           "ground_ft",          "height_ft",
     "radius_miles",  "cells",          "works_sq_miles", "weak_sq_miles", "fails_sq_miles",  "clear_sq_miles",
     "marginal_sq_miles", "obstructed_sq_miles", "name", "verdict",     "margin_db",          "clearance",
     "server",        "b",              "area_sq_miles", "places",      "model",              "time_pct",
-    "confidence_pct"};
+    "confidence_pct", "heard_sq_miles"};
 
 void coverage_json(const coverage_area& area, const server_set& set, FILE* out) {
     std::string json = "{";
@@ -51,7 +51,7 @@ void coverage_json(const coverage_area& area, const server_set& set, FILE* out) 
             fixed(area.verdict_sq_miles[0], 2) + ", \"weak\": " + fixed(area.verdict_sq_miles[1], 2) +
             ", \"fails\": " + fixed(area.verdict_sq_miles[2], 2) + ", \"clear\": " + fixed(area.sq_miles[0], 2) +
             ", \"marginal\": " + fixed(area.sq_miles[1], 2) + ", \"obstructed\": " + fixed(area.sq_miles[2], 2) +
-            "},\n\"places\": [";
+            "}, \"heard_sq_miles\": " + fixed(area.heard_sq_miles, 2) + ",\n\"places\": [";
     for (size_t i = 0; i < area.places.size(); ++i) {
         const coverage_place& p = area.places[i];
         bool judged = p.verdict != link_no_terrain;
@@ -135,6 +135,7 @@ void coverage_csv(const coverage_area& area, const server_set& set, FILE* out) {
                 cells[col_time] = percent_text(area.settings.itm.time_pct);
                 cells[col_confidence] = percent_text(area.settings.itm.confidence_pct);
             }
+            cells[col_heard] = fixed(area.heard_sq_miles, 2);
             return;
         }
         size_t i = r - 2;
@@ -186,6 +187,7 @@ void coverage_text(const coverage_area& area, const server_set& set, FILE* out) 
             fixed(area.verdict_sq_miles[1], 2).c_str(), fixed(area.verdict_sq_miles[2], 2).c_str());
     fprintf(out, "clearance: clear %s sq miles, marginal %s sq miles, obstructed %s sq miles\n",
             fixed(area.sq_miles[0], 2).c_str(), fixed(area.sq_miles[1], 2).c_str(), fixed(area.sq_miles[2], 2).c_str());
+    fprintf(out, "heard (a margin of 0 dB or more) over %s sq miles\n", fixed(area.heard_sq_miles, 2).c_str());
     auto alias = [&](size_t s) { return set.servers[area.servers[s].record].alias(); };
     if (!area.places.empty()) {
         fputs("\n", out);

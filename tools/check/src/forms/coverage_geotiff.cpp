@@ -9,8 +9,8 @@
 #include "radio/budget.h"
 #include "radio/geotiff.h"
 
-bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& settings, const std::string& path,
-                            std::string& error) {
+bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& settings, int epsg,
+                            const std::string& path, std::string& error) {
     const coverage_cells& cells = area.cells;
     const coverage_grid& grid = area.grid;
     geotiff_bands raster;
@@ -21,6 +21,7 @@ bool write_coverage_geotiff(const coverage_area& area, const terrain_settings& s
     raster.width = cells.columns;
     raster.height = cells.rows;
     raster.names = {"clearance ratio", "path loss dB", "margin dB"};
+    raster.epsg = epsg;
     const radio_budget& b = settings.budget;
     raster.row = [&](int band, int r, std::vector<float>& values) {
         for (int c = 0; c < cells.columns; ++c) {

@@ -7,6 +7,7 @@
 
 #include "core/state.h"
 #include "geo/geo.h"
+#include "forms/coverage_colours.h"
 #include "forms/map_picture.h"
 #include "forms/output.h"
 #include "geo/distance.h"
@@ -17,26 +18,7 @@
 
 namespace {
 
-// The bands of the margin and their colours, of the program's sixteen: the light one
-// in line of sight, the dark one beyond it.
-struct band {
-    double from_db;
-    int colour, beyond;
-    const char* name;
-};
-const band bands[] = {{20, 10, 2, "margin 20 dB or more"},
-                      {10, 11, 3, "10 to 20 dB"},
-                      {0, 14, 6, "0 to 10 dB"},
-                      {-INFINITY, 12, 4, "below 0 dB: not heard"}};
-// The servers' colours with --channel, in turn.
-const int server_colours[] = {9, 10, 11, 13, 14, 12, 3, 2, 5, 6};
-const int hatch_colour = 15, site_colour = 15;
-
-int band_colour(double margin, bool in_sight) {
-    for (const band& b : bands)
-        if (margin >= b.from_db) return in_sight ? b.colour : b.beyond;
-    return 0;
-}
+const int site_colour = 15;
 
 void point(int x, int y, int colour) {
     set_color(colour);
@@ -76,20 +58,7 @@ void paint_cells(const coverage_picture& picture, const std::vector<uint8_t>& ma
             lat_lon at = view_to_latlon(x - ox, y - oy);
             int colour = map[static_cast<size_t>(y) * w + x];
             size_t i;
-            if (colour == 0 && cell_of(area.cells, grid, at, i) && !std::isnan(area.cells.loss[i])) {
-                double margin = margin_db(*picture.budget, area.cells.loss[i]);
-                if (!area.channel) {
-                    colour = band_colour(margin, cell_verdict(area.cells.ratio[i], area.cells.loss[i]) != verdict_obstructed);
-                } else if (margin >= 0 && area.best[i] >= 0) {
-                    colour = server_colours[area.best[i] % std::size(server_colours)];
-                    int column, row;
-                    area.cells.place(i, column, row);
-                    if ((x + y) % 6 == 0)
-                        for (const coverage_collision& c : area.collisions)
-                            if (area.servers[c.a].hears(column, row) && area.servers[c.b].hears(column, row))
-                                colour = hatch_colour;
-                }
-            }
+            if (colour == 0 && cell_of(area.cells, grid, at, i)) colour = cell_colour(area, *picture.budget, i, (x + y) % 6 == 0);
             if (colour) point(x - ox, y - oy, colour);
         }
 }
@@ -108,8 +77,7 @@ void mark_sites(const coverage_picture& picture) {
     };
     if (area.channel) {
         for (size_t s = 0; s < area.servers.size(); ++s)
-            mark(picture.set->servers[area.servers[s].record].at,
-                 area.servers[s].same ? server_colours[s % std::size(server_colours)] : 7);
+            mark(picture.set->servers[area.servers[s].record].at, channel_server_colour(area, s));
     } else {
         view_point v = mark(area.site.at, site_colour);
         if (area.site.channel_hz == 0) text_at((v.y + oy) / 16, (v.x + ox) / 8 + 1, area.site.name, site_colour);
@@ -135,7 +103,7 @@ void draw_legend(const coverage_picture& picture) {
     text_at(0, 0, title, 15);
     int row = 1;
     if (!area.channel) {
-        for (const band& b : bands) {
+        for (const margin_band& b : margin_bands) {
             legend(row, 2, " " + std::string(b.name), b.colour);
             text_at(row, 0, "\xDB", b.colour);
             text_at(row++, 1, "\xDB", b.beyond);
@@ -145,7 +113,7 @@ void draw_legend(const coverage_picture& picture) {
         for (size_t s = 0; s < area.servers.size() && row < 8; ++s)
             if (area.servers[s].same)
                 legend(row++, 0, "\xDB " + picture.set->servers[area.servers[s].record].alias(),
-                       server_colours[s % std::size(server_colours)]);
+                       channel_server_colour(area, s));
         legend(row++, 0, "/ collision", hatch_colour);
     }
 }

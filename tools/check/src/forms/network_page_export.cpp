@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "forms/network_page_export.h"
 
+#include <functional>
 #include <iterator>
 
 #include "draw/target.h"
 #include "files/server_record.h"
 #include "forms/export.h"
+#include "forms/kind_colours.h"
 #include "geo/distance.h"
 #include "inputs/channel_plan.h"
 #include "map/map_draw.h"
@@ -15,35 +17,23 @@ namespace {
 // East positive, as the page has positions.
 page_point page_point_of(lat_lon at) { return {at.lat, -at.lon}; }
 
-// The servers' colours by kind: the first kind a record has, in the order kind_name
-// names them; "other" for none.
-const struct {
-    unsigned mark;
-    const char* word;
-    uint32_t rgb;
-    const char* label;
-} server_kinds[] = {
-    {kind_bbs, "BBS", 0xF59E0B, "BBS"},
-    {kind_node, "node", 0x3B82F6, "node"},
-    {kind_switch, "switch", 0xA855F7, "switch"},
-    {kind_yccc, "YCCC", 0xEC4899, "YCCC cluster"},
-    {kind_lighthouse, "lighthouse", 0xFEF08A, "lighthouse"},
-    {0, "other", 0x14B8A6, "other"},
-};
-const size_t kind_count = sizeof server_kinds / sizeof server_kinds[0];
-
-size_t kind_key(unsigned marks) {
-    for (size_t k = 0; k + 1 < kind_count; ++k)
-        if (marks & server_kinds[k].mark) return k;
-    return kind_count - 1;
-}
-
 // The links' colours by status, in the order of link_status.
 const page_key link_status_keys[] = {
     {"ok", 0x4ADE80, "in reach"},
     {"out_of_reach", 0xEF4444, "out of reach"},
     {"no_position", 0x94A3B8, "no position for the link plot"},
 };
+
+// The links' colours by their verdict over the terrain (or by length), in the order of
+// link_verdict, then the links the link plot cannot place.
+const page_key link_verdict_keys[] = {
+    {"works", 0x4ADE80, "works"},
+    {"weak", 0xFACC15, "weak: less than the fade margin"},
+    {"fails", 0xEF4444, "fails"},
+    {"no_terrain", 0x94A3B8, "no terrain: the DEM does not give the path"},
+    {"no_position", 0x64748B, "no position for the link plot"},
+};
+const size_t no_position_key = 4;
 
 // The names of the program's 16 colours, for the legend of the map's lines.
 const char* const colour_names[16] = {"black",     "blue",       "green",       "cyan",         "red",
@@ -77,16 +67,18 @@ void add_map(const std::string& map_name, const std::string& text, network_page&
     });
 }
 
-}  // namespace
 
-network_page network_page_of(const server_set& set, const link_report& report, const std::string& map_name,
-                             const std::string& map_text) {
+// The page with each link of the report (placed at both ends) in the colour key_of
+// gives it, of keys.
+network_page page_of(const server_set& set, const link_report& report, const std::string& map_name,
+                     const std::string& map_text, const std::vector<page_key>& keys,
+                     const std::function<size_t(size_t)>& key_of) {
     network_page page;
     size_t slash = set.path.find_last_of('/');
     page.title = "Packet network: " + (slash == std::string::npos ? set.path : set.path.substr(slash + 1));
     if (!map_text.empty()) add_map(map_name, map_text, page);
-    for (const auto& k : server_kinds) page.server_keys.push_back({k.word, k.rgb, k.label});
-    page.link_keys.assign(std::begin(link_status_keys), std::end(link_status_keys));
+    for (const kind_colour& k : kind_colours) page.server_keys.push_back({k.word, k.rgb, k.label});
+    page.link_keys = keys;
 
     std::vector<size_t> page_index(set.servers.size());
     for (size_t i = 0; i < set.servers.size(); ++i) {
@@ -102,14 +94,34 @@ network_page network_page_of(const server_set& set, const link_report& report, c
         p.height_ft = s.height_ft;
         p.at = page_point_of(s.at);
         p.grey = s.grey;
-        p.key = kind_key(s.marks);
+        p.key = kind_colour_of(s.marks);
         page.servers.push_back(std::move(p));
     }
-    for (const named_link& l : report.links) {
+    for (size_t k = 0; k < report.links.size(); ++k) {
+        const named_link& l = report.links[k];
         const server &a = set.servers[l.a], &b = set.servers[l.b];
         if (!a.placed || !b.placed) continue;
-        page.links.push_back({l.name, page_index[l.a], page_index[l.b], great_circle_miles(a.at, b.at),
-                              static_cast<size_t>(l.status)});
+        page.links.push_back({l.name, page_index[l.a], page_index[l.b], great_circle_miles(a.at, b.at), key_of(k)});
     }
     return page;
+}
+
+}  // namespace
+
+network_page network_page_of(const server_set& set, const link_report& report, const std::string& map_name,
+                             const std::string& map_text) {
+    return page_of(set, report, map_name, map_text,
+                   std::vector<page_key>(std::begin(link_status_keys), std::end(link_status_keys)),
+                   [&](size_t k) { return static_cast<size_t>(report.links[k].status); });
+}
+
+network_page network_page_of(const server_set& set, const terrain_link_report& links, const std::string& map_name,
+                             const std::string& map_text) {
+    const link_report& report = links.report;
+    return page_of(set, report, map_name, map_text,
+                   std::vector<page_key>(std::begin(link_verdict_keys), std::end(link_verdict_keys)),
+                   [&](size_t k) {
+                       if (report.links[k].status == link_no_position) return no_position_key;
+                       return static_cast<size_t>(links.terrain[k].figures.verdict);
+                   });
 }

@@ -168,7 +168,8 @@ void write_terrain_links(const server_set& set, const terrain_link_report& links
 }
 
 size_t write_terrain_clashes(const server_set& set, const dem_set* dem, const terrain_settings& settings,
-                             const std::string& format, FILE* out, std::vector<std::pair<size_t, size_t>>* ends) {
+                             const std::string& format, FILE* out, std::vector<std::pair<size_t, size_t>>* ends,
+                             FILE* progress) {
     bool json = format == "json", csv = format == "csv";
     size_t count = 0;
     std::vector<clash_row> rows;
@@ -204,7 +205,7 @@ size_t write_terrain_clashes(const server_set& set, const dem_set* dem, const te
                                 static_cast<float>(f.path_loss_db)});
             }
             ++count;
-        });
+        }, progress);
     if (json) {
         fputs(count == 0 ? "],\n" : "\n],\n", out);
         channels_json(channels, out);

@@ -17,7 +17,8 @@ void write_terrain_links(const server_set& set, const terrain_link_report& links
 
 // Finds the clashes (for_each_terrain_clash) and writes each as it is found: JSON and
 // CSV at once, the text's columns once all are found, from a few figures kept of each.
-// The ends of every clash go to ends, for a picture, when given; returns how many
-// there are.
+// The ends of every clash go to ends, for a picture, when given; the search's progress
+// to progress, when that is a terminal; returns how many there are.
 size_t write_terrain_clashes(const server_set& set, const dem_set* dem, const terrain_settings& settings,
-                             const std::string& format, FILE* out, std::vector<std::pair<size_t, size_t>>* ends);
+                             const std::string& format, FILE* out, std::vector<std::pair<size_t, size_t>>* ends,
+                             FILE* progress = nullptr);

@@ -3,9 +3,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "core/state.h"
 #include "inputs/configuration.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -50,9 +52,17 @@ bool read_check_inputs(const input_options& options, const input_needs& needs, c
                             inputs.settings, error))
         return false;
     if (needs.plan != need_none && !read_plan(options, inputs, error)) return false;
-    if (needs.servers != need_none &&
-        !read_server_set(options.list.empty() ? state.server_path : options.list, inputs.set, error))
-        return false;
+    if (needs.servers != need_none) {
+        std::string path = options.list.empty() ? state.server_path : options.list;
+        // A list the answer only draws is none when it is missing; one that --list
+        // names, or that is there, is read (and one that cannot be read is a mistake).
+        bool missing = needs.servers == need_optional && options.list.empty() &&
+                       !std::filesystem::exists(resolve_data_name(path.c_str()));
+        if (missing)
+            inputs.set.path = path;
+        else if (!read_server_set(path, inputs.set, error))
+            return false;
+    }
     if (needs.dem != need_none) {
         inputs.dem_paths = options.dems.empty() ? config_dems : options.dems;
         if (needs.dem == need_required && inputs.dem_paths.empty()) {

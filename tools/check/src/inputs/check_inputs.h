@@ -27,7 +27,8 @@ struct check_inputs {
 
 enum input_need { need_none, need_optional, need_required };
 
-// What a command needs read, and how.
+// What a command needs read, and how: a server list that is optional is none when it
+// is missing and --list names none.
 struct input_needs {
     input_need configuration, plan, servers, dem;
     bool map_list;    // the map list, for a picture to choose its map

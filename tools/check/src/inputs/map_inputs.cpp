@@ -67,3 +67,19 @@ bool read_map_text(std::string& text, std::string& error) {
     error = std::string("cannot read the map ") + state.map_path + " of the configuration: " + strerror(reason);
     return false;
 }
+
+bool read_map_centre(const map_inputs& maps, lat_lon& centre) {
+    std::string text;
+    if (FILE* open = file_of_map(maps, state.map_path)) {
+        rewind(open);
+        bool read = read_open_file(open, text);
+        rewind(open);
+        if (!read) return false;
+    } else if (!read_whole_file(state.map_path, text, nullptr)) {
+        return false;
+    }
+    map_header header;
+    if (!read_map_header(text, header)) return false;
+    centre = {header.centre_lat, header.centre_lon};
+    return true;
+}

@@ -56,3 +56,7 @@ bool read_map_text(std::string& text, std::string& error);
 // The file of a map read for the run under the name the program gives it, or the same
 // file under another name; null when it was not read.
 FILE* file_of_map(const map_inputs& maps, const char* path);
+
+// The centre of the configuration's map as its header gives it (west positive), read
+// from the run's open file when it has one; false when the map cannot be read.
+bool read_map_centre(const map_inputs& maps, lat_lon& centre);
