@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <mutex>
 
 #include "radio/dem_shared.h"
@@ -63,18 +64,32 @@ int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_c
     return -1;
 }
 
-// Turns the cells of a window read from the file north up, in place.
-void turn_north_up(const dem_raster& r, dem_block& b) {
+// Turns the cells of a window read from the file (width by height, by rows) north
+// up, in place.
+void turn_north_up(const dem_raster& r, std::vector<float>& rows, int width, int height) {
     if (r.columns_west)
-        for (int y = 0; y < b.height; ++y) {
-            auto row = b.metres.begin() + static_cast<long>(y) * b.width;
-            std::reverse(row, row + b.width);
+        for (int y = 0; y < height; ++y) {
+            auto row = rows.begin() + static_cast<long>(y) * width;
+            std::reverse(row, row + width);
         }
     if (r.rows_north)
-        for (int y = 0; y < b.height / 2; ++y)
-            std::swap_ranges(b.metres.begin() + static_cast<long>(y) * b.width,
-                             b.metres.begin() + static_cast<long>(y + 1) * b.width,
-                             b.metres.begin() + static_cast<long>(b.height - 1 - y) * b.width);
+        for (int y = 0; y < height / 2; ++y)
+            std::swap_ranges(rows.begin() + static_cast<long>(y) * width, rows.begin() + static_cast<long>(y + 1) * width,
+                             rows.begin() + static_cast<long>(height - 1 - y) * width);
+}
+
+// Lays the block's cells, north up by rows, out in its squares.
+void lay_squares(const std::vector<float>& rows, dem_block& b) {
+    const size_t page_floats = 1024;
+    b.squares_across = (b.width + 31) / 32;
+    size_t size = static_cast<size_t>(b.squares_across) * ((b.height + 31) / 32) * page_floats;
+    b.storage.assign(size + page_floats - 1, NAN);
+    size_t misalignment = reinterpret_cast<uintptr_t>(b.storage.data()) % (page_floats * sizeof(float)) / sizeof(float);
+    float* squares = b.storage.data() + (page_floats - misalignment) % page_floats;
+    b.squares = squares;
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x)
+            squares[dem_block::place(b.squares_across, x, y)] = rows[static_cast<size_t>(y) * b.width + x];
 }
 
 // Keeps a block read in the shared cache, the most recently used first, dropping the
@@ -86,10 +101,10 @@ std::shared_ptr<const dem_block> keep_block(dem_shared& s, unsigned long long ke
     if (!added) return at->second.block;
     s.recency.push_front(key);
     at->second = {block, s.recency.begin()};
-    s.cells_held += block->metres.size();
+    s.cells_held += static_cast<size_t>(block->width) * block->height;
     while (s.cells_held > s.cells_kept && s.recency.size() > 1) {
         auto oldest = s.blocks.find(s.recency.back());
-        s.cells_held -= oldest->second.block->metres.size();
+        s.cells_held -= static_cast<size_t>(oldest->second.block->width) * oldest->second.block->height;
         s.blocks.erase(oldest);
         s.recency.pop_back();
     }
@@ -108,12 +123,14 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
         }
     }
     const dem_raster& r = dem.rasters[raster];
-    auto block = std::make_shared<dem_block>();
+    // Not make_shared: the count of its holders, changed by every thread that takes the
+    // block up, would share a cache line with the fields every height reads.
+    std::shared_ptr<dem_block> block(new dem_block);
     block->x0 = bx * block_size;
     block->y0 = by * block_size;
     block->width = std::min(block_size, r.width - block->x0);
     block->height = std::min(block_size, r.height - block->y0);
-    block->metres.assign(static_cast<size_t>(block->width) * block->height, NAN);
+    std::vector<float> rows(static_cast<size_t>(block->width) * block->height, NAN);
     // The window of the file that holds the block, whichever way its rows and columns run.
     int file_x = r.columns_west ? r.width - block->x0 - block->width : block->x0;
     int file_y = r.rows_north ? r.height - block->y0 - block->height : block->y0;
@@ -124,8 +141,8 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
         if (!d) d = gdal->GDALOpenEx(r.path.c_str(), GDAL_OF_RASTER | GDAL_OF_READONLY, nullptr, nullptr, nullptr);
         // A raster that cannot be read there gives a block of voids, marked as such.
         if (!d || gdal->GDALRasterIO(gdal->GDALGetRasterBand(d, 1), GF_Read, file_x, file_y, block->width, block->height,
-                                     block->metres.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None) {
-            std::fill(block->metres.begin(), block->metres.end(), NAN);
+                                     rows.data(), block->width, block->height, GDT_Float32, 0, 0) != CE_None) {
+            std::fill(rows.begin(), rows.end(), NAN);
             block->unreadable = true;
             if (s.failures[raster].empty()) {
                 const char* why = gdal->CPLGetLastErrorMsg();
@@ -133,12 +150,13 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
             }
         }
     }
-    turn_north_up(r, *block);
-    for (float& v : block->metres) {
+    turn_north_up(r, rows, block->width, block->height);
+    for (float& v : rows) {
         bool empty = std::isnan(v) || (r.has_nodata && v == static_cast<float>(r.nodata));
         double m = v * r.scale + r.offset;
         v = empty || !(m >= lowest_ground_m && m <= highest_ground_m) ? NAN : static_cast<float>(m);
     }
+    lay_squares(rows, *block);
     return keep_block(s, key, block);
 }
 
@@ -175,7 +193,7 @@ unsigned long long cell_name(int raster, int x, int y) {
 
 cell_value own_cell(dem_cursor& c, int raster, int x, int y) {
     const dem_block* b = block_of(c, raster, x / block_size, y / block_size);
-    return {b->metres[static_cast<size_t>(y - b->y0) * b->width + (x - b->x0)], cell_name(raster, x, y), b->unreadable};
+    return {b->cell(x - b->x0, y - b->y0), cell_name(raster, x, y), b->unreadable};
 }
 
 // The cell (x, y) of a raster's lattice that lies beyond its edge: the cell of the
@@ -231,6 +249,28 @@ bool raster_beyond(dem_cursor& c, int raster, long x, long y) {
     return beyond_edge(c, raster, x, y, ignored);
 }
 
+// The height at a point between the cell centres of one block of the raster, none of
+// its four cells void, as the general reading below computes it (the same cells,
+// weights and sums in the same order); false for any other point, left to it. Nearly
+// every height of a profile is one of these.
+bool interior_height(dem_cursor& cursor, int raster, const dem_raster& r, double fx, double fy, double& height_m) {
+    if (!(fx >= 0 && fy >= 0 && fx <= r.width - 1 && fy <= r.height - 1) || r.width < 2 || r.height < 2) return false;
+    long x0 = std::min(static_cast<long>(fx), static_cast<long>(r.width - 2));
+    long y0 = std::min(static_cast<long>(fy), static_cast<long>(r.height - 2));
+    long x1 = x0 + 1, y1 = y0 + 1;
+    if (x0 / block_size != x1 / block_size || y0 / block_size != y1 / block_size) return false;
+    const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
+    const int bx0 = static_cast<int>(x0) - b->x0, bx1 = bx0 + 1, by0 = static_cast<int>(y0) - b->y0, by1 = by0 + 1;
+    float v[4] = {b->cell(bx0, by0), b->cell(bx1, by0), b->cell(bx0, by1), b->cell(bx1, by1)};
+    if (std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]) || std::isnan(v[3])) return false;
+    double tx = fx - static_cast<double>(x0), ty = fy - static_cast<double>(y0);
+    double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) sum += w[k] * v[k];
+    height_m = sum;
+    return true;
+}
+
 }  // namespace
 
 size_t dem_blocks_read(const dem_set& dem) { return dem.shared ? dem.shared->reads.load() : 0; }
@@ -284,27 +324,27 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
     int raster = first_covering(dem, at, fx, fy, &cursor);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
-    // Past the last cell centres the cells of the raster beyond, where one lies there.
-    long near_x = static_cast<long>(std::clamp(std::round(fx), 0.0, r.width - 1.0));
-    long near_y = static_cast<long>(std::clamp(std::round(fy), 0.0, r.height - 1.0));
+    if (!corners && interior_height(cursor, raster, r, fx, fy, height_m)) return dem_found;
+    // Past the last cell centres the cells of the raster beyond, where one lies there
+    // (the nearest cell found only then, as most heights lie within).
+    auto near = [](double f, int n) { return static_cast<long>(std::clamp(std::round(f), 0.0, n - 1.0)); };
     long x0, x1, y0, y1;
     double tx, ty;
-    axis_cells(fx, r.width, fx < 0 && raster_beyond(cursor, raster, -1, near_y),
-               fx > r.width - 1 && raster_beyond(cursor, raster, r.width, near_y), x0, x1, tx);
-    axis_cells(fy, r.height, fy < 0 && raster_beyond(cursor, raster, near_x, -1),
-               fy > r.height - 1 && raster_beyond(cursor, raster, near_x, r.height), y0, y1, ty);
+    axis_cells(fx, r.width, fx < 0 && raster_beyond(cursor, raster, -1, near(fy, r.height)),
+               fx > r.width - 1 && raster_beyond(cursor, raster, r.width, near(fy, r.height)), x0, x1, tx);
+    axis_cells(fy, r.height, fy < 0 && raster_beyond(cursor, raster, near(fx, r.width), -1),
+               fy > r.height - 1 && raster_beyond(cursor, raster, near(fx, r.width), r.height), y0, y1, ty);
     cell_value v[4];
     bool inside = x0 >= 0 && y0 >= 0 && x1 < r.width && y1 < r.height;
     if (inside && x0 / block_size == x1 / block_size && y0 / block_size == y1 / block_size) {
         // the four cells in one block, as nearly always
         const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
-        const float* row0 = &b->metres[static_cast<size_t>(y0 - b->y0) * b->width + (x0 - b->x0)];
-        const float* row1 = row0 + static_cast<size_t>(y1 - y0) * b->width;
         const int ix0 = static_cast<int>(x0), ix1 = static_cast<int>(x1), iy0 = static_cast<int>(y0), iy1 = static_cast<int>(y1);
-        v[0] = {row0[0], cell_name(raster, ix0, iy0), b->unreadable};
-        v[1] = {row0[x1 - x0], cell_name(raster, ix1, iy0), b->unreadable};
-        v[2] = {row1[0], cell_name(raster, ix0, iy1), b->unreadable};
-        v[3] = {row1[x1 - x0], cell_name(raster, ix1, iy1), b->unreadable};
+        const int bx0 = ix0 - b->x0, bx1 = ix1 - b->x0, by0 = iy0 - b->y0, by1 = iy1 - b->y0;
+        v[0] = {b->cell(bx0, by0), cell_name(raster, ix0, iy0), b->unreadable};
+        v[1] = {b->cell(bx1, by0), cell_name(raster, ix1, iy0), b->unreadable};
+        v[2] = {b->cell(bx0, by1), cell_name(raster, ix0, iy1), b->unreadable};
+        v[3] = {b->cell(bx1, by1), cell_name(raster, ix1, iy1), b->unreadable};
     } else {
         // A corner beyond the edge that no raster covers (at a corner of the DEM where
         // two rasters meet and a third is missing) takes the nearest cell of this one.

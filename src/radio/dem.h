@@ -20,8 +20,11 @@
 // read at that spacing, its heights still interpolated from its own cells.
 constexpr double finest_spacing_degrees = 1.0 / 3600;
 
-// The blocks kept for every thread to share, by default: 24M cells, 96 MB.
-constexpr size_t default_cache_cells = size_t{24} << 20;
+// The blocks kept for every thread to share, by default: 64M cells, 256 MB, enough
+// to keep the whole of a 2-degree square at 1" (52M cells) once read: paths over a
+// network's area cross it in every direction, and a block read again costs far more
+// than its cells.
+constexpr size_t default_cache_cells = size_t{64} << 20;
 
 struct dem_raster {
     std::string path;     // as GDAL opens it

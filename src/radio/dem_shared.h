@@ -20,11 +20,23 @@
 extern const gdal_library* dem_gdal;
 
 // A block of a raster's cells in metres, north up, NaN where the cell is void;
-// unreadable when GDAL could not read it (its cells are then void).
+// unreadable when GDAL could not read it (its cells are then void). The cells are
+// stored in tiles of 4 x 4 (64 bytes, one line of the processor's cache), the tiles
+// in squares of 8 x 8 (4 KB, one page of memory): a path crossing the block in any
+// direction, and the four cells around a point, meet a new line of memory only every
+// few cells and a new page every few dozen, where rows would give one at every row.
 struct dem_block {
     int x0, y0, width, height;
     bool unreadable = false;
-    std::vector<float> metres;
+    int squares_across = 0;
+    std::vector<float> storage;  // the squares, from the start of a page within it
+    const float* squares = nullptr;
+    // The place in squares of the cell (x, y) of the block, from its north-west corner.
+    static size_t place(int squares_across, int x, int y) {
+        return ((static_cast<size_t>(y >> 5) * squares_across + (x >> 5)) * 64 + ((y >> 2) & 7) * 8 + ((x >> 2) & 7)) * 16 +
+               (y & 3) * 4 + (x & 3);
+    }
+    float cell(int x, int y) const { return squares[place(squares_across, x, y)]; }
 };
 
 struct dem_shared {

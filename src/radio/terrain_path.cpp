@@ -5,14 +5,11 @@
 #include <cmath>
 
 #include "radio/great_circle.h"
-#include "radio/loss.h"
 
 namespace {
 
 // A profile's steps are the DEM's spacing, never coarser than this.
 const double coarsest_step_degrees = 3.0 / 3600;
-// The shore of the Dead Sea: no land lies lower.
-const double lowest_land_m = -430;
 
 // The DEM's cells under a profile that touched voids: every cell its heights were
 // interpolated from, each counted once, and the voids among them.
@@ -138,21 +135,4 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
     }
     if (points) *points = std::move(at);
     return link;
-}
-
-double least_path_loss_db(const dem_set& dem, path_end a, double ground_a_m, path_end b, double ground_b_m,
-                          double frequency_mhz, double k) {
-    size_t steps = profile_steps(dem, a.at, b.at);
-    double length = great_circle_miles(a.at, b.at) * metres_per_mile;
-    path_profile p;
-    p.distance_m.resize(steps + 1);
-    p.ground_m.assign(steps + 1, lowest_land_m);
-    for (size_t i = 0; i <= steps; ++i) p.distance_m[i] = length * static_cast<double>(i) / steps;
-    p.ground_m.front() = ground_a_m;
-    p.ground_m.back() = ground_b_m;
-    p.antenna_a_m = a.antenna_ft * metres_per_foot;
-    p.antenna_b_m = b.antenna_ft * metres_per_foot;
-    p.frequency_mhz = frequency_mhz;
-    p.k = k;
-    return free_space_loss_db(frequency_mhz, length) + bullington_loss_db(p);
 }

@@ -60,10 +60,3 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
 // coarser than 3" and no finer than 1", so that a path has at most some 650,000
 // samples (half the Earth's circumference at 1").
 size_t profile_steps(const dem_set& dem, lat_lon a, lat_lon b);
-
-// A lower bound of the path loss between two ends whose ground heights are known:
-// the loss over ground no higher than the lowest land there is, at the profile's own
-// steps. Loss only grows with the ground, so a pair whose margin over this bound is
-// negative cannot hear each other over the DEM.
-double least_path_loss_db(const dem_set& dem, path_end a, double ground_a_m, path_end b, double ground_b_m,
-                          double frequency_mhz, double k);

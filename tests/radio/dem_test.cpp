@@ -359,3 +359,20 @@ TEST(TerrainDem, TheCacheDropsTheBlockUsedLeastRecently) {
         EXPECT_LE(dem_cells_held(dem), size_t{3} * 256 * 256);
     }
 }
+
+TEST(TerrainDem, EveryCellReadsAsWrittenAcrossBlocksAndTheirTiles) {
+    // 301 x 263 cells: two blocks each way, the last ones of odd sizes that fill
+    // neither their tiles of 4 nor their squares of 32; every cell its own height,
+    // asked at its centre (where the bilinear weights fall on it alone).
+    synthetic_dem d{5.0, 50.0, 0.001, 301, 263, [](int column, int row) { return row * 1000.0 / 263 + column; }};
+    dem_set dem = open_or_fail({write_dem("cells.tif", d)});
+    dem_cursor cursor(dem);
+    int wrong = 0;
+    for (int row = 0; row < d.rows; ++row)
+        for (int column = 0; column < d.columns; ++column) {
+            double h;
+            dem_answer answer = dem_height(cursor, cell_centre(d, column, row), h);
+            if (answer != dem_found || std::fabs(h - static_cast<float>(d.height(column, row))) > 1e-3) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0);
+}

@@ -10,6 +10,7 @@
 #include "radio/great_circle.h"
 #include "radio/link_figures.h"
 #include "radio/loss.h"
+#include "radio/loss_bound.h"
 
 namespace {
 
@@ -199,4 +200,64 @@ TEST(TerrainModel, GreatCirclePointsAreEvenlySpaced) {
             ASSERT_LE(std::fabs(points[i].lon), 180);
         }
     }
+}
+
+TEST(TerrainModel, TheLeastLossBoundsEveryProfileFromBelow) {
+    // Profiles of every kind (plains below sea level, ridges, grazing and buried
+    // paths, tall and short antennas, other frequencies and Earth factors): the path
+    // loss never falls below the bound that lets clashes pass a pair over unread; a
+    // path clear by far has free space alone, which the bound gives to within its
+    // allowance for rounding.
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> unit(0, 1);
+    terrain_settings settings;
+    settings.model = model_bullington;
+    for (int trial = 0; trial < 400; ++trial) {
+        SCOPED_TRACE(trial);
+        double length = 200 + unit(random) * 300000;
+        size_t n = 3 + static_cast<size_t>(unit(random) * 300);
+        double base = -430 + unit(random) * 3000, rough = unit(random) * (trial % 2 ? 2000 : 50);
+        std::vector<double> ground(n);
+        for (double& h : ground) h = base + rough * unit(random);
+        path_profile p = profile_of(length, ground, unit(random) * 300, unit(random) * 300, 30 + unit(random) * 2000);
+        p.k = trial % 3 ? 4.0 / 3 : 0.5 + unit(random) * 3;
+        link_figures f = judge_profile(p, settings, false);
+        ASSERT_GE(f.path_loss_db, least_loss_db(settings, p.frequency_mhz, length));
+    }
+    std::vector<double> deep(11, -400);
+    deep.front() = deep.back() = 0;
+    path_profile clear = profile_of(5000, deep, 30, 30);
+    link_figures f = judge_profile(clear, settings, false);
+    EXPECT_EQ(f.diffraction_db, 0);
+    EXPECT_NEAR(least_loss_db(settings, 145, 5000), f.path_loss_db, 1e-5);
+}
+
+TEST(TerrainModel, TwoEndsMayHearEachOtherWhereTheBudgetCoversFreeSpace) {
+    // 25 W, no gain, 2 dB of cable each end and -117 dBm: 157 dB to spend, which free
+    // space at 145 MHz spends at 20 log10(4 pi d / lambda) = 157, d = 11,631 km.
+    terrain_settings settings;
+    settings.model = model_bullington;
+    double lambda = wavelength_m(145);
+    double reach_m = std::pow(10, (10 * std::log10(25000) - 4 + 117) / 20) * lambda / (4 * M_PI);
+    lat_lon a{0, 0};
+    auto at = [&](double metres) { return lat_lon{0, -metres / earth_radius_m * 180 / M_PI}; };
+    EXPECT_TRUE(may_hear(settings, a, at(reach_m * 0.999), 145));
+    EXPECT_FALSE(may_hear(settings, a, at(reach_m * 1.001), 145));
+    settings.budget.power_w = 1e-9;  // -60 dBm: 53 dB, free space at 145 MHz of 73.5 m
+    EXPECT_TRUE(may_hear(settings, a, at(70), 145));
+    EXPECT_FALSE(may_hear(settings, a, at(77), 145));
+    // The Irregular Terrain Model dismisses no pair, however far and however weak: its
+    // loss may fall below free space: over a short plain, well within sight, for a small
+    // fraction of the time and of situations.
+    settings.model = model_itm;
+    settings.itm.time_pct = settings.itm.confidence_pct = 1;
+    double least = INFINITY;
+    for (double length : {1000.0, 2000.0, 5000.0})
+        for (double antenna : {10.0, 30.0, 100.0}) {
+            link_figures plain = judge_profile(profile_of(length, std::vector<double>(101, 100), antenna, antenna), settings, false);
+            least = std::min(least, plain.path_loss_db - plain.free_space_db);
+        }
+    EXPECT_LT(least, 0);
+    EXPECT_EQ(least_loss_db(settings, 145, 1e6), -INFINITY);
+    EXPECT_TRUE(may_hear(settings, a, at(reach_m * 1.5), 145));
 }

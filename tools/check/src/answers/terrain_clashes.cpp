@@ -93,7 +93,7 @@ std::map<long, channel_count> for_each_terrain_clash(
             return;
         }
         clashes[k] = 0;
-        if (surely_unheard(*dem, settings, end_of(s[p.a]), ground[p.a], end_of(s[p.b]), ground[p.b], mhz)) return;
+        if (surely_unheard(settings, end_of(s[p.a]), end_of(s[p.b]), mhz)) return;
         link = judge_link(*cursor, end_of(s[p.a]), end_of(s[p.b]), mhz, settings, false);
         clashes[k] = judged(link) ? link.figures.margin_db >= 0 : link.distance_miles <= pair_reach_miles(set, p);
     };

@@ -6,12 +6,10 @@
 #include "answers/terrain_paths.h"
 #include "radio/budget.h"
 #include "radio/for_each_path.h"
+#include "radio/loss_bound.h"
 
-bool surely_unheard(const dem_set& dem, const terrain_settings& settings, path_end a, double ground_a_m, path_end b,
-                    double ground_b_m, double frequency_mhz) {
-    if (settings.model != model_bullington) return false;
-    double bound = least_path_loss_db(dem, a, ground_a_m, b, ground_b_m, frequency_mhz, settings.k);
-    return margin_db(settings.budget, bound) < 0;
+bool surely_unheard(const terrain_settings& settings, path_end a, path_end b, double frequency_mhz) {
+    return !may_hear(settings, a.at, b.at, frequency_mhz);
 }
 
 bool terrain_reach(const server_set& set, const dem_set* dem, const terrain_settings& settings, lat_lon at,
@@ -46,7 +44,7 @@ bool terrain_reach(const server_set& set, const dem_set* dem, const terrain_sett
             heard[i] = horizons_reach(i);
             return;
         }
-        if (surely_unheard(*dem, settings, here, ground, end_of(s[i]), grounds[i], mhz)) return;
+        if (surely_unheard(settings, here, end_of(s[i]), mhz)) return;
         terrain_link link = judge_link(c, here, end_of(s[i]), mhz, settings, false);
         heard[i] = judged(link) ? link.figures.margin_db >= 0 : horizons_reach(i);
     });

@@ -16,11 +16,6 @@
 bool terrain_reach(const server_set& set, const dem_set* dem, const terrain_settings& settings, lat_lon at,
                    int height_ft, std::vector<char>& heard, std::string& error);
 
-// Whether the pair cannot hear each other over any ground, by a bound of the loss
-// from below that is sound for the settings' model: under Bullington the loss over
-// ground no higher than the lowest land there is (ground raised anywhere only steepens
-// the rays to the knife edge). The Irregular Terrain Model has no such bound (its loss
-// rises and falls with the ground's irregularity and the foregrounds' slopes), so no
-// pair is dismissed under it.
-bool surely_unheard(const dem_set& dem, const terrain_settings& settings, path_end a, double ground_a_m, path_end b,
-                    double ground_b_m, double frequency_mhz);
+// Whether the pair cannot hear each other over any ground, by the least loss of the
+// settings' model (radio/loss_bound.h): no profile is read for it.
+bool surely_unheard(const terrain_settings& settings, path_end a, path_end b, double frequency_mhz);
