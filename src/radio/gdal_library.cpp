@@ -58,6 +58,9 @@ void load() {
                take(handle, "OSRDestroySpatialReference", g.OSRDestroySpatialReference) &&
                take(handle, "VSIGetMemFileBuffer", g.VSIGetMemFileBuffer) && take(handle, "VSIFree", g.VSIFree) &&
                take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg) &&
+               take(handle, "GDALDEMProcessingOptionsNew", g.GDALDEMProcessingOptionsNew) &&
+               take(handle, "GDALDEMProcessingOptionsFree", g.GDALDEMProcessingOptionsFree) &&
+               take(handle, "GDALDEMProcessing", g.GDALDEMProcessing) &&
                take(handle, "GDALWarpAppOptionsNew", g.GDALWarpAppOptionsNew) &&
                take(handle, "GDALWarpAppOptionsFree", g.GDALWarpAppOptionsFree) &&
                take(handle, "GDALWarp", g.GDALWarp) && take(handle, "VSIUnlink", g.VSIUnlink) &&

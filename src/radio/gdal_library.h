@@ -54,6 +54,10 @@ struct gdal_library {
     decltype(&::VSIGetMemFileBuffer) VSIGetMemFileBuffer;
     decltype(&::VSIFree) VSIFree;
     decltype(&::CPLGetLastErrorMsg) CPLGetLastErrorMsg;
+    // the shaded relief of relief.h
+    decltype(&::GDALDEMProcessingOptionsNew) GDALDEMProcessingOptionsNew;
+    decltype(&::GDALDEMProcessingOptionsFree) GDALDEMProcessingOptionsFree;
+    decltype(&::GDALDEMProcessing) GDALDEMProcessing;
     // the GeoTIFF in another CRS, by GDAL's warper
     decltype(&::GDALWarpAppOptionsNew) GDALWarpAppOptionsNew;
     decltype(&::GDALWarpAppOptionsFree) GDALWarpAppOptionsFree;

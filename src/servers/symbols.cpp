@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/map_labels.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/state.h"
@@ -99,13 +100,8 @@ view_point held_on_screen(float lat, float lon) {
 
 bool holds(std::string_view text, const char* part) { return text.find(part) != std::string_view::npos; }
 
-void write_label(int32_t x, int32_t y, std::string_view channel, int colour, char (&label)[37]) {
-    if (!(std::abs(x) < state.screen_maxx / 2 && std::abs(y) < state.screen_maxy / 2)) return;
-    int row = trunc32(static_cast<double>(y) * state.text_rows / (state.screen_maxy + 1)) + state.text_rows / 2;
-    int col = trunc32(static_cast<double>(x) * state.text_cols / (state.screen_maxx + 1)) + state.text_cols / 2;
-    set_text_position(row, col + 2);
-    if (!(col < state.text_cols + 4 - static_cast<int>(strlen(label)) && row < state.text_rows - 1)) return;
-    int previous = set_text_color(colour);
+// The label as it is written: signed in the DELTA modes, cut at a "~".
+void finish_label(std::string_view channel, char (&label)[37]) {
     bool delta = contains(state.filter_mode, "DELTA");
     char signed_label[sizeof label];
     if (delta && holds(channel, state.delta_low_text)) {
@@ -117,6 +113,21 @@ void write_label(int32_t x, int32_t y, std::string_view channel, int colour, cha
         copy_text(label, signed_label);
     }
     if (char* tilde = strchr(label, '~')) *tilde = '\0';
+}
+
+void write_label(int32_t x, int32_t y, std::string_view channel, int colour, char (&label)[37]) {
+    if (!(std::abs(x) < state.screen_maxx / 2 && std::abs(y) < state.screen_maxy / 2)) return;
+    int row = trunc32(static_cast<double>(y) * state.text_rows / (state.screen_maxy + 1)) + state.text_rows / 2;
+    int col = trunc32(static_cast<double>(x) * state.text_cols / (state.screen_maxx + 1)) + state.text_cols / 2;
+    if (take_map_label) {
+        finish_label(channel, label);
+        take_map_label({label, colour, row, col + 2, x, y, true, 0});
+        return;
+    }
+    set_text_position(row, col + 2);
+    if (!(col < state.text_cols + 4 - static_cast<int>(strlen(label)) && row < state.text_rows - 1)) return;
+    int previous = set_text_color(colour);
+    finish_label(channel, label);
     out_text(label);
     set_text_color(previous);
 }

@@ -267,7 +267,6 @@ TEST(CoverageTool, BadUsageAndSitesOffTheDem) {
         {"", "coverage SITE-BBS --radius 1 --kml no/such/dir/x.kml", "cannot write the overlay no/such/dir/x-overlay.png"},
         {"", "coverage SITE-BBS --radius 1 --kmz no/such/dir/x.kmz", "cannot write the KMZ no/such/dir/x.kmz"},
         {"/bare", "--list ../test.lst coverage SITE-BBS", "coverage needs a DEM"},
-        {"/bare", "--list ../test.lst coverage SITE-BBS --dem ../ground.tif --png x.png", "--png needs a configuration"},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -42,7 +42,7 @@ bool write_files(const check_run& run, const coverage_area& area, std::string& e
     const check_options& o = run.options;
     const check_inputs& in = run.inputs;
     if (!o.png.empty()) {
-        coverage_picture picture{&area, &in.set, in.have_config, &in.maps, &o.settings.budget};
+        coverage_picture picture{&area, &in.set, in.have_config, &in.maps, &o.settings.budget, &in.dem};
         picture_box box{};
         if (!draw_coverage(picture, o.png, box, error)) return false;
     }

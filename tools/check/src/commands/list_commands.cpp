@@ -13,6 +13,7 @@
 #include "core/state.h"
 #include "forms/coverage_page.h"
 #include "forms/export.h"
+#include "forms/link_lines.h"
 #include "forms/list_forms.h"
 #include "forms/map_picture.h"
 #include "forms/network_page_export.h"
@@ -36,14 +37,21 @@ bool view_of(const check_run& run, picture_view& view, std::string& error) {
     return true;
 }
 
-// The pairs of an answer drawn over the map, when a picture is asked for; legend names
-// what a line means (null: no legend and no scale bar).
-bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t>>& pairs, const char* legend,
+// The lines drawn over the map (over the relief with a DEM), when a picture is asked
+// for, with the meanings of their colours.
+bool draw_lines(const check_run& run, const std::vector<picture_line>& lines, const std::vector<line_meaning>& meanings,
                 std::string& error) {
     if (run.options.png.empty()) return true;
     picture_view view;
-    return view_of(run, view, error) && draw_pairs_picture(run.inputs.set, pairs, view, legend, run.inputs.have_config,
-                                                           run.inputs.maps, run.options.png, error);
+    const check_inputs& in = run.inputs;
+    return view_of(run, view, error) && draw_pairs_picture(in.set, lines, meanings, view, in.have_config, in.maps,
+                                                           in.have_dem ? &in.dem : nullptr, run.options.png, error);
+}
+
+// The pairs of an answer in the colour of a finding; legend names what a line means.
+bool draw_pairs(const check_run& run, const std::vector<std::pair<size_t, size_t>>& pairs, const char* legend,
+                std::string& error) {
+    return draw_lines(run, finding_lines(pairs), {{finding_colour, legend}}, error);
 }
 
 }  // namespace
@@ -64,7 +72,8 @@ int clashes_command(const check_run& run) {
         std::vector<std::pair<size_t, size_t>> pairs;
         size_t found = write_terrain_clashes(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings, run.format,
                                              run.out, run.options.png.empty() ? nullptr : &pairs, run.err);
-        if (!draw_pairs(run, pairs, nullptr, error)) return run_failed(run, error);
+        const char* legend = in.have_dem ? "line: a clash, in reach over the terrain" : "line: a clash, in reach by the model";
+        if (!draw_pairs(run, pairs, legend, error)) return run_failed(run, error);
         return found == 0 ? status_clean : status_findings;
     }
     if (!run.options.png.empty()) {
@@ -81,19 +90,20 @@ int links_command(const check_run& run) {
     std::string error;
     if (in.have_dem || by_length(run)) {
         terrain_link_report links = judge_named_links(in.set, in.have_dem ? &in.dem : nullptr, run.options.settings);
-        if (!draw_pairs(run, finding_ends(links), nullptr, error)) return run_failed(run, error);
+        std::vector<picture_line> lines;
+        std::vector<line_meaning> meanings;
+        terrain_link_lines(links, lines, meanings);
+        if (!draw_lines(run, lines, meanings, error)) return run_failed(run, error);
         write_terrain_links(in.set, links, run.options.settings, !in.have_dem, run.format, run.out);
         return links.findings ? status_findings : status_clean;
     }
     link_report report = find_links(in.set, true);
-    std::vector<std::pair<size_t, size_t>> pairs;
     bool found = !report.one_sided.empty();
-    for (const named_link& l : report.links)
-        if (l.status == link_out_of_reach) {
-            pairs.push_back({l.a, l.b});
-            found = true;
-        }
-    if (!draw_pairs(run, pairs, "line: a link out of reach", error)) return run_failed(run, error);
+    for (const named_link& l : report.links) found = found || l.status == link_out_of_reach;
+    std::vector<picture_line> lines;
+    std::vector<line_meaning> meanings;
+    reach_link_lines(report, lines, meanings);
+    if (!draw_lines(run, lines, meanings, error)) return run_failed(run, error);
     write_links(in.set, report, run.format, run.out);
     return found ? status_findings : status_clean;
 }

@@ -45,7 +45,7 @@ int relay_command(const check_run& run) {
     if (answer.coarser > 1.0001)
         fprintf(run.err, "packetplan-check: relay: a grid of %.0f m, %.1f times %s, to stay within the time\n",
                 answer.grid_m, answer.coarser, answer.over_terrain ? "the DEM's spacing" : "3\"");
-    if (!o.png.empty() && !draw_relay_picture(in.set, answer, in.have_config, in.maps, o.png, error))
+    if (!o.png.empty() && !draw_relay_picture(in.set, answer, in.have_config, in.maps, in.have_dem ? &in.dem : nullptr, o.png, error))
         return run_failed(run, error);
     write_relay(answer, o.settings, run.format, run.out);
     return status_clean;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 #include "core/state.h"
 #include "geo/geo.h"
@@ -12,19 +11,14 @@
 #include "forms/output.h"
 #include "geo/distance.h"
 #include "inputs/channel_plan.h"
-#include "platform/files.h"
 #include "platform/graphics.h"
-#include "platform/snapshot.h"
 
 namespace {
 
 const int site_colour = 15;
-
-void point(int x, int y, int colour) {
-    set_color(colour);
-    move_to(x, y);
-    line_to(x, y);
-}
+// The coverage over the relief: enough to read its colours, not so much that the
+// ground is hidden; the collisions' hatching opaque.
+const double cell_opacity = 0.55;
 
 void text_at(int row, int col, const std::string& text, int colour) {
     video_config screen = get_video_config();
@@ -47,27 +41,26 @@ bool cell_of(const coverage_cells& cells, const coverage_grid& grid, lat_lon at,
 
 
 
-// The cells under the map's lines and names: each pixel the map left blank takes the
-// colour of its cell.
-void paint_cells(const coverage_picture& picture, const std::vector<uint8_t>& map, int w, int h) {
+// The cells laid over the relief, translucent, each pixel in its cell's colour; the
+// collision areas' hatching opaque. The map's lines and names come over them.
+void paint_cells(const coverage_picture& picture, true_picture& out) {
     const coverage_area& area = *picture.area;
     const coverage_grid& grid = area.grid;
     int ox = state.screen_maxx / 2, oy = state.screen_maxy / 2;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
             lat_lon at = view_to_latlon(x - ox, y - oy);
-            int colour = map[static_cast<size_t>(y) * w + x];
             size_t i;
-            if (colour == 0 && cell_of(area.cells, grid, at, i)) colour = cell_colour(area, *picture.budget, i, (x + y) % 6 == 0);
-            if (colour) point(x - ox, y - oy, colour);
+            if (!cell_of(area.cells, grid, at, i)) continue;
+            int colour = cell_colour(area, *picture.budget, i, (x + y) % 6 == 0);
+            if (colour) blend(out, x, y, palette_rgb[colour], colour == hatch_colour ? 1 : cell_opacity);
         }
 }
 
 // The sites ringed; the servers of the list are labelled by their own drawing, a
 // LOCATION here.
-void mark_sites(const coverage_picture& picture) {
+void mark_sites(const coverage_picture& picture, picture_labels& labels) {
     const coverage_area& area = *picture.area;
-    int ox = state.screen_maxx / 2, oy = state.screen_maxy / 2;
     auto mark = [&](lat_lon at, int colour) {
         view_point v = position_on_screen(at);
         set_color(colour);
@@ -80,13 +73,14 @@ void mark_sites(const coverage_picture& picture) {
             mark(picture.set->servers[area.servers[s].record].at, channel_server_colour(area, s));
     } else {
         view_point v = mark(area.site.at, site_colour);
-        if (area.site.channel_hz == 0) text_at((v.y + oy) / 16, (v.x + ox) / 8 + 1, area.site.name, site_colour);
+        if (area.site.channel_hz == 0) add_own_label(labels, area.site.name, site_colour, v.x, v.y);
     }
 }
 
-// The title and the legend: each line of the legend written out to its width, over
-// whatever the map wrote there.
-void draw_legend(const coverage_picture& picture) {
+// The title and the legend of every colour drawn: each line of the legend written out
+// to its width; over the relief, its grey and its black too. Their cells are kept from the labels, the
+// title's row whole.
+void draw_legend(const coverage_picture& picture, bool relief, bool have_map, picture_labels& labels) {
     const coverage_area& area = *picture.area;
     char title[160];
     if (area.channel)
@@ -116,6 +110,15 @@ void draw_legend(const coverage_picture& picture) {
                        channel_server_colour(area, s));
         legend(row++, 0, "/ collision", hatch_colour);
     }
+    if (!area.channel) legend(row++, 0, "o the site", site_colour);
+    legend(row++, 0, "\xDB server, grey: not yet on the air", 14);
+    if (have_map) legend(row++, 0, "o home", 12);
+    if (relief) {
+        legend(row++, 0, "over the ground, shaded in grey", 7);
+        legend(row++, 0, "black: no terrain in the DEM", 7);
+    }
+    reserve_cells(labels, 0, 0, 0, labels.cols - 1);
+    reserve_cells(labels, 1, 0, row - 1, static_cast<int>(legend_width));
 }
 
 // The scale bar: 200 pixels along the bottom, measured along its own parallel.
@@ -138,25 +141,23 @@ void draw_scale(int h) {
 bool draw_coverage(const coverage_picture& picture, const std::string& path, picture_box& box, std::string& error) {
     const coverage_grid& grid = picture.area->grid;
     // The whole grid in sight (the radius around the site, or around every server of
-    // the channel), on the smallest map of the map list that holds it.
+    // the channel), on the smallest map of the map list that holds it; without a
+    // configuration, over the relief alone.
     std::vector<lat_lon> corners = {coverage_cell_at(grid, 0, 0), coverage_cell_at(grid, grid.columns - 1, grid.rows - 1)};
-    if (!draw_map_picture(*picture.set, corners, picture_view{}, picture.have_config, *picture.maps, error)) return false;
+    picture_view view;
+    view.home_circle = false;  // it would read as the coverage's edge
+    view.map_optional = true;
+    layered_picture out;
+    out.dem = picture.dem;
+    if (!draw_map_picture(*picture.set, corners, view, picture.have_config, *picture.maps, out, error)) return false;
     video_config screen = get_video_config();
     int w = screen.pixels_x, h = screen.pixels_y, ox = state.screen_maxx / 2, oy = state.screen_maxy / 2;
-    std::vector<uint8_t> map(static_cast<size_t>(w) * h);
-    copy_screen_into(map.data(), w, h, 0, 0);
-    clear_screen(0);
-    paint_cells(picture, map, w, h);
-    mark_sites(picture);
-    draw_legend(picture);
+    paint_cells(picture, out.picture);
+    begin_overlay(out);
+    mark_sites(picture, out.labels);
+    draw_legend(picture, out.picture.relief, out.have_map, out.labels);
     draw_scale(h);
     lat_lon top_left = view_to_latlon(-ox - 0.5, -oy - 0.5), bottom_right = view_to_latlon(w - ox - 0.5, h - oy - 0.5);
     box = {top_left.lat, bottom_right.lat, -bottom_right.lon, -top_left.lon};
-    std::string bytes;
-    int failure = encode_screen_png(bytes) ? replace_file_content(path.c_str(), bytes) : 0;
-    if (bytes.empty() || failure) {
-        error = "cannot write the picture " + path + (failure ? std::string(": ") + file_error_text(failure) : "");
-        return false;
-    }
-    return true;
+    return finish_picture(out, path, error);
 }
