@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The labels of the map's drawing: place names and servers' labels. The program
 // writes each where it stands; a drawing that places them itself (the planner's
-// pictures, which keep them apart) sets a taker, and each is handed to it instead,
-// with the cell the program would have written it at.
+// pictures, which keep them apart) sets the state's taker, and each is handed to it
+// instead, with the cell the program would have written it at.
 #pragma once
 
-#include <functional>
 #include <string>
 
 struct map_label {
@@ -16,6 +15,3 @@ struct map_label {
     bool server;    // a server's label (its symbol stands at x, y), else a place's name
     double size;    // a place's size from the map (the larger named first); 0 for a server
 };
-
-// Null while the program draws; set, it takes every label instead.
-inline std::function<void(const map_label&)> take_map_label;

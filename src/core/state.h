@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/map_labels.h"
 
 // The most records the server list may hold.
 constexpr int max_server_records = 300;
@@ -142,6 +145,11 @@ struct program_state {
     /* Kept by one routine from one call to the next */
     int16_t place_size_threshold = 0;  // map drawing: smallest place size named, times two
     int16_t query_line_count = 0;      // position query: server lines the last query wrote
+
+    /* Drawing */
+    // Empty while the program draws its labels where they stand; a drawing that places
+    // them itself (the planner's pictures) sets it, and every label is handed to it.
+    std::function<void(const map_label&)> take_map_label;
 };
 
 extern program_state state;

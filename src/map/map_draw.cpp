@@ -279,12 +279,12 @@ void write_place_name(char* line) {
     int32_t col = trunc32(point.x * static_cast<double>(state.text_cols) / (state.screen_maxx + 1)) +
                   state.text_cols / 2;
     int32_t length = static_cast<int32_t>(strlen(name));
-    if (take_map_label) {
+    if (state.take_map_label) {
         bool shown = std::abs(point.x) <= state.screen_maxx / 2 && std::abs(point.y) <= state.screen_maxy / 2;
         if (shown && values[2] >= state.place_size_threshold / 2) {
             int colour = set_text_color(0);
             set_text_color(colour);
-            take_map_label({name, colour, row, col - length, point.x, point.y, false, values[2]});
+            state.take_map_label({name, colour, row, col - length, point.x, point.y, false, values[2]});
         }
         return;
     }

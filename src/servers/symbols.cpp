@@ -119,9 +119,9 @@ void write_label(int32_t x, int32_t y, std::string_view channel, int colour, cha
     if (!(std::abs(x) < state.screen_maxx / 2 && std::abs(y) < state.screen_maxy / 2)) return;
     int row = trunc32(static_cast<double>(y) * state.text_rows / (state.screen_maxy + 1)) + state.text_rows / 2;
     int col = trunc32(static_cast<double>(x) * state.text_cols / (state.screen_maxx + 1)) + state.text_cols / 2;
-    if (take_map_label) {
+    if (state.take_map_label) {
         finish_label(channel, label);
-        take_map_label({label, colour, row, col + 2, x, y, true, 0});
+        state.take_map_label({label, colour, row, col + 2, x, y, true, 0});
         return;
     }
     set_text_position(row, col + 2);

@@ -153,9 +153,9 @@ void frame_without_map(const extent& e) {
 // The labels of the drawing kept in the picture's while it lasts.
 struct labels_taken {
     explicit labels_taken(picture_labels& labels) {
-        take_map_label = [&labels](const map_label& label) { add_map_label(labels, label); };
+        state.take_map_label = [&labels](const map_label& label) { add_map_label(labels, label); };
     }
-    ~labels_taken() { take_map_label = nullptr; }
+    ~labels_taken() { state.take_map_label = nullptr; }
 };
 
 // The map to draw: the open file of one the run has read, else opened here; null with
