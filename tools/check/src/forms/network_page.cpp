@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "draw/cp437.h"
 #include "forms/page_files.h"
@@ -36,6 +37,17 @@ void hand_on(page_sink& to) {
 
 void piece_made(page_sink& to) {
     if (to.text.size() >= piece_size) hand_on(to);
+}
+
+// The rows of a list in the page's data, one a line, each in brackets and handed on as made.
+template <typename T, typename F>
+void append_rows(page_sink& to, const std::vector<T>& rows, F append_row) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        to.text += i ? ",\n[" : "\n[";
+        append_row(rows[i]);
+        to.text += ']';
+        piece_made(to);
+    }
 }
 
 // Leaflet as the page carries it.
@@ -161,23 +173,17 @@ void write_data(const network_page& page, page_sink& to) {
         out += "]]";
     }
     out += "],\n\"places\":[";
-    for (size_t i = 0; i < page.places.size(); ++i) {
-        const page_place& p = page.places[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.places, [&](const page_place& p) {
         append_text(out, p.name);
         out += ',';
         append_lat_lon(out, p.at);
         out += ',';
         append_fixed(out, p.size, 3);
-        out += ']';
-        piece_made(to);
-    }
+    });
     out += "]},\n\"servers\":{\"keys\":";
     append_keys(out, page.server_keys);
     out += ",\"list\":[";
-    for (size_t i = 0; i < page.servers.size(); ++i) {
-        const page_server& s = page.servers[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.servers, [&](const page_server& s) {
         for (const std::string* text : {&s.alias, &s.kind, &s.channel, &s.place, &s.location}) {
             append_text(out, *text);
             out += ',';
@@ -187,21 +193,16 @@ void write_data(const network_page& page, page_sink& to) {
         append_lat_lon(out, s.at);
         out += s.grey ? ",1," : ",0,";
         out += std::to_string(s.key);
-        out += ']';
-        piece_made(to);
-    }
+    });
     out += "]},\n\"links\":{\"keys\":";
     append_keys(out, page.link_keys);
     out += ",\"list\":[";
-    for (size_t i = 0; i < page.links.size(); ++i) {
-        const page_link& l = page.links[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.links, [&](const page_link& l) {
         append_text(out, l.name);
         out += ',' + std::to_string(l.a) + ',' + std::to_string(l.b) + ',';
         out += miles_text(l.miles);
-        out += ',' + std::to_string(l.key) + ']';
-        piece_made(to);
-    }
+        out += ',' + std::to_string(l.key);
+    });
     out += "]},\n\"coverage\":";
     if (!page.coverage) {
         out += "null}";
