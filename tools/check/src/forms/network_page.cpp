@@ -10,30 +10,16 @@
 #include "forms/page_files.h"
 #include "geo/geo.h"
 #include "forms/output.h"
+#include "forms/piece_sink.h"
 #include "platform/files.h"
 
 const char* const leaflet_directory = "/usr/share/javascript/leaflet";
 
 namespace {
 
-// Where the page goes as it is made: the caller's stream, or a file being replaced;
-// handed on some 64 KiB at a time, so that the page of a large list is never held as
-// one text beside its record.
-struct page_sink {
-    FILE* stream;  // null for the file
-    file_replacement* file;
-    std::string text;
-};
-
-const size_t piece_size = 65536;
-
-void hand_on(page_sink& to) {
-    if (to.stream)
-        fwrite(to.text.data(), 1, to.text.size(), to.stream);
-    else
-        write_file_replacement(*to.file, to.text);
-    to.text.clear();
-}
+// The page goes to the caller's stream, or a file being replaced, as it is made: the page
+// of a large list is never held as one text beside its record.
+using page_sink = piece_sink;
 
 void piece_made(page_sink& to) {
     if (to.text.size() >= piece_size) hand_on(to);
