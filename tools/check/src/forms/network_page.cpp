@@ -146,18 +146,16 @@ void write_data(const network_page& page, page_sink& to) {
     out += ",\"placeSizeScale\":";
     append_fixed(out, page.place_size_scale, 6);
     out += ",\"lines\":[";
-    for (size_t i = 0; i < page.lines.size(); ++i) {
-        const page_line& line = page.lines[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.lines, [&](const page_line& line) {
         out += std::to_string(line.key);
         out += ",[";
         for (size_t k = 0; k < line.points.size(); ++k) {
             if (k) out += ',';
             append_lat_lon(out, line.points[k]);
-            piece_made(to);
+            piece_made(to);  // a line of a large map may hold many points
         }
-        out += "]]";
-    }
+        out += ']';
+    });
     out += "],\n\"places\":[";
     append_rows(to, page.places, [&](const page_place& p) {
         append_text(out, p.name);
