@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "radio/dem_shared.h"
+#include "radio/in_threads.h"
 
 const gdal_library* dem_gdal = nullptr;
 
@@ -164,19 +165,6 @@ std::vector<std::string> zip_members(const std::string& path) {
 bool ends_with(const std::string& text, const char* end) {
     size_t n = strlen(end);
     return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
-}
-
-// Calls work() in up to threads threads, the calling thread one of them; when no
-// more threads can be started (too little memory for their stacks), those started
-// share the work.
-void in_threads(size_t threads, const std::function<void()>& work) {
-    std::vector<std::thread> pool;
-    try {
-        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    } catch (const std::system_error&) {
-    }
-    work();
-    for (std::thread& t : pool) t.join();
 }
 
 bool index_directory(const std::string& path, dem_set& dem, std::string& error) {

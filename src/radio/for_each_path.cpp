@@ -5,9 +5,9 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
-#include <vector>
+
+#include "radio/in_threads.h"
 
 void for_each_path(const dem_set& dem, size_t count, const std::function<void(size_t, dem_cursor&)>& work) {
     size_t threads = std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
@@ -26,14 +26,6 @@ void for_each_path(const dem_set& dem, size_t count, const std::function<void(si
             next = count;
         }
     };
-    // The calling thread works too; a thread that cannot be started (too little memory
-    // for its stack) leaves the work to those that were, down to this one alone.
-    std::vector<std::thread> pool;
-    try {
-        for (size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-    } catch (const std::system_error&) {
-    }
-    worker();
-    for (std::thread& t : pool) t.join();
+    in_threads(threads, worker);
     if (failed) std::rethrow_exception(failed);
 }

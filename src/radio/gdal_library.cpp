@@ -26,46 +26,23 @@ void load() {
         return;
     }
     gdal_library& g = library;
-    bool all = take(handle, "GDALAllRegister", g.GDALAllRegister) &&
-               take(handle, "CPLSetErrorHandler", g.CPLSetErrorHandler) &&
-               take(handle, "CPLQuietErrorHandler", g.CPLQuietErrorHandler) &&
-               take(handle, "GDALSetCacheMax64", g.GDALSetCacheMax64) && take(handle, "GDALOpenEx", g.GDALOpenEx) &&
-               take(handle, "GDALClose", g.GDALClose) && take(handle, "GDALGetRasterCount", g.GDALGetRasterCount) &&
-               take(handle, "GDALGetGeoTransform", g.GDALGetGeoTransform) &&
-               take(handle, "GDALGetSpatialRef", g.GDALGetSpatialRef) &&
-               take(handle, "OSRIsGeographic", g.OSRIsGeographic) && take(handle, "OSRGetName", g.OSRGetName) &&
-               take(handle, "GDALGetRasterXSize", g.GDALGetRasterXSize) &&
-               take(handle, "GDALGetRasterYSize", g.GDALGetRasterYSize) &&
-               take(handle, "GDALGetRasterBand", g.GDALGetRasterBand) &&
-               take(handle, "GDALGetRasterNoDataValue", g.GDALGetRasterNoDataValue) &&
-               take(handle, "GDALGetRasterScale", g.GDALGetRasterScale) &&
-               take(handle, "GDALGetRasterOffset", g.GDALGetRasterOffset) &&
-               take(handle, "GDALGetRasterUnitType", g.GDALGetRasterUnitType) &&
-               take(handle, "GDALGetRasterDataType", g.GDALGetRasterDataType) &&
-               take(handle, "GDALGetDataTypeSizeBytes", g.GDALGetDataTypeSizeBytes) &&
-               take(handle, "GDALGetBlockSize", g.GDALGetBlockSize) &&
-               take(handle, "VSIReadDirRecursive", g.VSIReadDirRecursive) &&
-               take(handle, "CSLDestroy", g.CSLDestroy) && take(handle, "GDALRasterIO", g.GDALRasterIO) &&
-               take(handle, "GDALGetDriverByName", g.GDALGetDriverByName) && take(handle, "GDALCreate", g.GDALCreate) &&
-               take(handle, "GDALSetGeoTransform", g.GDALSetGeoTransform) &&
-               take(handle, "GDALSetProjection", g.GDALSetProjection) &&
-               take(handle, "GDALSetMetadataItem", g.GDALSetMetadataItem) &&
-               take(handle, "GDALSetRasterNoDataValue", g.GDALSetRasterNoDataValue) &&
-               take(handle, "GDALSetDescription", g.GDALSetDescription) &&
-               take(handle, "OSRNewSpatialReference", g.OSRNewSpatialReference) &&
-               take(handle, "OSRImportFromEPSG", g.OSRImportFromEPSG) &&
-               take(handle, "OSRExportToWkt", g.OSRExportToWkt) &&
-               take(handle, "OSRDestroySpatialReference", g.OSRDestroySpatialReference) &&
-               take(handle, "VSIGetMemFileBuffer", g.VSIGetMemFileBuffer) && take(handle, "VSIFree", g.VSIFree) &&
-               take(handle, "CPLGetLastErrorMsg", g.CPLGetLastErrorMsg) &&
-               take(handle, "GDALDEMProcessingOptionsNew", g.GDALDEMProcessingOptionsNew) &&
-               take(handle, "GDALDEMProcessingOptionsFree", g.GDALDEMProcessingOptionsFree) &&
-               take(handle, "GDALDEMProcessing", g.GDALDEMProcessing) &&
-               take(handle, "GDALWarpAppOptionsNew", g.GDALWarpAppOptionsNew) &&
-               take(handle, "GDALWarpAppOptionsFree", g.GDALWarpAppOptionsFree) &&
-               take(handle, "GDALWarp", g.GDALWarp) && take(handle, "VSIUnlink", g.VSIUnlink) &&
-               take(handle, "GDALGetMetadataItem", g.GDALGetMetadataItem) &&
-               take(handle, "GDALGetDescription", g.GDALGetDescription);
+    // Each function is looked up under its own name, so the two cannot differ.
+#define TAKE(symbol) take(handle, #symbol, g.symbol)
+    bool all = TAKE(GDALAllRegister) && TAKE(CPLSetErrorHandler) && TAKE(CPLQuietErrorHandler) &&
+               TAKE(GDALSetCacheMax64) && TAKE(GDALOpenEx) && TAKE(GDALClose) && TAKE(GDALGetRasterCount) &&
+               TAKE(GDALGetGeoTransform) && TAKE(GDALGetSpatialRef) && TAKE(OSRIsGeographic) && TAKE(OSRGetName) &&
+               TAKE(GDALGetRasterXSize) && TAKE(GDALGetRasterYSize) && TAKE(GDALGetRasterBand) &&
+               TAKE(GDALGetRasterNoDataValue) && TAKE(GDALGetRasterScale) && TAKE(GDALGetRasterOffset) &&
+               TAKE(GDALGetRasterUnitType) && TAKE(GDALGetRasterDataType) && TAKE(GDALGetDataTypeSizeBytes) &&
+               TAKE(GDALGetBlockSize) && TAKE(VSIReadDirRecursive) && TAKE(CSLDestroy) && TAKE(GDALRasterIO) &&
+               TAKE(GDALGetDriverByName) && TAKE(GDALCreate) && TAKE(GDALSetGeoTransform) && TAKE(GDALSetProjection) &&
+               TAKE(GDALSetMetadataItem) && TAKE(GDALSetRasterNoDataValue) && TAKE(GDALSetDescription) &&
+               TAKE(OSRNewSpatialReference) && TAKE(OSRImportFromEPSG) && TAKE(OSRExportToWkt) &&
+               TAKE(OSRDestroySpatialReference) && TAKE(VSIGetMemFileBuffer) && TAKE(VSIFree) &&
+               TAKE(CPLGetLastErrorMsg) && TAKE(GDALDEMProcessingOptionsNew) && TAKE(GDALDEMProcessingOptionsFree) &&
+               TAKE(GDALDEMProcessing) && TAKE(GDALWarpAppOptionsNew) && TAKE(GDALWarpAppOptionsFree) &&
+               TAKE(GDALWarp) && TAKE(VSIUnlink) && TAKE(GDALGetMetadataItem) && TAKE(GDALGetDescription);
+#undef TAKE
     if (!all) return;
     g.GDALAllRegister();
     g.CPLSetErrorHandler(g.CPLQuietErrorHandler);

@@ -94,7 +94,6 @@ enum itm_error : int {
     itm_error_terrain,        // a negative terrain irregularity, or a siting not 0 to 2
     itm_error_profile,        // fewer than two heights, a step not positive, a height not a number
 };
-const char* itm_error_text(itm_error error);
 
 // Inputs outside the ranges the model was designed for (NTIA Report 82-100, Table 1) or
 // values the model had to adjust: the loss is computed, but with less confidence.
@@ -107,8 +106,6 @@ enum itm_warning : unsigned {
     itm_warn_heights_raised = 1u << 5,    // in sight but longer than its estimated horizons: effective heights raised
     itm_warn_no_time_curves = 1u << 6,    // the climate's curves of time variability are not known: left out
 };
-// The text of one warning bit.
-const char* itm_warning_text(itm_warning warning);
 
 // The answer of either mode, with the model's intermediate values.
 struct itm_result {

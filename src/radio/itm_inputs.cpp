@@ -66,36 +66,3 @@ itm_fractions itm_reliability_confidence(int variability, double reliability_pct
     f.situation_pct = confidence_pct;
     return f;
 }
-
-const char* itm_error_text(itm_error error) {
-    switch (error) {
-        case itm_ok: return "no error";
-        case itm_error_frequency: return "the frequency is not a positive number";
-        case itm_error_distance: return "the distance is not a positive number";
-        case itm_error_antenna: return "an antenna height is not a positive number";
-        case itm_error_ground:
-            return "the ground's permittivity is below 1, its conductivity negative, or the polarisation unknown";
-        case itm_error_refractivity:
-            return "the surface refractivity is negative or too large for the Earth's curvature";
-        case itm_error_climate: return "the radio climate is not one of 1 to 7";
-        case itm_error_variability: return "the mode of variability is not 0 to 3 with 10 and 20 added";
-        case itm_error_fraction: return "a percentage is not strictly between 0 and 100";
-        case itm_error_terrain: return "the terrain irregularity is negative or a siting is not 0 to 2";
-        case itm_error_profile:
-            return "the profile has fewer than two heights, a step not positive, or a height that is not a number";
-    }
-    return "unknown error";
-}
-
-const char* itm_warning_text(itm_warning warning) {
-    switch (warning) {
-        case itm_warn_frequency: return "frequency outside 20 MHz to 20 GHz";
-        case itm_warn_distance: return "distance outside 1 km to 2000 km";
-        case itm_warn_antenna: return "antenna height outside 0.5 m to 3000 m";
-        case itm_warn_refractivity: return "surface refractivity outside 250 to 400 N-units";
-        case itm_warn_fraction: return "percentage outside 0.1 to 99.9";
-        case itm_warn_heights_raised: return "line of sight beyond the estimated horizons: effective heights raised";
-        case itm_warn_no_time_curves: return "the climate's curves of time variability are not known: left out";
-    }
-    return "unknown warning";
-}

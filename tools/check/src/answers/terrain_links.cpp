@@ -30,11 +30,3 @@ terrain_link_report judge_named_links(const server_set& set, const dem_set* dem,
     }
     return links;
 }
-
-std::vector<std::pair<size_t, size_t>> finding_ends(const terrain_link_report& links) {
-    std::vector<std::pair<size_t, size_t>> ends;
-    for (size_t i = 0; i < links.report.links.size(); ++i)
-        if (links.report.links[i].status != link_no_position && is_finding(links.terrain[i]))
-            ends.push_back({links.report.links[i].a, links.report.links[i].b});
-    return ends;
-}

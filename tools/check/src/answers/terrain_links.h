@@ -20,6 +20,3 @@ struct terrain_link_report {
 
 // Over the DEM, or by length where dem is null.
 terrain_link_report judge_named_links(const server_set& set, const dem_set* dem, const terrain_settings& settings);
-
-// The ends of the links that are findings, for the picture.
-std::vector<std::pair<size_t, size_t>> finding_ends(const terrain_link_report& links);

@@ -8,6 +8,7 @@
 
 #include "forms/list_forms.h"
 #include "forms/output.h"
+#include "forms/piece_sink.h"
 #include "geo/distance.h"
 #include "inputs/channel_plan.h"
 #include "draw/cp437.h"
@@ -16,26 +17,11 @@
 
 namespace {
 
-// Where the export goes as it is made: the checked standard output, or a file being
-// replaced. The features are gathered in text and handed on some 64 KiB at a time, so
-// that a list of a million servers is never held as one document.
-struct export_sink {
-    FILE* stream;             // the standard output, or null for the file
-    file_replacement* file;
-    std::string text;
-};
-
-const size_t piece_size = 65536;
+// The export goes to the checked standard output, or a file being replaced, as it is made:
+// a list of a million servers is never held as one document.
+using export_sink = piece_sink;
 
 bool failed(const export_sink& to) { return to.stream ? ferror(to.stream) != 0 : to.file->error != 0; }
-
-void hand_on(export_sink& to) {
-    if (to.stream)
-        fwrite(to.text.data(), 1, to.text.size(), to.stream);
-    else
-        write_file_replacement(*to.file, to.text);
-    to.text.clear();
-}
 
 // After each feature: false once a write has failed, as nothing more can be written.
 bool feature_made(export_sink& to) {

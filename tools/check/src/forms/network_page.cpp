@@ -4,38 +4,36 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "draw/cp437.h"
 #include "forms/page_files.h"
 #include "geo/geo.h"
 #include "forms/output.h"
+#include "forms/piece_sink.h"
 #include "platform/files.h"
 
 const char* const leaflet_directory = "/usr/share/javascript/leaflet";
 
 namespace {
 
-// Where the page goes as it is made: the caller's stream, or a file being replaced;
-// handed on some 64 KiB at a time, so that the page of a large list is never held as
-// one text beside its record.
-struct page_sink {
-    FILE* stream;  // null for the file
-    file_replacement* file;
-    std::string text;
-};
-
-const size_t piece_size = 65536;
-
-void hand_on(page_sink& to) {
-    if (to.stream)
-        fwrite(to.text.data(), 1, to.text.size(), to.stream);
-    else
-        write_file_replacement(*to.file, to.text);
-    to.text.clear();
-}
+// The page goes to the caller's stream, or a file being replaced, as it is made: the page
+// of a large list is never held as one text beside its record.
+using page_sink = piece_sink;
 
 void piece_made(page_sink& to) {
     if (to.text.size() >= piece_size) hand_on(to);
+}
+
+// The rows of a list in the page's data, one a line, each in brackets and handed on as made.
+template <typename T, typename F>
+void append_rows(page_sink& to, const std::vector<T>& rows, F append_row) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        to.text += i ? ",\n[" : "\n[";
+        append_row(rows[i]);
+        to.text += ']';
+        piece_made(to);
+    }
 }
 
 // Leaflet as the page carries it.
@@ -148,36 +146,28 @@ void write_data(const network_page& page, page_sink& to) {
     out += ",\"placeSizeScale\":";
     append_fixed(out, page.place_size_scale, 6);
     out += ",\"lines\":[";
-    for (size_t i = 0; i < page.lines.size(); ++i) {
-        const page_line& line = page.lines[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.lines, [&](const page_line& line) {
         out += std::to_string(line.key);
         out += ",[";
         for (size_t k = 0; k < line.points.size(); ++k) {
             if (k) out += ',';
             append_lat_lon(out, line.points[k]);
-            piece_made(to);
+            piece_made(to);  // a line of a large map may hold many points
         }
-        out += "]]";
-    }
+        out += ']';
+    });
     out += "],\n\"places\":[";
-    for (size_t i = 0; i < page.places.size(); ++i) {
-        const page_place& p = page.places[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.places, [&](const page_place& p) {
         append_text(out, p.name);
         out += ',';
         append_lat_lon(out, p.at);
         out += ',';
         append_fixed(out, p.size, 3);
-        out += ']';
-        piece_made(to);
-    }
+    });
     out += "]},\n\"servers\":{\"keys\":";
     append_keys(out, page.server_keys);
     out += ",\"list\":[";
-    for (size_t i = 0; i < page.servers.size(); ++i) {
-        const page_server& s = page.servers[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.servers, [&](const page_server& s) {
         for (const std::string* text : {&s.alias, &s.kind, &s.channel, &s.place, &s.location}) {
             append_text(out, *text);
             out += ',';
@@ -187,21 +177,16 @@ void write_data(const network_page& page, page_sink& to) {
         append_lat_lon(out, s.at);
         out += s.grey ? ",1," : ",0,";
         out += std::to_string(s.key);
-        out += ']';
-        piece_made(to);
-    }
+    });
     out += "]},\n\"links\":{\"keys\":";
     append_keys(out, page.link_keys);
     out += ",\"list\":[";
-    for (size_t i = 0; i < page.links.size(); ++i) {
-        const page_link& l = page.links[i];
-        out += i ? ",\n[" : "\n[";
+    append_rows(to, page.links, [&](const page_link& l) {
         append_text(out, l.name);
         out += ',' + std::to_string(l.a) + ',' + std::to_string(l.b) + ',';
         out += miles_text(l.miles);
-        out += ',' + std::to_string(l.key) + ']';
-        piece_made(to);
-    }
+        out += ',' + std::to_string(l.key);
+    });
     out += "]},\n\"coverage\":";
     if (!page.coverage) {
         out += "null}";
