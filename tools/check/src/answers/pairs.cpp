@@ -253,18 +253,3 @@ void for_each_pair_in_blocks(const std::vector<reach_point>& points, long neighb
     for (std::thread& worker : workers) worker.join();
     if (queue.failure) std::rethrow_exception(queue.failure);
 }
-
-void for_each_pair_in_reach(const std::vector<reach_point>& points, long neighbour_hz,
-                            const std::function<void(size_t, size_t, double)>& found) {
-    struct found_pair {
-        size_t i, j;
-        double distance;
-    };
-    std::vector<std::vector<found_pair>> pairs(pair_search_slots);
-    for_each_pair_in_blocks(
-        points, neighbour_hz, [&](size_t slot, size_t i, size_t j, double d) { pairs[slot].push_back({i, j, d}); },
-        [&](size_t slot) {
-            for (const found_pair& p : pairs[slot]) found(p.i, p.j, p.distance);
-            pairs[slot].clear();
-        });
-}

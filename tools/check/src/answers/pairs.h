@@ -29,7 +29,3 @@ constexpr size_t pair_search_slots = 16;
 void for_each_pair_in_blocks(const std::vector<reach_point>& points, long neighbour_hz,
                              const std::function<void(size_t, size_t, size_t, double)>& found,
                              const std::function<void(size_t)>& done);
-
-// The same pairs one after another on the calling thread, in the order of i, then j.
-void for_each_pair_in_reach(const std::vector<reach_point>& points, long neighbour_hz,
-                            const std::function<void(size_t, size_t, double)>& found);
