@@ -106,11 +106,10 @@ TEST(DemReading, ImpossibleGeotransformsAreRefusedByName) {
         SCOPED_TRACE(c.name);
         write_vrt(dir + "/dem/" + c.name, c.transform, c.width, c.height);
         for (const char* command : {"links", "profile W1-BBS E1-BBS", "relay W1-BBS E1-BBS", "coverage W1-BBS"}) {
+            SCOPED_TRACE(command);
             run_result r = check(dir, std::string("--list ridge.pln ") + command + " --dem dem/" + c.name);
-            EXPECT_EQ(r.status, 2) << command << "\n" << r.out;
+            expect_mistake(r, c.fault);
             EXPECT_NE(r.err.find("the DEM dem/" + std::string(c.name) + " "), std::string::npos) << r.err;
-            EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
-            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         }
     }
     // Cells of 1e-9 degree, 2^31 of them a side (two degrees): the paths are sampled at
@@ -279,10 +278,7 @@ TEST(DemReading, ASiteWithoutGroundIsToldWhy) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        run_result r = check(dir, "--list ridge.pln " + c.arguments);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        expect_mistake(check(dir, "--list ridge.pln " + c.arguments), c.message);
     }
 }
 

@@ -3,8 +3,10 @@
 // scratch directory, its output and errors kept apart.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -29,6 +31,14 @@ inline run_result run_in(const std::string& dir, const std::string& command_line
 
 inline run_result check(const std::string& dir, const std::string& arguments) {
     return run_in(dir, "'" CHECK "' " + arguments);
+}
+
+// A mistake as the planner reports one: status 2 and a single line on standard error
+// that holds message.
+inline void expect_mistake(const run_result& r, const std::string& message) {
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
 }
 
 // The files of the working directory (named without a leading "/") that a run of the

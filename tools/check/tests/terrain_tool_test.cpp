@@ -455,9 +455,6 @@ TEST(TerrainTool, MistakesAndBadInputAreStatus2) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments);
-        run_result r = check(dir, "--list ridge.pln " + c.arguments);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        expect_mistake(check(dir, "--list ridge.pln " + c.arguments), c.message);
     }
 }
