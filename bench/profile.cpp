@@ -62,7 +62,7 @@ void judge_link_of_288(benchmark::State& state) {
     terrain_settings settings;
     settings.model = state.range(0) ? model_bullington : model_itm;
     for (auto _ : state) {
-        terrain_link link = judge_link(cursor, a, b, 145, settings, false);
+        terrain_link link = judge_link(cursor, a, b, 145, settings, detail_clearance);
         benchmark::DoNotOptimize(link);
     }
     state.SetLabel(loss_model_name(settings.model));

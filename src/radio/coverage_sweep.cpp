@@ -87,7 +87,7 @@ disc disc_of(const coverage_grid& grid, const coverage_job& job, coverage_cells&
 void judge_exactly(dem_cursor& cursor, const coverage_grid& grid, const coverage_job& job, coverage_cells& cells,
                    int column, int row) {
     terrain_link link = judge_link(cursor, job.site, {coverage_cell_at(grid, column, row), job.rx_ft}, job.frequency_mhz,
-                                   job.settings, false);
+                                   job.settings, detail_clearance);
     if (link.figures.verdict == link_no_terrain) return;
     size_t i = cells.index(column, row);
     cells.ratio[i] = static_cast<float>(link.figures.clearance.ratio);

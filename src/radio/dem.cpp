@@ -57,10 +57,32 @@ const std::vector<int>* square_rasters(const dem_set& dem, lat_lon at, dem_curso
 // The first raster that covers a position, and its cell there; -1 for none (and for
 // a position that is no number).
 int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_cursor* cursor = nullptr) {
+    if (cursor && cursor->square_first >= 0) {
+        // Most positions lie in the square of the one before and on its first raster:
+        // the cell as cell_of finds it, from the position's own longitude.
+        const dem_raster& r = dem.rasters[cursor->square_first];
+        double east = -at.lon;
+        bool in_square = at.lat >= cursor->square_south && at.lat < cursor->square_south + 1 &&
+                         east >= cursor->square_west && east < cursor->square_west + 1;
+        if (in_square && at.lat >= r.south && at.lat <= r.north && east >= r.west && east <= r.east) {
+            fx = (east - r.west) / r.cell_lon - 0.5;
+            fy = (r.north - at.lat) / r.cell_lat - 0.5;
+            return cursor->square_first;
+        }
+    }
     if (!std::isfinite(at.lat) || !std::isfinite(at.lon)) return -1;
-    if (const std::vector<int>* list = square_rasters(dem, at, cursor))
-        for (int i : *list)
-            if (cell_of(dem.rasters[i], at, fx, fy)) return i;
+    const std::vector<int>* list = square_rasters(dem, at, cursor);
+    if (cursor) cursor->square_first = -1;
+    if (!list) return -1;
+    for (int i : *list)
+        if (cell_of(dem.rasters[i], at, fx, fy)) {
+            if (cursor && i == list->front()) {
+                cursor->square_first = i;
+                cursor->square_south = std::floor(at.lat);
+                cursor->square_west = std::floor(-at.lon);
+            }
+            return i;
+        }
     return -1;
 }
 
@@ -92,21 +114,22 @@ void lay_squares(const std::vector<float>& rows, dem_block& b) {
             squares[dem_block::place(b.squares_across, x, y)] = rows[static_cast<size_t>(y) * b.width + x];
 }
 
-// Keeps a block read in the shared cache, the most recently used first, dropping the
-// least recently used past the budget (the cursors keep those they hold); the block
-// another thread kept meanwhile, if any, is the one returned.
+// Keeps a block read in the shared cache, dropping the least recently used past the
+// budget (the cursors keep those they hold); the block another thread kept meanwhile,
+// if any, is the one returned.
 std::shared_ptr<const dem_block> keep_block(dem_shared& s, unsigned long long key, std::shared_ptr<const dem_block> block) {
-    std::lock_guard<std::mutex> hold(s.blocks_lock);
+    std::lock_guard<std::shared_mutex> hold(s.blocks_lock);
     auto [at, added] = s.blocks.try_emplace(key);
+    at->second.used = s.uses.fetch_add(1) + 1;
     if (!added) return at->second.block;
-    s.recency.push_front(key);
-    at->second = {block, s.recency.begin()};
+    at->second.block = block;
     s.cells_held += static_cast<size_t>(block->width) * block->height;
-    while (s.cells_held > s.cells_kept && s.recency.size() > 1) {
-        auto oldest = s.blocks.find(s.recency.back());
+    while (s.cells_held > s.cells_kept && s.blocks.size() > 1) {
+        auto oldest = s.blocks.end();
+        for (auto i = s.blocks.begin(); i != s.blocks.end(); ++i)
+            if (i != at && (oldest == s.blocks.end() || i->second.used < oldest->second.used)) oldest = i;
         s.cells_held -= static_cast<size_t>(oldest->second.block->width) * oldest->second.block->height;
         s.blocks.erase(oldest);
-        s.recency.pop_back();
     }
     return block;
 }
@@ -115,10 +138,10 @@ std::shared_ptr<const dem_block> read_block(const dem_set& dem, int raster, int 
     dem_shared& s = *dem.shared;
     unsigned long long key = block_key(raster, bx, by);
     {
-        std::lock_guard<std::mutex> hold(s.blocks_lock);
+        std::shared_lock<std::shared_mutex> hold(s.blocks_lock);
         auto found = s.blocks.find(key);
         if (found != s.blocks.end()) {
-            s.recency.splice(s.recency.begin(), s.recency, found->second.place);
+            found->second.used = s.uses.fetch_add(1) + 1;
             return found->second.block;
         }
     }
@@ -271,13 +294,47 @@ bool interior_height(dem_cursor& cursor, int raster, const dem_raster& r, double
     return true;
 }
 
+// The cells of a height read ahead: the block (kept by the run's pins), the places of
+// the four cells in it and the point's fractions between them; no block when the
+// height is left to dem_height.
+struct read_ahead {
+    const dem_block* block;
+    size_t place[4];
+    double tx, ty;
+};
+
+// Where interior_height would take the height at a position from: the four cells of one
+// block, their lines of memory asked for now; false for any other position.
+bool cells_ahead(dem_cursor& cursor, lat_lon at, read_ahead& a) {
+    const dem_set& dem = *cursor.dem;
+    double fx = 0, fy = 0;
+    int raster = first_covering(dem, at, fx, fy, &cursor);
+    if (raster < 0) return false;
+    const dem_raster& r = dem.rasters[raster];
+    if (!(fx >= 0 && fy >= 0 && fx <= r.width - 1 && fy <= r.height - 1) || r.width < 2 || r.height < 2) return false;
+    long x0 = std::min(static_cast<long>(fx), static_cast<long>(r.width - 2));
+    long y0 = std::min(static_cast<long>(fy), static_cast<long>(r.height - 2));
+    if (x0 / block_size != (x0 + 1) / block_size || y0 / block_size != (y0 + 1) / block_size) return false;
+    const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
+    const int bx0 = static_cast<int>(x0) - b->x0, by0 = static_cast<int>(y0) - b->y0;
+    const int xs[4] = {bx0, bx0 + 1, bx0, bx0 + 1}, ys[4] = {by0, by0, by0 + 1, by0 + 1};
+    for (int k = 0; k < 4; ++k) {
+        a.place[k] = dem_block::place(b->squares_across, xs[k], ys[k]);
+        __builtin_prefetch(b->squares + a.place[k]);
+    }
+    a.block = b;
+    a.tx = fx - static_cast<double>(x0);
+    a.ty = fy - static_cast<double>(y0);
+    return true;
+}
+
 }  // namespace
 
 size_t dem_blocks_read(const dem_set& dem) { return dem.shared ? dem.shared->reads.load() : 0; }
 
 size_t dem_cells_held(const dem_set& dem) {
     if (!dem.shared) return 0;
-    std::lock_guard<std::mutex> hold(dem.shared->blocks_lock);
+    std::shared_lock<std::shared_mutex> hold(dem.shared->blocks_lock);
     return dem.shared->cells_held;
 }
 
@@ -400,4 +457,37 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
         }
     }
     return unreadable ? dem_unreadable : dem_void;
+}
+
+void dem_heights(dem_cursor& cursor, std::span<const lat_lon> at, double* heights, dem_answer* answers) {
+    // Runs of positions short enough that their blocks stay pinned and their cells in the
+    // nearest cache from their asking to their reading.
+    const size_t run = 32;
+    read_ahead ahead[run];
+    std::vector<std::shared_ptr<const dem_block>> pins;
+    for (size_t first = 0; first < at.size(); first += run) {
+        size_t count = std::min(run, at.size() - first);
+        pins.clear();
+        for (size_t i = 0; i < count; ++i) {
+            if (!cells_ahead(cursor, at[first + i], ahead[i])) ahead[i].block = nullptr;
+            if (ahead[i].block && (pins.empty() || pins.back().get() != ahead[i].block))
+                pins.push_back(cursor.recent[cursor.last].block);
+        }
+        for (size_t i = 0; i < count; ++i) {
+            const read_ahead& a = ahead[i];
+            if (a.block) {
+                const float* squares = a.block->squares;
+                float v[4] = {squares[a.place[0]], squares[a.place[1]], squares[a.place[2]], squares[a.place[3]]};
+                if (!std::isnan(v[0]) && !std::isnan(v[1]) && !std::isnan(v[2]) && !std::isnan(v[3])) {
+                    double w[4] = {(1 - a.tx) * (1 - a.ty), a.tx * (1 - a.ty), (1 - a.tx) * a.ty, a.tx * a.ty};
+                    double sum = 0;
+                    for (int k = 0; k < 4; ++k) sum += w[k] * v[k];
+                    heights[first + i] = sum;
+                    answers[first + i] = dem_found;
+                    continue;
+                }
+            }
+            answers[first + i] = dem_height(cursor, at[first + i], heights[first + i]);
+        }
+    }
 }

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,10 @@ struct dem_cursor {
     unsigned last = 0;  // the slot used last
     int square = -1;    // the square degree of the last position, and its rasters
     const std::vector<int>* square_rasters = nullptr;
+    // When the first of those rasters covered the last position: it, and the south-west
+    // corner of the square (degrees north and east), where it covers first whatever it covers.
+    int square_first = -1;
+    double square_south = 0, square_west = 0;
 };
 
 enum dem_answer {
@@ -100,6 +105,11 @@ struct dem_corners {
 // interpolation of the cells around it, of the first raster that covers it and,
 // near its edge, of the rasters beyond; corners, when given, gets the cells used.
 dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corners* corners = nullptr);
+
+// The heights at a run of positions, each as dem_height gives it (without corners),
+// into heights and answers (as many as positions): the cells of the next positions
+// are asked of memory while those before them are read.
+void dem_heights(dem_cursor& cursor, std::span<const lat_lon> at, double* heights, dem_answer* answers);
 
 // The ground at a position where the DEM gives it (from four valid cells, or filled
 // from the valid cells around a void); false where no raster covers it, only voids

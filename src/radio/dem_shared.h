@@ -6,9 +6,9 @@
 #pragma once
 
 #include <atomic>
-#include <list>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,14 +43,17 @@ struct dem_shared {
     std::vector<GDALDatasetH> datasets;                     // opened when first read
     std::vector<std::unique_ptr<std::mutex>> raster_locks;  // a dataset is read by one thread at a time
     std::vector<std::string> failures;                      // each raster's first failed read, under its lock
-    std::mutex blocks_lock;
-    // The blocks, and their keys from the most recently used to the least.
+    // Shared to find a block, so that the threads find theirs side by side; exclusive
+    // to keep or drop one.
+    std::shared_mutex blocks_lock;
+    // The blocks, each with the count of uses at its last use: the least recently used
+    // is the one of the lowest count.
     struct held {
         std::shared_ptr<const dem_block> block;
-        std::list<unsigned long long>::iterator place;
+        std::atomic<unsigned long long> used{0};
     };
     std::unordered_map<unsigned long long, held> blocks;
-    std::list<unsigned long long> recency;
+    std::atomic<unsigned long long> uses{0};
     size_t cells_held = 0, cells_kept = default_cache_cells;
     std::atomic<size_t> reads{0};
     ~dem_shared() {

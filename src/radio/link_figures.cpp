@@ -33,10 +33,8 @@ int clear_height_ft(const path_profile& p, bool at_b) {
     return high;
 }
 
-link_figures judge_profile(const path_profile& p, const terrain_settings& settings, bool heights) {
+link_figures judge_profile(const path_profile& p, const terrain_settings& settings, link_detail detail) {
     link_figures f;
-    f.clearance = clearance_of(p);
-    f.clearance_verdict = std::isnan(f.clearance.ratio) ? verdict_clear : verdict_of(f.clearance.ratio);
     f.model = settings.model;
     if (settings.model == model_itm) {
         itm_scratch scratch;
@@ -48,7 +46,11 @@ link_figures judge_profile(const path_profile& p, const terrain_settings& settin
         f.margin_db = margin_db(settings.budget, f.path_loss_db);
         f.verdict = verdict_of_margin(settings.budget, f.margin_db);
     }
-    if (heights) {
+    if (detail != detail_clearance_if_heard || f.margin_db >= 0) {
+        f.clearance = clearance_of(p);
+        f.clearance_verdict = std::isnan(f.clearance.ratio) ? verdict_clear : verdict_of(f.clearance.ratio);
+    }
+    if (detail == detail_clear_heights) {
         f.clear_height_a_ft = clear_height_ft(p, false);
         f.clear_height_b_ft = clear_height_ft(p, true);
     }

@@ -41,9 +41,17 @@ constexpr int clear_height_limit_ft = 1000;
 // other kept, that makes the path clear; -1 when none does.
 int clear_height_ft(const path_profile& p, bool at_b);
 
-// Everything of the link by the settings' model; the clear heights only when asked, as
-// they cost a search.
-link_figures judge_profile(const path_profile& p, const terrain_settings& settings, bool heights);
+// What a judgement figures beside the model's loss, margin and verdict.
+enum link_detail {
+    // The Fresnel clearance only when the margin is 0 dB or more (else left as it
+    // starts): for the many pairs of which only those that hear each other are told.
+    detail_clearance_if_heard,
+    detail_clearance,
+    detail_clear_heights,  // the clearance and the antenna heights that clear the path, found by a search
+};
+
+// Everything of the link by the settings' model, as far as the detail asked.
+link_figures judge_profile(const path_profile& p, const terrain_settings& settings, link_detail detail);
 
 // A link known by its length and its antennas only (no DEM), by the Irregular Terrain
 // Model's area mode with the settings' terrain irregularity: no clearance.

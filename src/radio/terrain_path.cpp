@@ -61,9 +61,11 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
     link.void_samples = 0;
     link.max_voids_pct = max_voids_pct;
     std::vector<size_t> unfilled;
+    std::vector<dem_answer> answers(steps + 1);
+    dem_heights(cursor, at, profile.ground_m.data(), answers.data());
     for (size_t i = 0; i <= steps; ++i) {
         profile.distance_m[i] = length * static_cast<double>(i) / steps;
-        dem_answer answer = dem_height(cursor, at[i], profile.ground_m[i]);
+        dem_answer answer = answers[i];
         if (answer == dem_uncovered) {
             link.figures.verdict = link_no_terrain;
             link.uncovered = true;
@@ -108,7 +110,7 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
 }
 
 terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz,
-                        const terrain_settings& settings, bool heights, path_profile* kept,
+                        const terrain_settings& settings, link_detail detail, path_profile* kept,
                         std::vector<lat_lon>* points) {
     terrain_link link;
     path_profile own;
@@ -117,7 +119,7 @@ terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequ
     if (!read_profile(cursor, a, b, frequency_mhz, settings.k, settings.max_voids_pct, profile, link, &at,
                       settings.sample_step_m))
         return link;
-    link.figures = judge_profile(profile, settings, heights);
+    link.figures = judge_profile(profile, settings, detail);
     if (link.too_many_voids) {
         link.figures.verdict = link_no_terrain;
         link.figured_over_voids = true;

@@ -49,11 +49,11 @@ bool read_profile(dem_cursor& cursor, path_end a, path_end b, double frequency_m
                   double step_m = 0);
 
 // The link between two ends, judged over the DEM (its profile in the settings' sample
-// step when they give one); with heights, the antenna heights that would clear it too.
+// step when they give one), as far as the detail asked.
 // The profile is kept in profile when given. A profile over too many voids has its
 // figures and the verdict no_terrain.
 terrain_link judge_link(dem_cursor& cursor, path_end a, path_end b, double frequency_mhz,
-                        const terrain_settings& settings, bool heights, path_profile* profile = nullptr,
+                        const terrain_settings& settings, link_detail detail, path_profile* profile = nullptr,
                         std::vector<lat_lon>* points = nullptr);
 
 // The number of steps of the path's profile: the DEM's spacing at its ends, no

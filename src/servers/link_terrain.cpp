@@ -109,7 +109,8 @@ const std::vector<link_verdict>& plot_link_verdicts(const std::string& link_line
     for_each_path(terrain->dem, pairs.size(), [&](size_t i, dem_cursor& cursor) {
         const plot_link_pair& p = pairs[i];
         kept.verdicts[i] = judge_link(cursor, path_end_at(p.a.at, p.a.antenna_ft), path_end_at(p.b.at, p.b.antenna_ft),
-                                      path_frequency_mhz(settings, p.a.channel_hz, p.b.channel_hz), settings, false)
+                                      path_frequency_mhz(settings, p.a.channel_hz, p.b.channel_hz), settings,
+                                      detail_clearance)
                                .figures.verdict;
     });
     kept.link_lines = link_lines;
@@ -186,7 +187,7 @@ bool judge_home_to_cursor(home_path& path, std::string& why) {
     path.cursor_name = name;
     const terrain_settings& settings = terrain->settings;
     path.link = judge_link(reader, path_end_at(home, state.home_antenna_ft), path_end_at(cursor, default_antenna_ft),
-                           path_frequency_mhz(settings, 0, 0), settings, true, &path.profile);
+                           path_frequency_mhz(settings, 0, 0), settings, detail_clear_heights, &path.profile);
     if (path.link.figures.verdict != link_no_terrain) return true;
     char text[120];
     if (path.link.uncovered)

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (r.east - r.west < 1 && r.north - r.south < 1) {
                 terrain_settings settings;
                 judge_link(cursor, {{r.south + 1e-9, -(r.west + 1e-9)}, 30}, {{r.north - 1e-9, -(r.east - 1e-9)}, 30},
-                           145.01, settings, true);
+                           145.01, settings, detail_clear_heights);
             }
             dem_spacing_degrees(dem, {(r.south + r.north) / 2, -(r.west + r.east) / 2});
         }

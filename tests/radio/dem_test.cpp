@@ -28,7 +28,7 @@ terrain_link judge(const dem_set& dem, path_end a, path_end b, bool heights = fa
     dem_cursor cursor(dem);
     terrain_settings settings;
     settings.model = model_bullington;
-    return judge_link(cursor, a, b, 145, settings, heights);
+    return judge_link(cursor, a, b, 145, settings, heights ? detail_clear_heights : detail_clearance);
 }
 
 // A level plain at 100 m, 0.01 degree cells, 40 by 5 cells along a meridian at 5 E.
@@ -319,11 +319,14 @@ TEST(TerrainDem, ThreadsGiveTheAnswersOfOne) {
         settings.model = model;
         std::vector<double> threaded(paths.size());
         for_each_path(dem, paths.size(), [&](size_t i, dem_cursor& cursor) {
-            threaded[i] = judge_link(cursor, paths[i].first, paths[i].second, 145, settings, true).figures.margin_db;
+            terrain_link link = judge_link(cursor, paths[i].first, paths[i].second, 145, settings, detail_clear_heights);
+            threaded[i] = link.figures.margin_db;
         });
         dem_cursor cursor(dem);
         for (size_t i = 0; i < paths.size(); ++i)
-            EXPECT_EQ(threaded[i], judge_link(cursor, paths[i].first, paths[i].second, 145, settings, true).figures.margin_db);
+            EXPECT_EQ(threaded[i],
+                      judge_link(cursor, paths[i].first, paths[i].second, 145, settings, detail_clear_heights)
+                          .figures.margin_db);
     }
 }
 
@@ -357,6 +360,55 @@ TEST(TerrainDem, TheCacheDropsTheBlockUsedLeastRecently) {
         ask(s.block);
         EXPECT_EQ(dem_blocks_read(dem), s.reads);
         EXPECT_LE(dem_cells_held(dem), size_t{3} * 256 * 256);
+    }
+}
+
+TEST(TerrainDem, HeightsReadAheadAreTheHeightsAskedOneByOne) {
+    // A mosaic in one square degree: a raster of two blocks each way with a void patch
+    // and a lone void cell, a tile beside it (the seam between them), and a small raster
+    // over part of the first; the small one first or last in the set. Runs of positions
+    // across all of it and beyond it, read ahead through one cursor, give each position
+    // what a cursor of its own gives it alone.
+    synthetic_dem big{5.0, 50.0, 0.001, 301, 263, [](int column, int row) {
+        bool hole = (column > 40 && column < 48 && row > 100 && row < 110) || (column == 200 && row == 30);
+        return hole ? -32768.0 : 200 + 50 * std::sin(column / 7.0) + row * 0.75;
+    }};
+    synthetic_dem beside{5.301, 50.0, 0.001, 100, 263, [](int column, int row) { return 260.0 + column - row; }};
+    synthetic_dem over{5.1, 49.95, 0.002, 30, 40, [](int, int) { return 900.0; }};
+    std::vector<std::string> paths = {write_dem("ahead/big.tif", big), write_dem("ahead/beside.tif", beside),
+                                      write_dem("ahead/over.tif", over)};
+    for (bool over_first : {true, false}) {
+        SCOPED_TRACE(over_first);
+        dem_set dem = open_or_fail(over_first ? std::vector<std::string>{paths[2], paths[0], paths[1]} : paths);
+        dem_cursor walker(dem);
+        const struct {
+            lat_lon from, to;
+            bool outside, voids;  // what the run must meet
+        } runs[] = {
+            {{49.74, -4.99}, {49.999, -5.45}, true, false},   // across the three, past the east edge
+            {{49.93, -5.03}, {49.86, -5.06}, false, true},    // over the void patch
+            {{49.97, -5.195}, {49.97, -5.205}, false, true},  // along a row, past the lone void
+            {{49.96, -5.09}, {49.86, -5.17}, false, false},   // into the small raster and out of it
+        };
+        for (const auto& run : runs) {
+            std::vector<lat_lon> at = great_circle_points(run.from, run.to, 997);
+            std::vector<double> heights(at.size());
+            std::vector<dem_answer> answers(at.size());
+            dem_heights(walker, at, heights.data(), answers.data());
+            int differ = 0, voids = 0, outside = 0;
+            for (size_t i = 0; i < at.size(); ++i) {
+                dem_cursor alone(dem);
+                double h = 0;
+                dem_answer answer = dem_height(alone, at[i], h);
+                bool ground = answer == dem_found || answer == dem_void_filled;
+                if (answers[i] != answer || (ground && heights[i] != h)) ++differ;
+                voids += answer == dem_void_filled;
+                outside += answer == dem_uncovered;
+            }
+            EXPECT_EQ(differ, 0);
+            EXPECT_EQ(outside > 0, run.outside);
+            EXPECT_EQ(voids > 0, run.voids);
+        }
     }
 }
 

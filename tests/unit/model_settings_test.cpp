@@ -104,7 +104,7 @@ TEST(ModelSettings, AProfileUnderItmIsTheModelsOwnAnswer) {
     p.antenna_b_m = 0;
     p.frequency_mhz = 145;
     terrain_settings settings;
-    link_figures f = judge_profile(p, settings, false);
+    link_figures f = judge_profile(p, settings, detail_clearance);
     itm_scratch scratch;
     itm_path_geometry g = itm_geometry(p.ground_m, 100, 15, 0.5, {301, true}, scratch);
     itm_radio radio;
@@ -121,7 +121,7 @@ TEST(ModelSettings, AProfileUnderItmIsTheModelsOwnAnswer) {
     EXPECT_EQ(f.clearance_verdict, verdict_obstructed);
     // Bullington's over the same profile differs, and is what it always was.
     settings.model = model_bullington;
-    link_figures knife = judge_profile(p, settings, false);
+    link_figures knife = judge_profile(p, settings, detail_clearance);
     EXPECT_DOUBLE_EQ(knife.path_loss_db, free_space_loss_db(145, 20000) + bullington_loss_db(p));
     EXPECT_NE(knife.path_loss_db, f.path_loss_db);
 }

@@ -32,7 +32,7 @@ ridge_path ridge() {
     }
     r.profile.antenna_a_m = r.profile.antenna_b_m = 15;
     r.profile.frequency_mhz = 145.05;
-    r.link.figures = judge_profile(r.profile, terrain_settings{}, true);
+    r.link.figures = judge_profile(r.profile, terrain_settings{}, detail_clear_heights);
     r.link.distance_miles = r.profile.distance_m.back() / metres_per_mile;
     return r;
 }
@@ -184,7 +184,7 @@ TEST(ProfilePicture, MastsAtTheEndsAndTheWorstFiguresCoverNoCurve) {
         SCOPED_TRACE(hill);
         ridge_path r = ridge();
         for (int i = 0; i <= 100; ++i) r.profile.ground_m[i] = 200 + hill * std::exp(-std::pow((i - 40) / 8.0, 2));
-        r.link.figures = judge_profile(r.profile, terrain_settings{}, true);
+        r.link.figures = judge_profile(r.profile, terrain_settings{}, detail_clear_heights);
         for (int width : {640, 960}) {
             SCOPED_TRACE(width);
             draw_canvas picture(width, 480, loaded_font());

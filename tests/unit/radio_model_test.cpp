@@ -221,15 +221,47 @@ TEST(TerrainModel, TheLeastLossBoundsEveryProfileFromBelow) {
         for (double& h : ground) h = base + rough * unit(random);
         path_profile p = profile_of(length, ground, unit(random) * 300, unit(random) * 300, 30 + unit(random) * 2000);
         p.k = trial % 3 ? 4.0 / 3 : 0.5 + unit(random) * 3;
-        link_figures f = judge_profile(p, settings, false);
+        link_figures f = judge_profile(p, settings, detail_clearance);
         ASSERT_GE(f.path_loss_db, least_loss_db(settings, p.frequency_mhz, length));
     }
     std::vector<double> deep(11, -400);
     deep.front() = deep.back() = 0;
     path_profile clear = profile_of(5000, deep, 30, 30);
-    link_figures f = judge_profile(clear, settings, false);
+    link_figures f = judge_profile(clear, settings, detail_clearance);
     EXPECT_EQ(f.diffraction_db, 0);
     EXPECT_NEAR(least_loss_db(settings, 145, 5000), f.path_loss_db, 1e-5);
+}
+
+TEST(TerrainModel, TheClearanceIfHeardIsFiguredForEveryLinkThatHears) {
+    // A ridge between two ends 20 km apart, with the budget's power from plenty down to
+    // too little: whatever the model, judged for clashes the link has the figures it has
+    // when judged whole, the clearance among them exactly when the margin is 0 dB or more.
+    std::vector<double> ridge(201, 100);
+    for (size_t i = 90; i <= 110; ++i) ridge[i] = 100 + 4 * static_cast<double>(10 - std::abs(static_cast<int>(i) - 100));
+    path_profile p = profile_of(20000, ridge, 20, 20);
+    int heard = 0, unheard = 0;
+    for (loss_model model : {model_itm, model_bullington})
+        for (double watts : {100.0, 1.0, 1e-3, 1e-6}) {
+            SCOPED_TRACE(watts);
+            terrain_settings settings;
+            settings.model = model;
+            settings.budget.power_w = watts;
+            link_figures whole = judge_profile(p, settings, detail_clearance);
+            link_figures clash = judge_profile(p, settings, detail_clearance_if_heard);
+            EXPECT_EQ(clash.margin_db, whole.margin_db);
+            EXPECT_EQ(clash.verdict, whole.verdict);
+            if (whole.margin_db >= 0) {
+                ++heard;
+                EXPECT_EQ(clash.clearance_verdict, whole.clearance_verdict);
+                EXPECT_EQ(clash.clearance.ratio, whole.clearance.ratio);
+                EXPECT_EQ(clash.clearance.worst, whole.clearance.worst);
+            } else {
+                ++unheard;
+                EXPECT_EQ(clash.clearance_verdict, verdict_no_terrain);
+            }
+        }
+    EXPECT_GT(heard, 0);
+    EXPECT_GT(unheard, 0);
 }
 
 TEST(TerrainModel, TwoEndsMayHearEachOtherWhereTheBudgetCoversFreeSpace) {
@@ -254,7 +286,8 @@ TEST(TerrainModel, TwoEndsMayHearEachOtherWhereTheBudgetCoversFreeSpace) {
     double least = INFINITY;
     for (double length : {1000.0, 2000.0, 5000.0})
         for (double antenna : {10.0, 30.0, 100.0}) {
-            link_figures plain = judge_profile(profile_of(length, std::vector<double>(101, 100), antenna, antenna), settings, false);
+            path_profile p = profile_of(length, std::vector<double>(101, 100), antenna, antenna);
+            link_figures plain = judge_profile(p, settings, detail_clearance);
             least = std::min(least, plain.path_loss_db - plain.free_space_db);
         }
     EXPECT_LT(least, 0);

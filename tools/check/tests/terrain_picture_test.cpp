@@ -33,7 +33,7 @@ ridge_path ridge_path_of() {
     }
     p.antenna_a_m = p.antenna_b_m = 15;
     p.frequency_mhz = 145.05;
-    r.link.figures = judge_profile(p, terrain_settings{}, false);
+    r.link.figures = judge_profile(p, terrain_settings{}, detail_clearance);
     r.link.distance_miles = p.distance_m.back() / metres_per_mile;
     size_t w = r.link.figures.clearance.worst;
     r.link.worst_miles = p.distance_m[w] / metres_per_mile;

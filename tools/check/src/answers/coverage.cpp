@@ -59,7 +59,7 @@ void judge_places(const dem_set& dem, const terrain_settings& settings, coverage
         for (size_t s = 0; s < sites.size(); ++s) {
             if (great_circle_miles(sites[s].at, p.at) > area.radius_miles) continue;
             terrain_link link = judge_link(cursor, sites[s], {p.at, static_cast<double>(area.rx_height_ft)},
-                                           area.frequency_mhz, settings, false);
+                                           area.frequency_mhz, settings, detail_clearance);
             if (link.figures.verdict == link_no_terrain) continue;
             p.margins[s] = link.figures.margin_db;
             bool serves = area.channel ? area.servers[s].same : true;
@@ -168,7 +168,7 @@ void find_collisions(const dem_set& dem, const terrain_settings& settings, cover
     std::vector<char> deaf(pairs.size(), 0);
     for_each_path(dem, pairs.size(), [&](size_t i, dem_cursor& cursor) {
         auto [a, b] = pairs[i];
-        terrain_link link = judge_link(cursor, ends[a], ends[b], area.frequency_mhz, settings, false);
+        terrain_link link = judge_link(cursor, ends[a], ends[b], area.frequency_mhz, settings, detail_clearance);
         deaf[i] = link.figures.verdict != link_no_terrain && link.figures.margin_db < 0;
     });
     for (size_t i = 0; i < pairs.size(); ++i) {

@@ -29,7 +29,7 @@ bool answer_profile(const server_set& set, bool have_config, const dem_set& dem,
     answer.frequency_mhz = path_frequency_mhz(settings, answer.a.channel_hz, answer.b.channel_hz);
     dem_cursor cursor(dem);
     answer.link = judge_link(cursor, {answer.a.at, static_cast<double>(answer.a.height_ft)},
-                             {answer.b.at, static_cast<double>(answer.b.height_ft)}, answer.frequency_mhz, settings, true,
-                             &answer.profile);
+                             {answer.b.at, static_cast<double>(answer.b.height_ft)}, answer.frequency_mhz, settings,
+                             detail_clear_heights, &answer.profile);
     return true;
 }

@@ -121,9 +121,9 @@ void score_candidates(const dem_set* dem, const terrain_settings& settings, doub
     if (answer.coarser > 1) first.sample_step_m = answer.grid_m * first_look_step;
     auto judge = [&](relay_candidate& c, dem_cursor& cursor, const terrain_settings& how) {
         path_end relay{c.at, static_cast<double>(answer.height_ft)};
-        terrain_link to_a = judge_link(cursor, end_a, relay, mhz, how, false);
+        terrain_link to_a = judge_link(cursor, end_a, relay, mhz, how, detail_clearance);
         if (!judged(to_a)) return;
-        terrain_link to_b = judge_link(cursor, relay, end_b, mhz, how, false);
+        terrain_link to_b = judge_link(cursor, relay, end_b, mhz, how, detail_clearance);
         if (judged(to_b)) score(c, to_a.figures.margin_db, to_b.figures.margin_db);
     };
     std::vector<size_t> curve = curve_order(answer);
@@ -177,8 +177,8 @@ void choose_places(const dem_set* dem, const terrain_settings& settings, double 
         const relay_candidate& c = candidates[p.candidate];
         path_end relay{c.at, static_cast<double>(answer.height_ft)};
         if (dem) {
-            p.to_a = judge_link(cursor, end_a, relay, mhz, settings, true);
-            p.to_b = judge_link(cursor, relay, end_b, mhz, settings, true);
+            p.to_a = judge_link(cursor, end_a, relay, mhz, settings, detail_clear_heights);
+            p.to_b = judge_link(cursor, relay, end_b, mhz, settings, detail_clear_heights);
         } else if (answer.by_length) {
             p.to_a = link_by_length(end_a, relay, mhz, settings);
             p.to_b = link_by_length(relay, end_b, mhz, settings);

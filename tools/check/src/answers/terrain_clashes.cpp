@@ -94,7 +94,7 @@ std::map<long, channel_count> for_each_terrain_clash(
         }
         clashes[k] = 0;
         if (surely_unheard(settings, end_of(s[p.a]), end_of(s[p.b]), mhz)) return;
-        link = judge_link(*cursor, end_of(s[p.a]), end_of(s[p.b]), mhz, settings, false);
+        link = judge_link(*cursor, end_of(s[p.a]), end_of(s[p.b]), mhz, settings, detail_clearance_if_heard);
         clashes[k] = judged(link) ? link.figures.margin_db >= 0 : link.distance_miles <= pair_reach_miles(set, p);
     };
     progress_line line = start_progress("Judging the pairs of " + std::to_string(s.size()) + " servers over the DEM",

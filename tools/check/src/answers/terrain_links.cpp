@@ -14,7 +14,8 @@ terrain_link_report judge_named_links(const server_set& set, const dem_set* dem,
         const named_link& l = named[i];
         if (l.status == link_no_position) return;
         double mhz = path_frequency_mhz(settings, s[l.a].channel_hz, s[l.b].channel_hz);
-        links.terrain[i] = cursor ? judge_link(*cursor, end_of(s[l.a]), end_of(s[l.b]), mhz, settings, true)
+        links.terrain[i] = cursor ? judge_link(*cursor, end_of(s[l.a]), end_of(s[l.b]), mhz, settings,
+                                               detail_clear_heights)
                                   : link_by_length(end_of(s[l.a]), end_of(s[l.b]), mhz, settings);
     };
     if (dem)

@@ -45,7 +45,7 @@ bool terrain_reach(const server_set& set, const dem_set* dem, const terrain_sett
             return;
         }
         if (surely_unheard(settings, here, end_of(s[i]), mhz)) return;
-        terrain_link link = judge_link(c, here, end_of(s[i]), mhz, settings, false);
+        terrain_link link = judge_link(c, here, end_of(s[i]), mhz, settings, detail_clearance);
         heard[i] = judged(link) ? link.figures.margin_db >= 0 : horizons_reach(i);
     });
     return true;
