@@ -194,6 +194,7 @@ const dem_block* block_of(dem_cursor& c, int raster, int bx, int by) {
         }
     c.last = c.next++ % 8;
     auto& slot = c.recent[c.last];
+    if (c.keep_retired && slot.block) c.retired.push_back(std::move(slot.block));
     slot.block = read_block(*c.dem, raster, bx, by);
     slot.key = key;
     return slot.block.get();
@@ -294,7 +295,7 @@ bool interior_height(dem_cursor& cursor, int raster, const dem_raster& r, double
     return true;
 }
 
-// The cells of a height read ahead: the block (kept by the run's pins), the places of
+// The cells of a height read ahead: the block (recent in the cursor, or retired), the places of
 // the four cells in it and the point's fractions between them; no block when the
 // height is left to dem_height.
 struct read_ahead {
@@ -460,19 +461,24 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
 }
 
 void dem_heights(dem_cursor& cursor, std::span<const lat_lon> at, double* heights, dem_answer* answers) {
-    // Runs of positions short enough that their blocks stay pinned and their cells in the
-    // nearest cache from their asking to their reading.
+    // Runs of positions short enough that their cells stay in the nearest cache from
+    // their asking to their reading; the blocks that leave the cursor's recent during a
+    // run are kept to its end, and none after.
     const size_t run = 32;
     read_ahead ahead[run];
-    std::vector<std::shared_ptr<const dem_block>> pins;
+    struct keeping {
+        dem_cursor& c;
+        ~keeping() {
+            c.keep_retired = false;
+            c.retired.clear();
+        }
+    } keep{cursor};
+    cursor.keep_retired = true;
     for (size_t first = 0; first < at.size(); first += run) {
         size_t count = std::min(run, at.size() - first);
-        pins.clear();
-        for (size_t i = 0; i < count; ++i) {
+        cursor.retired.clear();
+        for (size_t i = 0; i < count; ++i)
             if (!cells_ahead(cursor, at[first + i], ahead[i])) ahead[i].block = nullptr;
-            if (ahead[i].block && (pins.empty() || pins.back().get() != ahead[i].block))
-                pins.push_back(cursor.recent[cursor.last].block);
-        }
         for (size_t i = 0; i < count; ++i) {
             const read_ahead& a = ahead[i];
             if (a.block) {

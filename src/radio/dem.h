@@ -83,6 +83,10 @@ struct dem_cursor {
     // corner of the square (degrees north and east), where it covers first whatever it covers.
     int square_first = -1;
     double square_south = 0, square_west = 0;
+    // While heights are read ahead, the blocks put out of recent: kept until the heights
+    // asked of them are read.
+    bool keep_retired = false;
+    std::vector<std::shared_ptr<const struct dem_block>> retired;
 };
 
 enum dem_answer {

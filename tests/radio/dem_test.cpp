@@ -412,6 +412,27 @@ TEST(TerrainDem, HeightsReadAheadAreTheHeightsAskedOneByOne) {
     }
 }
 
+TEST(TerrainDem, HeightsReadAheadOverMoreBlocksThanACursorHolds) {
+    // Ten blocks in a row, the cache room for two: one run of 32 positions across them
+    // all puts blocks out of the cursor (and of the cache) before their heights are read.
+    synthetic_dem row{5.0, 50.0, 0.001, 2560, 256, [](int column, int) { return 100.0 + column; }};
+    dem_set dem;
+    std::string error;
+    ASSERT_TRUE(open_dem({write_dem("ahead/row.tif", row)}, dem, error, 2 * 256 * 256)) << error;
+    std::vector<lat_lon> at;
+    for (int i = 0; i < 32; ++i) at.push_back(cell_centre(row, 5.25 + i * 82.3, 128.5));
+    std::vector<double> heights(at.size());
+    std::vector<dem_answer> answers(at.size());
+    dem_cursor walker(dem);
+    dem_heights(walker, at, heights.data(), answers.data());
+    for (size_t i = 0; i < at.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(answers[i], dem_found);
+        EXPECT_NEAR(heights[i], 100 + 5.25 + static_cast<double>(i) * 82.3, 1e-3);
+    }
+    EXPECT_EQ(dem_blocks_read(dem), 10u);
+}
+
 TEST(TerrainDem, EveryCellReadsAsWrittenAcrossBlocksAndTheirTiles) {
     // 301 x 263 cells: two blocks each way, the last ones of odd sizes that fill
     // neither their tiles of 4 nor their squares of 32; every cell its own height,
