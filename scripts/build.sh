@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what the build needs, then configures and builds packetplan in build/, or
-# with "sanitize" the headless program and the unit and golden tests under ASan and
+# with "sanitize" the headless program and the unit, golden and DEM tests under ASan and
 # UBSan in build-asan/; in both, warnings are errors.
 #   scripts/build.sh [sanitize]
 set -euo pipefail
