@@ -273,45 +273,17 @@ bool raster_beyond(dem_cursor& c, int raster, long x, long y) {
     return beyond_edge(c, raster, x, y, ignored);
 }
 
-// The height at a point between the cell centres of one block of the raster, none of
-// its four cells void, as the general reading below computes it (the same cells,
-// weights and sums in the same order); false for any other point, left to it. Nearly
-// every height of a profile is one of these.
-bool interior_height(dem_cursor& cursor, int raster, const dem_raster& r, double fx, double fy, double& height_m) {
-    if (!(fx >= 0 && fy >= 0 && fx <= r.width - 1 && fy <= r.height - 1) || r.width < 2 || r.height < 2) return false;
-    long x0 = std::min(static_cast<long>(fx), static_cast<long>(r.width - 2));
-    long y0 = std::min(static_cast<long>(fy), static_cast<long>(r.height - 2));
-    long x1 = x0 + 1, y1 = y0 + 1;
-    if (x0 / block_size != x1 / block_size || y0 / block_size != y1 / block_size) return false;
-    const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
-    const int bx0 = static_cast<int>(x0) - b->x0, bx1 = bx0 + 1, by0 = static_cast<int>(y0) - b->y0, by1 = by0 + 1;
-    float v[4] = {b->cell(bx0, by0), b->cell(bx1, by0), b->cell(bx0, by1), b->cell(bx1, by1)};
-    if (std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]) || std::isnan(v[3])) return false;
-    double tx = fx - static_cast<double>(x0), ty = fy - static_cast<double>(y0);
-    double w[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
-    double sum = 0;
-    for (int k = 0; k < 4; ++k) sum += w[k] * v[k];
-    height_m = sum;
-    return true;
-}
-
-// The cells of a height read ahead: the block (recent in the cursor, or retired), the places of
-// the four cells in it and the point's fractions between them; no block when the
-// height is left to dem_height.
-struct read_ahead {
+// The four cells around a point between the cell centres of one block of the raster:
+// the block, their places in it and the point's fractions between them; false for any
+// other point, left to the general reading below. Nearly every height of a profile is
+// one of these (and these two routines are inlined: a call for each costs clashes 5 %).
+struct block_cells {
     const dem_block* block;
     size_t place[4];
     double tx, ty;
 };
-
-// Where interior_height would take the height at a position from: the four cells of one
-// block, their lines of memory asked for now; false for any other position.
-bool cells_ahead(dem_cursor& cursor, lat_lon at, read_ahead& a) {
-    const dem_set& dem = *cursor.dem;
-    double fx = 0, fy = 0;
-    int raster = first_covering(dem, at, fx, fy, &cursor);
-    if (raster < 0) return false;
-    const dem_raster& r = dem.rasters[raster];
+[[gnu::always_inline]] inline bool cells_within_block(dem_cursor& cursor, int raster, const dem_raster& r, double fx,
+                                                   double fy, block_cells& a) {
     if (!(fx >= 0 && fy >= 0 && fx <= r.width - 1 && fy <= r.height - 1) || r.width < 2 || r.height < 2) return false;
     long x0 = std::min(static_cast<long>(fx), static_cast<long>(r.width - 2));
     long y0 = std::min(static_cast<long>(fy), static_cast<long>(r.height - 2));
@@ -319,14 +291,36 @@ bool cells_ahead(dem_cursor& cursor, lat_lon at, read_ahead& a) {
     const dem_block* b = block_of(cursor, raster, static_cast<int>(x0 / block_size), static_cast<int>(y0 / block_size));
     const int bx0 = static_cast<int>(x0) - b->x0, by0 = static_cast<int>(y0) - b->y0;
     const int xs[4] = {bx0, bx0 + 1, bx0, bx0 + 1}, ys[4] = {by0, by0, by0 + 1, by0 + 1};
-    for (int k = 0; k < 4; ++k) {
-        a.place[k] = dem_block::place(b->squares_across, xs[k], ys[k]);
-        __builtin_prefetch(b->squares + a.place[k]);
-    }
+    for (int k = 0; k < 4; ++k) a.place[k] = dem_block::place(b->squares_across, xs[k], ys[k]);
     a.block = b;
     a.tx = fx - static_cast<double>(x0);
     a.ty = fy - static_cast<double>(y0);
     return true;
+}
+
+// The height from the four cells, as the general reading computes it (the same weights
+// and sums in the same order); false when one of them is void.
+[[gnu::always_inline]] inline bool height_within_block(const block_cells& a, double& height_m) {
+    const float* squares = a.block->squares;
+    float v[4] = {squares[a.place[0]], squares[a.place[1]], squares[a.place[2]], squares[a.place[3]]};
+    if (std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]) || std::isnan(v[3])) return false;
+    double w[4] = {(1 - a.tx) * (1 - a.ty), a.tx * (1 - a.ty), (1 - a.tx) * a.ty, a.tx * a.ty};
+    double sum = 0;
+    for (int k = 0; k < 4; ++k) sum += w[k] * v[k];
+    height_m = sum;
+    return true;
+}
+
+// The cells of a position within one block, their lines of memory asked for now (the
+// block stays in the cursor's recent or among its retired); block null for any other.
+void cells_ahead(dem_cursor& cursor, lat_lon at, block_cells& a) {
+    double fx = 0, fy = 0;
+    int raster = first_covering(*cursor.dem, at, fx, fy, &cursor);
+    if (raster < 0 || !cells_within_block(cursor, raster, cursor.dem->rasters[raster], fx, fy, a)) {
+        a.block = nullptr;
+        return;
+    }
+    for (size_t place : a.place) __builtin_prefetch(a.block->squares + place);
 }
 
 }  // namespace
@@ -382,7 +376,9 @@ dem_answer dem_height(dem_cursor& cursor, lat_lon at, double& height_m, dem_corn
     int raster = first_covering(dem, at, fx, fy, &cursor);
     if (raster < 0) return dem_uncovered;
     const dem_raster& r = dem.rasters[raster];
-    if (!corners && interior_height(cursor, raster, r, fx, fy, height_m)) return dem_found;
+    block_cells within;
+    if (!corners && cells_within_block(cursor, raster, r, fx, fy, within) && height_within_block(within, height_m))
+        return dem_found;
     // Past the last cell centres the cells of the raster beyond, where one lies there
     // (the nearest cell found only then, as most heights lie within).
     auto near = [](double f, int n) { return static_cast<long>(std::clamp(std::round(f), 0.0, n - 1.0)); };
@@ -465,7 +461,7 @@ void dem_heights(dem_cursor& cursor, std::span<const lat_lon> at, double* height
     // their asking to their reading; the blocks that leave the cursor's recent during a
     // run are kept to its end, and none after.
     const size_t run = 32;
-    read_ahead ahead[run];
+    block_cells ahead[run];
     struct keeping {
         dem_cursor& c;
         ~keeping() {
@@ -477,21 +473,11 @@ void dem_heights(dem_cursor& cursor, std::span<const lat_lon> at, double* height
     for (size_t first = 0; first < at.size(); first += run) {
         size_t count = std::min(run, at.size() - first);
         cursor.retired.clear();
-        for (size_t i = 0; i < count; ++i)
-            if (!cells_ahead(cursor, at[first + i], ahead[i])) ahead[i].block = nullptr;
+        for (size_t i = 0; i < count; ++i) cells_ahead(cursor, at[first + i], ahead[i]);
         for (size_t i = 0; i < count; ++i) {
-            const read_ahead& a = ahead[i];
-            if (a.block) {
-                const float* squares = a.block->squares;
-                float v[4] = {squares[a.place[0]], squares[a.place[1]], squares[a.place[2]], squares[a.place[3]]};
-                if (!std::isnan(v[0]) && !std::isnan(v[1]) && !std::isnan(v[2]) && !std::isnan(v[3])) {
-                    double w[4] = {(1 - a.tx) * (1 - a.ty), a.tx * (1 - a.ty), (1 - a.tx) * a.ty, a.tx * a.ty};
-                    double sum = 0;
-                    for (int k = 0; k < 4; ++k) sum += w[k] * v[k];
-                    heights[first + i] = sum;
-                    answers[first + i] = dem_found;
-                    continue;
-                }
+            if (ahead[i].block && height_within_block(ahead[i], heights[first + i])) {
+                answers[first + i] = dem_found;
+                continue;
             }
             answers[first + i] = dem_height(cursor, at[first + i], heights[first + i]);
         }
