@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The insides of a DEM set that its opening (dem_open.cpp) and its reading (dem.cpp)
-// share: GDAL, the open datasets, the blocks read so far in a cache that drops the
-// least recently used, and the index of square degrees. Only the radio layer's own
-// files include it.
+// The insides of a DEM set that its opening (dem_open.cpp), its blocks (dem_blocks.cpp)
+// and its reading (dem.cpp) share: GDAL, the open datasets, the blocks read so far in a
+// cache that drops the least recently used, and the index of square degrees. Only the
+// radio layer's own files include it.
 #pragma once
 
 #include <atomic>
@@ -77,3 +77,15 @@ inline unsigned long long block_key(int raster, int bx, int by) {
 // The key of a square degree in dem_set::squares: by degrees of latitude from -90,
 // then of longitude east from -180.
 inline int square_key(int lat_floor, int lon_floor) { return (lat_floor + 90) * 360 + (lon_floor + 180); }
+
+// The block (bx, by) of a raster when it is not the one the cursor used last: among its
+// recent blocks, or else among those every thread shares, or else read from the file
+// (into the cursor's next slot, the block there retired when the cursor keeps them).
+const dem_block* block_not_last(dem_cursor& c, int raster, int bx, int by);
+
+// The block (bx, by) of a raster, through the cursor's recent blocks: the one used last
+// at once, as a path meets the same block for dozens of heights.
+inline const dem_block* block_of(dem_cursor& c, int raster, int bx, int by) {
+    if (c.recent[c.last].key == block_key(raster, bx, by)) return c.recent[c.last].block.get();
+    return block_not_last(c, raster, bx, by);
+}
