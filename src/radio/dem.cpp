@@ -56,8 +56,8 @@ int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_c
         // the cell as cell_of finds it, from the position's own longitude.
         const dem_raster& r = dem.rasters[cursor->square_first];
         double east = -at.lon;
-        bool in_square = at.lat >= cursor->square_south && at.lat < cursor->square_south + 1 &&
-                         east >= cursor->square_west && east < cursor->square_west + 1;
+        double south = cursor->square / 360 - 90, west = cursor->square % 360 - 180;  // of square_key
+        bool in_square = at.lat >= south && at.lat < south + 1 && east >= west && east < west + 1;
         if (in_square && at.lat >= r.south && at.lat <= r.north && east >= r.west && east <= r.east) {
             fx = (east - r.west) / r.cell_lon - 0.5;
             fy = (r.north - at.lat) / r.cell_lat - 0.5;
@@ -70,11 +70,7 @@ int first_covering(const dem_set& dem, lat_lon at, double& fx, double& fy, dem_c
     if (!list) return -1;
     for (int i : *list)
         if (cell_of(dem.rasters[i], at, fx, fy)) {
-            if (cursor && i == list->front()) {
-                cursor->square_first = i;
-                cursor->square_south = std::floor(at.lat);
-                cursor->square_west = std::floor(-at.lon);
-            }
+            if (cursor && i == list->front()) cursor->square_first = i;
             return i;
         }
     return -1;

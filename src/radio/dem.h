@@ -79,10 +79,9 @@ struct dem_cursor {
     unsigned last = 0;  // the slot used last
     int square = -1;    // the square degree of the last position, and its rasters
     const std::vector<int>* square_rasters = nullptr;
-    // When the first of those rasters covered the last position: it, and the south-west
-    // corner of the square (degrees north and east), where it covers first whatever it covers.
+    // The first of those rasters when it covered the last position (else -1): within
+    // that square it covers first whatever it covers.
     int square_first = -1;
-    double square_south = 0, square_west = 0;
     // While heights are read ahead, the blocks put out of recent: kept until the heights
     // asked of them are read.
     bool keep_retired = false;
